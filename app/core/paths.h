@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// The folder scheme. Every value is computed once, on first use, and stays constant for the
+// life of the process.
+namespace paths {
+
+const QString& APP_DIR();        // application folder (the entry calls it BASE_DIR)
+const QString& BUNDLE_DIR();     // read-only resources shipped with the program
+const QString& ASSETS_DIR();     // BUNDLE_DIR/assets
+const QString& DATA_DIR();       // BUNDLE_DIR/data (code databases)
+const QString& STYLES_DIR();     // BUNDLE_DIR/styles
+const QString& DATA_LOCAL_DIR(); // per-user, writable data folder
+
+// True when the executable runs outside the source tree it was built from.
+bool is_installed_build();
+// The source tree the program was built from (may not exist on an installed machine).
+QString source_root();
+// Full path of the running executable, found without a QCoreApplication.
+QString executable_path();
+
+// Layout rules, separated from the running process so they can be checked directly.
+QString data_local_dir_for(bool installed, const QString& app_dir, const QString& home,
+                           const QString& appdata_env, bool macos);
+
+} // namespace paths
