@@ -1,0 +1,93 @@
+#pragma once
+
+#include "Json.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class JsonFile;
+class QLockFile;
+
+// The practice's patients ("templates"), claims ("records"), postings and custom codes, kept
+// in JSON files in the per-user data folder. Operations that reload first see changes made on
+// disk; a file whose size and modification time are unchanged since it was last read or
+// written is not parsed again.
+class Database final {
+public:
+    explicit Database(const QString& data_dir = QString());
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    QString data_dir() const { return m_data_dir; }
+    QString pdf_dir() const;
+    // Another process holds the data folder: this store reads but never writes.
+    bool is_locked_elsewhere() const { return m_locked_elsewhere; }
+
+    // Patients
+    const Json& get_templates();                                   // reloads
+    std::optional<Json> get_template(const std::string& id) const; // in memory
+    Json add_template(Json patient);
+    bool delete_template(const std::string& id);
+
+    // Claims. The reference from get_records() stays valid until the next store call.
+    const Json& get_records();                            // reloads
+    Json get_records(const std::string& patient_id);      // reloads; empty id: every claim
+    int get_record_count(const std::string& patient_id) const;
+    std::optional<Json> get_record(const std::string& id); // reloads
+    Json add_record(Json record);
+    std::optional<Json> update_record(const std::string& id, const Json& members);
+    bool delete_record(const std::string& id);
+
+    QString get_pdf_path(const QString& file_name);
+
+    // Claim queries
+    Json query_by_icd10(const std::string& code, int months = 0);
+    Json query_by_cpt(const std::string& code, int months = 0);
+    Json query_recent_claims(int days = 30);
+    Json query_by_patient_name(const std::string& name);
+    Json get_claim_statistics();
+
+    // Postings and receivables
+    Json get_all_postings(const std::string& type = std::string(), int days = 0);
+    Json get_ar_aging_data();
+    double get_days_in_ar();
+
+    // Custom codes (in memory, saved after each change)
+    Json get_custom_codes(const std::string& type = std::string()) const;
+    Json add_custom_code(const std::string& code, const std::string& description, const std::string& type,
+                         const std::string& category = std::string(), double fee = 0.0);
+    std::optional<Json> update_custom_code(const std::string& id, const Json& members);
+    bool delete_custom_code(const std::string& id);
+    Json search_custom_codes(const std::string& query, const std::string& type = std::string()) const;
+    // Answers the number added; on an entry whose fee is not a number it stops, sets *error
+    // and answers the number added so far.
+    int import_custom_codes(const Json& entries, std::string* error = nullptr);
+    Json export_custom_codes(const std::string& type = std::string()) const;
+
+    // The in-memory lists and their saves, for the whole-store import.
+    Json& templates() { return m_templates; }
+    Json& records() { return m_records; }
+    bool save_templates();
+    bool save_records();
+
+private:
+    void reload_templates();
+    void reload_records();
+    void ensure_cms1500_form();
+    void migrate_pdf_paths();
+
+    QString m_data_dir;
+    bool m_locked_elsewhere = false;
+    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<JsonFile> m_patients_file;
+    std::unique_ptr<JsonFile> m_claims_file;
+    std::unique_ptr<JsonFile> m_postings_file;
+    std::unique_ptr<JsonFile> m_codes_file;
+    Json m_templates = Json::array();
+    Json m_records = Json::array();
+    Json m_custom_codes = Json::array();
+};

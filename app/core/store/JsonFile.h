@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Json.h"
+
+#include <QString>
+
+#include <cstdint>
+
+// One JSON file of the store. Reads parse the file; writes replace it atomically (temporary
+// file, flush to disk, rename). The file's signature (size, modification time, inode) is
+// remembered at each successful read or write, so callers can skip parsing a file that has not
+// changed. A file that existed but could not be read is copied aside before the next write
+// replaces it.
+class JsonFile final {
+public:
+    enum class Kind { List, Object };
+    enum class Escape { None, NonAscii };
+
+    JsonFile(QString path, Kind kind, Escape escape = Escape::None);
+
+    const QString& path() const { return m_path; }
+
+    // True when the file is exactly as this object last read or wrote it.
+    bool is_current() const;
+    // Parses the file. Missing: the empty default, silently. Unreadable, not JSON, of the wrong
+    // kind or (for lists) holding elements that are not objects: "Error loading {path}: {e}" on
+    // standard output and the default (for lists, the object elements that could be kept).
+    Json read();
+    // Replaces the file; "Error saving {path}: {e}" on standard output and false on failure.
+    bool write(const Json& value);
+    // Refuses every write with this reason (the data folder belongs to another process).
+    void refuse_writes(const QString& reason) { m_refusal = reason; }
+
+    // The serialised text as the store writes it.
+    std::string serialise(const Json& value) const;
+
+private:
+    struct Signature {
+        bool exists = false;
+        std::int64_t size = 0;
+        std::int64_t mtime_ns = 0;
+        std::uint64_t inode = 0;
+        bool operator==(const Signature& o) const
+        {
+            return exists == o.exists && size == o.size && mtime_ns == o.mtime_ns && inode == o.inode;
+        }
+    };
+    Signature current_signature() const;
+    Json empty() const;
+    void copy_aside_unreadable();
+
+    QString m_path;
+    Kind m_kind;
+    Escape m_escape;
+    QString m_refusal;
+    bool m_synced = false;
+    bool m_unreadable = false;
+    Signature m_signature;
+};

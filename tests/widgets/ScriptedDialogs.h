@@ -1,0 +1,77 @@
+#pragma once
+
+#include "UserDialogs.h"
+
+#include <QStringList>
+
+#include <deque>
+
+// Answers the application's dialogs from queues filled by a test, and records what was shown.
+// An empty queue answers No / cancel / empty.
+class ScriptedDialogs final : public UserDialogs {
+public:
+    struct Shown {
+        Icon icon;
+        QString title;
+        QString text;
+    };
+
+    ScriptedDialogs() { UserDialogs::install(this); }
+    ~ScriptedDialogs() override { UserDialogs::install(nullptr); }
+
+    std::deque<bool> questions;
+    std::deque<std::optional<QString>> texts;
+    std::deque<QString> files;
+    std::deque<std::optional<int>> choices;
+    QList<Shown> shown;       // every message and question, in order
+    QStringList asked_titles; // titles of questions and prompts
+
+    void message(QWidget*, Icon icon, const QString& title, const QString& text) override
+    {
+        shown.append({icon, title, text});
+    }
+    bool question(QWidget*, const QString& title, const QString& text, bool) override
+    {
+        shown.append({Icon::Question, title, text});
+        asked_titles << title;
+        return pop(questions, false);
+    }
+    std::optional<QString> text_input(QWidget*, const QString& title, const QString&, const QString&) override
+    {
+        asked_titles << title;
+        return pop(texts, std::optional<QString>());
+    }
+    QString open_file_name(QWidget*, const QString&, const QString&, const QString&, QString*) override
+    {
+        return pop(files, QString());
+    }
+    QString save_file_name(QWidget*, const QString&, const QString&, const QString&, QString*) override
+    {
+        return pop(files, QString());
+    }
+    QString existing_directory(QWidget*, const QString&, const QString&) override { return pop(files, QString()); }
+    std::optional<int> choose(QWidget*, const QString& title, const QString&, const QStringList&) override
+    {
+        asked_titles << title;
+        return pop(choices, std::optional<int>());
+    }
+
+    bool saw(const QString& title) const
+    {
+        for (const auto& s : shown)
+            if (s.title == title)
+                return true;
+        return false;
+    }
+
+private:
+    template <typename T>
+    static T pop(std::deque<T>& queue, T fallback)
+    {
+        if (queue.empty())
+            return fallback;
+        T value = queue.front();
+        queue.pop_front();
+        return value;
+    }
+};
