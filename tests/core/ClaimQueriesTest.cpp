@@ -110,11 +110,13 @@ TEST(ClaimQueries, PatientNameMatchesTheClaimNameOrPatientEntries)
         claim("by_line2", days_ago(1), {{"page1_0_24_2_procedures", "Jane Doe"}}),
         claim("other", days_ago(1), {{"insured_name", "Jane Doe"}}, "Smith, Ann"),
         Json{{"id", "nameless"}},
+        claim("unicode", days_ago(1), {{"patient_name", "M\u00dcLLER, J\u00dcRGEN"}}, "M\u00fcller\u00a0"),
     };
     const ClaimQueries queries(claims, kNow);
     EXPECT_EQ(ids(queries.query_by_patient_name("  doe, JANE ")), (Ids{"by_name", "by_box2"}));
     EXPECT_EQ(ids(queries.query_by_patient_name("jane doe")), Ids{"by_line2"});
-    EXPECT_EQ(ids(queries.query_by_patient_name("")), (Ids{"by_name", "by_box2", "by_line2", "other", "nameless"}));
+    EXPECT_EQ(ids(queries.query_by_patient_name("")), (Ids{"by_name", "by_box2", "by_line2", "other", "nameless", "unicode"}));
+    EXPECT_EQ(ids(queries.query_by_patient_name("M\u00fcller, J\u00fcrgen\u00a0")), Ids{"unicode"});
 }
 
 TEST(ClaimQueries, StatisticsCountOnlyDatedClaimsInThePeriods)

@@ -157,17 +157,16 @@ Json ClaimQueries::query_by_cpt(const std::string& code, int months) const
 Json ClaimQueries::query_recent_claims(int days) const
 {
     const QDateTime cutoff = m_now.addDays(-days);
-    std::vector<const Json*> recent;
+    // (createdAt text, claim): only claims whose stamp parses, and those hold it as text.
+    std::vector<std::pair<const std::string*, const Json*>> recent;
     if (m_claims.is_array())
         for (const Json& claim : m_claims)
             if (created_since(claim, cutoff))
-                recent.push_back(&claim);
-    std::stable_sort(recent.begin(), recent.end(), [](const Json* a, const Json* b) {
-        return text_member(*a, "createdAt") > text_member(*b, "createdAt");
-    });
+                recent.emplace_back(&claim["createdAt"].get_ref<const std::string&>(), &claim);
+    std::stable_sort(recent.begin(), recent.end(), [](const auto& a, const auto& b) { return *a.first > *b.first; });
     Json results = Json::array();
-    for (const Json* claim : recent)
-        results.push_back(*claim);
+    for (const auto& entry : recent)
+        results.push_back(*entry.second);
     return results;
 }
 

@@ -125,6 +125,8 @@ Json CustomCodeStore::add_custom_code(const std::string& code, const std::string
 
 std::optional<Json> CustomCodeStore::update_custom_code(const std::string& id, const Json& members)
 {
+    if (id.empty())
+        return std::nullopt;
     for (Json& code : m_codes) {
         if (text_of(code, "id") != id || !code.is_object())
             continue;
@@ -146,6 +148,8 @@ std::optional<Json> CustomCodeStore::update_custom_code(const std::string& id, c
 
 bool CustomCodeStore::delete_custom_code(const std::string& id)
 {
+    if (id.empty())
+        return false;
     for (auto it = m_codes.begin(); it != m_codes.end(); ++it) {
         if (text_of(*it, "id") == id) {
             m_codes.erase(it);
