@@ -20,7 +20,7 @@ class TimeStamp final {
 public:
     // The current local time as a stored stamp.
     static std::string now_iso();
-    // The current local wall-clock time (Qt::UTC spec, see above).
+    // The current local wall-clock time (held as Qt::UTC, see above).
     static QDateTime now();
 
     // A stamp as the store writes it; milliseconds become six-digit microseconds.
