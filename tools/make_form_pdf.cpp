@@ -100,7 +100,7 @@ const VRule kVRules[] = {
     {254.4, 406, 418, 0.3, false}, // 17a qualifier cell, right
     {455, 430, 454, 0.3, false}, // Box 20 YES/NO | $ CHARGES
     {522, 442, 454, 0.3, true}, // Box 20 dollars | cents
-    {457.2, 461, 478, 0.3, false}, // Box 22 CODE | ORIGINAL REF. NO. (below the title line)
+    {457.2, 462, 478, 0.3, false}, // Box 22 CODE | ORIGINAL REF. NO. (below the title line)
     {82.8, 514, 526, 0.3, false}, // header lower half: 24A From | To
     {147.6, 502, 526, 0.5, false}, // header: 24A | 24B
     {169.2, 502, 526, 0.5, false}, // header: 24B | 24C
@@ -195,15 +195,15 @@ const Label kLabels[] = {
     {"(ID#)", 346.8, 116.5, 5, false, Align::Left}, // Box 1 ID-type, right of the check box
     {"1a. INSURED'S I.D. NUMBER", 372.8, 100.5, 6, false, Align::Left}, // box title
     {"(For Program in Item 1)", 515, 100.5, 5.5, false, Align::Left},
-    {"2. PATIENT'S NAME (Last Name, First Name, Middle Initial)", 19, 124.5, 6, false, Align::Left}, // box title
-    {"3. PATIENT'S BIRTH DATE", 228.8, 124.5, 6, false, Align::Left}, // box title
-    {"SEX", 327, 124.5, 6, false, Align::Left}, // box title
-    {"MM", 238.5, 130, 4.5, false, Align::Left}, // date sub-label
-    {"DD", 260, 130, 4.5, false, Align::Left}, // date sub-label
-    {"YY", 286, 130, 4.5, false, Align::Left}, // date sub-label
+    {"2. PATIENT'S NAME (Last Name, First Name, Middle Initial)", 19, 125.3, 6, false, Align::Left}, // box title
+    {"3. PATIENT'S BIRTH DATE", 228.8, 125.3, 6, false, Align::Left}, // box title
+    {"SEX", 327, 125.3, 6, false, Align::Left}, // box title
+    {"MM", 238.5, 130.6, 4.5, false, Align::Left}, // date sub-label
+    {"DD", 260, 130.6, 4.5, false, Align::Left}, // date sub-label
+    {"YY", 286, 130.6, 4.5, false, Align::Left}, // date sub-label
     {"M", 306, 140, 6, false, Align::Left},
     {"F", 342.5, 140, 6, false, Align::Left},
-    {"4. INSURED'S NAME (Last Name, First Name, Middle Initial)", 372.8, 124.5, 6, false, Align::Left}, // box title
+    {"4. INSURED'S NAME (Last Name, First Name, Middle Initial)", 372.8, 125.3, 6, false, Align::Left}, // box title
     {"5. PATIENT'S ADDRESS (No., Street)", 19, 148.5, 6, false, Align::Left}, // box title
     {"6. PATIENT RELATIONSHIP TO INSURED", 228.8, 148.5, 6, false, Align::Left}, // box title
     {"Self", 234, 164, 6, false, Align::Left}, // Box 6 label, left of its check box
@@ -416,7 +416,7 @@ constexpr double kFrameLeft = 17, kFrameTop = 94, kFrameRight = 595, kFrameBotto
 
 // "PICA" squares beside the two PICA labels.
 const Shade kPicaSquares[] = {{19, 84, 8, 8}, {585, 84, 8, 8}};
-// The QR code's place at the top left: finder patterns on a 25-module square.
+// The QR code's place at the top left.
 const Shade kQrArea = {18, 14, 36, 36};
 
 struct Rgb {
@@ -583,28 +583,59 @@ std::vector<Shade> all_shades()
     return shades;
 }
 
-void draw_qr_finders(ContentStream& page)
+// The QR code's look: finder, timing and alignment patterns of a 25-module symbol with a fixed
+// scatter of data modules. It marks the place of the printed code; it encodes nothing.
+void draw_qr_look(ContentStream& page)
 {
-    const double module = kQrArea.width / 25;
-    const double corners[3][2] = {{0, 0}, {18, 0}, {0, 18}};
-    for (const auto& corner : corners) {
-        const double x = kQrArea.x + corner[0] * module;
-        const double y = kQrArea.y + corner[1] * module;
-        page.fill_colour(kBlack);
-        page.fill_rect(x, y, 7 * module, 7 * module);
-        page.fill_colour({1, 1, 1});
-        page.fill_rect(x + module, y + module, 5 * module, 5 * module);
-        page.fill_colour(kBlack);
-        page.fill_rect(x + 2 * module, y + 2 * module, 3 * module, 3 * module);
+    constexpr int kModules = 25;
+    const double module = kQrArea.width / kModules;
+    bool dark[kModules][kModules] = {};
+    bool reserved[kModules][kModules] = {};
+    auto square = [&](int top, int left, int size, bool value) {
+        for (int r = top; r < top + size; ++r)
+            for (int c = left; c < left + size; ++c) {
+                dark[r][c] = value;
+                reserved[r][c] = true;
+            }
+    };
+    const int finders[3][2] = {{0, 0}, {0, kModules - 7}, {kModules - 7, 0}};
+    for (const auto& f : finders) {
+        const int top = f[0], left = f[1];
+        for (int r = std::max(0, top - 1); r <= std::min(kModules - 1, top + 7); ++r)
+            for (int c = std::max(0, left - 1); c <= std::min(kModules - 1, left + 7); ++c)
+                reserved[r][c] = true; // the white separator around each finder
+        square(top, left, 7, true);
+        square(top + 1, left + 1, 5, false);
+        square(top + 2, left + 2, 3, true);
     }
-    // Timing patterns between the finders.
+    square(16, 16, 5, true);
+    square(17, 17, 3, false);
+    square(18, 18, 1, true);
+    for (int i = 8; i < kModules - 8; ++i) {
+        dark[6][i] = dark[i][6] = i % 2 == 0;
+        reserved[6][i] = reserved[i][6] = true;
+    }
+    unsigned state = 1500;
+    for (int r = 0; r < kModules; ++r)
+        for (int c = 0; c < kModules; ++c) {
+            state = state * 1103515245u + 12345u;
+            if (!reserved[r][c])
+                dark[r][c] = ((state >> 16) & 3u) < 2u;
+        }
     page.fill_colour(kBlack);
-    for (int i = 8; i <= 16; i += 2) {
-        page.fill_rect(kQrArea.x + i * module, kQrArea.y + 6 * module, module, module);
-        page.fill_rect(kQrArea.x + 6 * module, kQrArea.y + i * module, module, module);
+    for (int r = 0; r < kModules; ++r) {
+        for (int c = 0; c < kModules;) {
+            if (!dark[r][c]) {
+                ++c;
+                continue;
+            }
+            int run = 1;
+            while (c + run < kModules && dark[r][c + run])
+                ++run;
+            page.fill_rect(kQrArea.x + c * module, kQrArea.y + r * module, run * module, module);
+            c += run;
+        }
     }
-    page.stroke_colour(kBlack);
-    page.stroke_rect(kQrArea.x, kQrArea.y, kQrArea.width, kQrArea.height, 0.3);
 }
 
 void draw_margin_labels(ContentStream& page, const FontWidths& widths)
@@ -650,7 +681,7 @@ std::string draw_page(const FontWidths& widths)
         page.text(label.text, label.x, label.baseline, label.size, label.bold, label.align);
 
     draw_margin_labels(page, widths);
-    draw_qr_finders(page);
+    draw_qr_look(page);
     return page.ops();
 }
 
