@@ -1,5 +1,6 @@
 #include "store/JsonFile.h"
 
+#include "store/JsonReader.h"
 #include "store/JsonWriter.h"
 
 #include <QDateTime>
@@ -88,7 +89,7 @@ Json JsonFile::read()
 
     Json value;
     try {
-        value = Json::parse(bytes.constData(), bytes.constData() + bytes.size());
+        value = JsonReader::parse(bytes.constData(), bytes.constData() + bytes.size());
     } catch (const std::exception& e) {
         std::cout << "Error loading " << local_path(m_path) << ": " << e.what() << std::endl;
         m_unreadable = true;
@@ -147,12 +148,12 @@ bool JsonFile::write(const Json& value)
     }
     copy_aside_unreadable();
 
-    const std::vector<std::string> pieces = JsonWriter::dump_pieces(value, 2, m_escape == Escape::NonAscii);
     QSaveFile file(m_path);
     bool ok = file.open(QIODevice::WriteOnly);
-    for (const std::string& piece : pieces)
-        if (ok)
-            ok = file.write(piece.data(), qint64(piece.size())) == qint64(piece.size());
+    if (ok)
+        ok = JsonWriter::dump_to(value, 2, m_escape == Escape::NonAscii, [&file](const std::string& piece) {
+            return file.write(piece.data(), qint64(piece.size())) == qint64(piece.size());
+        });
     if (ok)
         ok = file.commit();
     else
