@@ -4,6 +4,7 @@
 #include "store/ClaimQueries.h"
 #include "store/CustomCodeStore.h"
 #include "store/JsonFile.h"
+#include "store/PostingsReader.h"
 #include "store/TimeStamp.h"
 
 #include <QDateTime>
@@ -413,4 +414,23 @@ int Database::import_custom_codes(const Json& entries, std::string* error)
 Json Database::export_custom_codes(const std::string& type) const
 {
     return const_cast<Database*>(this)->custom_code_store().export_custom_codes(type);
+}
+
+// ---- postings and receivables
+
+Json Database::get_all_postings(const std::string& type, int days)
+{
+    return PostingsReader(Json::array(), m_postings_file->read()).get_all_postings(type, days);
+}
+
+Json Database::get_ar_aging_data()
+{
+    reload_records();
+    return PostingsReader(m_records, m_postings_file->read()).get_ar_aging_data();
+}
+
+double Database::get_days_in_ar()
+{
+    reload_records();
+    return PostingsReader(m_records, m_postings_file->read()).get_days_in_ar();
 }

@@ -127,16 +127,18 @@ std::string JsonFile::serialise(const Json& value) const
     return JsonWriter::dump(value, 2, m_escape == Escape::NonAscii);
 }
 
-void JsonFile::copy_aside_unreadable()
+bool JsonFile::copy_aside_unreadable()
 {
     if (!m_unreadable || !QFileInfo::exists(m_path))
-        return;
+        return true;
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString target = m_path + QStringLiteral(".unreadable-") + stamp;
     for (int n = 2; QFileInfo::exists(target); ++n)
         target = m_path + QStringLiteral(".unreadable-") + stamp + QLatin1Char('-') + QString::number(n);
-    if (QFile::copy(m_path, target))
-        std::cout << "Kept the unreadable " << local_path(m_path) << " as " << local_path(target) << std::endl;
+    if (!QFile::copy(m_path, target))
+        return false;
+    std::cout << "Kept the unreadable " << local_path(m_path) << " as " << local_path(target) << std::endl;
+    return true;
 }
 
 bool JsonFile::write(const Json& value)
@@ -146,7 +148,13 @@ bool JsonFile::write(const Json& value)
         m_synced = false;
         return false;
     }
-    copy_aside_unreadable();
+    // Never replace a file that could not be read without keeping it first.
+    if (!copy_aside_unreadable()) {
+        std::cout << "Error saving " << local_path(m_path) << ": the unreadable file could not be kept aside"
+                  << std::endl;
+        m_synced = false;
+        return false;
+    }
 
     QSaveFile file(m_path);
     bool ok = file.open(QIODevice::WriteOnly);
