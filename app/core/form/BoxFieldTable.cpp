@@ -2,6 +2,8 @@
 
 #include "form/HeaderCarrierFields.h"
 
+#include <cstdint>
+#include <cstring>
 #include <deque>
 #include <unordered_map>
 
@@ -439,12 +441,43 @@ std::vector<int> lines_of(bool per_line)
     return per_line ? std::vector<int>{1, 2, 3, 4, 5, 6} : std::vector<int>{0};
 }
 
+// Readers look up every key of every claim they read, and the form's ids are long and share
+// their start, so hashing samples a key (length, the 16 bytes after the common "page1_0_" start,
+// the last 8 bytes) instead of reading all of it. Equal keys still compare in full.
+struct SampledKeyHash {
+    static uint64_t load(const char* bytes, size_t count)
+    {
+        uint64_t word = 0;
+        std::memcpy(&word, bytes, count < 8 ? count : 8);
+        return word;
+    }
+
+    size_t operator()(std::string_view key) const noexcept
+    {
+        const size_t size = key.size();
+        uint64_t h = size * 0x9E3779B97F4A7C15ull;
+        auto mix = [&h](uint64_t word) {
+            h ^= word + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+            h *= 0xFF51AFD7ED558CCDull;
+        };
+        if (size <= 24) {
+            for (size_t at = 0; at < size; at += 8)
+                mix(load(key.data() + at, size - at));
+        } else {
+            mix(load(key.data() + 8, 8));
+            mix(load(key.data() + 16, 8));
+            mix(load(key.data() + size - 8, 8));
+        }
+        return size_t(h ^ (h >> 29));
+    }
+};
+
 struct Table {
     std::vector<BoxCell> cells;
     std::deque<BoxBinding> bindings;           // stable addresses
     std::deque<std::string> key_storage;       // the map's keys point into it
-    std::unordered_map<std::string_view, const BoxCell*> cell_index;
-    std::unordered_map<std::string_view, const BoxBinding*> binding_index;
+    std::unordered_map<std::string_view, int, SampledKeyHash> slot_index;
+    std::unordered_map<std::string_view, const BoxBinding*, SampledKeyHash> binding_index;
     std::unordered_map<std::string_view, bool> explicit_key; // bound by a table row, not a cell id
     std::vector<std::string> keys;
     std::vector<std::string> conflicts;
@@ -465,21 +498,23 @@ struct Table {
             for (int line : lines_of(is_line_pattern(row.form_id)))
                 cells.push_back({line ? expand(row.form_id, line) : row.form_id, row.catalogue_id});
         }
-        for (const auto& cell : cells) {
-            cell_index.emplace(cell.form_id, &cell);
-            if (!cell.catalogue_id.empty())
-                cell_index.emplace(cell.catalogue_id, &cell);
+        for (size_t i = 0; i < cells.size(); ++i) {
+            cells[i].index = i;
+            if (!slot_index.emplace(cells[i].form_id, int(2 * i)).second)
+                conflicts.push_back("form id twice: " + cells[i].form_id);
+            if (!cells[i].catalogue_id.empty() && !slot_index.emplace(cells[i].catalogue_id, int(2 * i + 1)).second)
+                conflicts.push_back("catalogue id twice: " + cells[i].catalogue_id);
         }
     }
 
     const BoxCell* cell_for(const std::string& form_id)
     {
-        const auto it = cell_index.find(form_id);
-        if (it == cell_index.end()) {
+        const auto it = slot_index.find(form_id);
+        if (it == slot_index.end() || it->second % 2 != 0) {
             conflicts.push_back("unknown form id " + form_id);
             return nullptr;
         }
-        return it->second;
+        return &cells[size_t(it->second / 2)];
     }
 
     std::string_view store(const std::string& key)
@@ -489,8 +524,14 @@ struct Table {
     }
 
     // A cell id may be taken over once by a row that names it; any other second binding is a fault.
-    void bind(const std::string& key, const BoxBinding& binding, bool is_explicit)
+    void bind(const std::string& key, BoxBinding binding, bool is_explicit)
     {
+        const auto own = slot_index.find(key);
+        if (own != slot_index.end()) {
+            binding.own_slot = own->second;
+            for (const BoxCell* cell : binding.cells)
+                binding.key_is_cell = binding.key_is_cell || cell == &cells[size_t(own->second / 2)];
+        }
         const auto found = binding_index.find(key);
         if (found != binding_index.end()) {
             if (explicit_key[found->first]) {
@@ -511,7 +552,6 @@ struct Table {
         for (const auto& cell : cells) {
             BoxBinding binding;
             binding.cells = {&cell};
-            binding.key_is_cell = true;
             bind(cell.form_id, binding, false);
             if (!cell.catalogue_id.empty())
                 bind(cell.catalogue_id, binding, false);
@@ -550,13 +590,8 @@ struct Table {
                 }
                 if (binding.cells.size() != row.cells.size())
                     continue;
-                for (const char* pattern : row.keys) {
-                    const std::string key = line ? expand(pattern, line) : pattern;
-                    BoxBinding keyed = binding;
-                    for (const BoxCell* cell : binding.cells)
-                        keyed.key_is_cell = keyed.key_is_cell || key == cell->form_id || key == cell->catalogue_id;
-                    bind(key, keyed, true);
-                }
+                for (const char* pattern : row.keys)
+                    bind(line ? expand(pattern, line) : pattern, binding, true);
             }
         }
     }
@@ -577,9 +612,20 @@ const std::vector<BoxCell>& BoxFieldTable::cells()
 
 const BoxCell* BoxFieldTable::cell(std::string_view id)
 {
-    const auto& index = table().cell_index;
+    const int found = slot(id);
+    return found < 0 ? nullptr : &table().cells[size_t(found / 2)];
+}
+
+int BoxFieldTable::slot(std::string_view id)
+{
+    const auto& index = table().slot_index;
     const auto it = index.find(id);
-    return it == index.end() ? nullptr : it->second;
+    return it == index.end() ? -1 : it->second;
+}
+
+size_t BoxFieldTable::slot_count()
+{
+    return 2 * table().cells.size();
 }
 
 const BoxBinding* BoxFieldTable::binding(std::string_view key)

@@ -31,6 +31,7 @@ enum class BoxValue {
 struct BoxCell {
     std::string form_id;
     std::string catalogue_id;
+    size_t index = 0; // position in BoxFieldTable::cells()
 };
 
 // What a reader key means: a value of the given kind made from these cells.
@@ -41,6 +42,8 @@ struct BoxBinding {
     // The key is itself the id of one of the cells (a catalogue id that readers also use as
     // the box's name, such as "_21_dx_a"): the value is always composed from the cells.
     bool key_is_cell = false;
+    // When the key is a form id or catalogue id: its slot (see BoxFieldTable::slot), else -1.
+    int own_slot = -1;
 };
 
 // Every box field of the form once, and every reader key (scrubber, 837P export and writer,
@@ -50,6 +53,10 @@ public:
     static const std::vector<BoxCell>& cells();
     // By form id or catalogue id; nullptr when neither.
     static const BoxCell* cell(std::string_view id);
+    // Readers keep one value per cell and scheme: slot 2 * index for the form id,
+    // 2 * index + 1 for the catalogue id; -1 when the id is neither.
+    static int slot(std::string_view id);
+    static size_t slot_count();
     // nullptr when the key means no box of the form.
     static const BoxBinding* binding(std::string_view key);
     // Every bound key, in table order.

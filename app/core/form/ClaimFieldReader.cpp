@@ -5,41 +5,24 @@
 #include <QDate>
 
 #include <cctype>
+#include <deque>
 #include <unordered_map>
 #include <vector>
 
 namespace {
 
-std::string trimmed(std::string_view text)
+std::string_view trimmed(std::string_view text)
 {
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first == std::string_view::npos)
-        return std::string();
+        return std::string_view();
     const auto last = text.find_last_not_of(" \t\r\n");
-    return std::string(text.substr(first, last - first + 1));
+    return text.substr(first, last - first + 1);
 }
 
 bool is_blank(std::string_view text)
 {
     return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
-}
-
-std::string upper(std::string text)
-{
-    for (auto& c : text)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-bool all_digits(std::string_view text)
-{
-    if (text.empty())
-        return false;
-    for (char c : text) {
-        if (!std::isdigit(static_cast<unsigned char>(c)))
-            return false;
-    }
-    return true;
 }
 
 bool all_letters(std::string_view text)
@@ -93,26 +76,28 @@ std::string json_text(const Json& value)
     return value.dump();
 }
 
-bool is_ticked(const std::string& value)
+bool is_ticked(std::string_view value)
 {
-    const std::string text = trimmed(value);
+    const std::string_view text = trimmed(value);
     return text == "X" || text == "x";
 }
 
 // ---- amounts ----
 
-std::string money(const std::string& dollars_cell, const std::string& cents_cell)
+std::string money(std::string_view dollars_cell, std::string_view cents_cell)
 {
-    const std::string dollars = trimmed(dollars_cell);
-    std::string cents = trimmed(cents_cell);
+    const std::string_view dollars = trimmed(dollars_cell);
+    const std::string_view cents = trimmed(cents_cell);
     if (dollars.empty() && cents.empty())
         return std::string();
     // A whole amount typed into the dollars cell is already complete.
-    if (dollars.find('.') != std::string::npos)
-        return dollars;
-    while (cents.size() < 2)
-        cents.insert(cents.begin(), '0');
-    return (dollars.empty() ? std::string("0") : dollars) + "." + cents;
+    if (dollars.find('.') != std::string_view::npos)
+        return std::string(dollars);
+    std::string out = dollars.empty() ? std::string("0") : std::string(dollars);
+    out += '.';
+    out.append(cents.size() < 2 ? 2 - cents.size() : 0, '0');
+    out += cents;
+    return out;
 }
 
 // ---- dates ----
@@ -126,7 +111,7 @@ struct DateParts {
 
 // Dates written by the calendar ("  03      07       26"), typed with slashes ("3/7/2026") or
 // typed as digits only ("030726", "03072026"). Anything else is not taken apart.
-bool split_date(const std::string& text, DateParts& parts)
+bool split_date(std::string_view text, DateParts& parts)
 {
     std::vector<std::string> groups;
     std::string group;
@@ -144,7 +129,9 @@ bool split_date(const std::string& text, DateParts& parts)
     if (!group.empty())
         groups.push_back(group);
 
-    std::string month, day, year;
+    std::string month;
+    std::string day;
+    std::string year;
     if (groups.size() == 3) {
         month = groups[0];
         day = groups[1];
@@ -180,16 +167,16 @@ std::string two_digits(int value)
     return (value < 10 ? "0" : "") + std::to_string(value);
 }
 
-std::string date_value(const std::string& cell, bool birth_date)
+std::string date_value(std::string_view cell, bool birth_date)
 {
-    const std::string text = trimmed(cell);
+    const std::string_view text = trimmed(cell);
     DateParts parts;
     if (!split_date(text, parts))
-        return text;
+        return std::string(text);
     return two_digits(parts.month) + "/" + two_digits(parts.day) + "/" + std::to_string(full_year(parts, birth_date));
 }
 
-std::string date_part(const std::string& cell, BoxValue kind)
+std::string date_part(std::string_view cell, BoxValue kind)
 {
     DateParts parts;
     if (!split_date(trimmed(cell), parts))
@@ -217,14 +204,14 @@ std::string without_trailing_dot(std::string word)
 }
 
 // "Last, First MI" as the form asks for it; "First MI Last" when there is no comma.
-NameParts person_name(const std::string& cell)
+NameParts person_name(std::string_view cell)
 {
     NameParts parts;
-    const std::string text = trimmed(cell);
+    const std::string_view text = trimmed(cell);
     const auto comma = text.find(',');
-    if (comma != std::string::npos) {
-        parts.last = trimmed(std::string_view(text).substr(0, comma));
-        const auto rest = words(std::string_view(text).substr(comma + 1));
+    if (comma != std::string_view::npos) {
+        parts.last = std::string(trimmed(text.substr(0, comma)));
+        const auto rest = words(text.substr(comma + 1));
         if (!rest.empty())
             parts.first = rest[0];
         if (rest.size() > 1)
@@ -261,20 +248,20 @@ bool is_title_or_credential(const std::string& word)
 
 // A provider's name ("SMITH, JOHN A", "DR JOHN A SMITH MD", "JOHN SMITH, MD") without its title
 // and credentials.
-NameParts provider_name(const std::string& cell)
+NameParts provider_name(std::string_view cell)
 {
     NameParts parts;
-    const std::string text = trimmed(cell);
+    const std::string_view text = trimmed(cell);
     const auto comma = text.find(',');
-    if (comma != std::string::npos) {
+    if (comma != std::string_view::npos) {
         std::vector<std::string> rest;
-        for (const auto& word : words(std::string_view(text).substr(comma + 1))) {
+        for (const auto& word : words(text.substr(comma + 1))) {
             if (!is_title_or_credential(word))
                 rest.push_back(word);
         }
         if (!rest.empty()) {
             std::vector<std::string> before;
-            for (const auto& word : words(std::string_view(text).substr(0, comma))) {
+            for (const auto& word : words(text.substr(0, comma))) {
                 if (!is_title_or_credential(word))
                     before.push_back(word);
             }
@@ -321,9 +308,9 @@ bool looks_like_zip(const std::string& word)
     return digits >= 5;
 }
 
-PlaceParts place(const std::string& cell)
+PlaceParts place(std::string_view cell)
 {
-    std::string text = cell;
+    std::string text(cell);
     for (auto& c : text) {
         if (c == ',')
             c = ' ';
@@ -346,57 +333,84 @@ PlaceParts place(const std::string& cell)
 
 // The left cell holds the category ("E11"), the right cell what follows the point ("9").
 // A left cell that already holds the whole code stays as it is.
-std::string diagnosis(const std::string& left_cell, const std::string& right_cell)
+std::string diagnosis(std::string_view left_cell, std::string_view right_cell)
 {
-    const std::string left = trimmed(left_cell);
-    const std::string right = trimmed(right_cell);
+    const std::string_view left = trimmed(left_cell);
+    const std::string_view right = trimmed(right_cell);
     if (right.empty())
-        return left;
+        return std::string(left);
     if (left.empty())
-        return right;
-    if (left.find('.') != std::string::npos || right.front() == '.')
-        return left + right;
-    return left + "." + right;
+        return std::string(right);
+    std::string out(left);
+    if (left.find('.') == std::string_view::npos && right.front() != '.')
+        out += '.';
+    out += right;
+    return out;
 }
 
-std::string phone(const std::string& area_cell, const std::string& number_cell)
+std::string phone(std::string_view area_cell, std::string_view number_cell)
 {
-    const std::string area = trimmed(area_cell);
-    const std::string number = trimmed(number_cell);
+    const std::string_view area = trimmed(area_cell);
+    const std::string_view number = trimmed(number_cell);
     if (area.empty())
-        return number;
+        return std::string(number);
     if (number.empty())
-        return area;
-    return "(" + area + ") " + number;
+        return std::string(area);
+    return "(" + std::string(area) + ") " + std::string(number);
 }
 
 } // namespace
 
 struct ClaimFieldReader::Impl {
-    std::unordered_map<std::string_view, const Json*> index;
+    // The text of the form's cells by slot, so composing a box hashes nothing; every other key
+    // of the data (box keys of imported claims, unknown keys) in a map. Texts are views into the
+    // data, or into `converted` for values that are not text.
+    std::vector<std::string_view> slots;
+    std::unordered_map<std::string_view, std::string_view> others;
+    std::deque<std::string> converted;
 
     explicit Impl(const Json& data)
+        : slots(BoxFieldTable::slot_count())
     {
         if (!data.is_object())
             return;
-        index.reserve(data.size() * 2);
-        for (auto it = data.begin(); it != data.end(); ++it)
-            index.emplace(std::string_view(it.key()), &it.value());
+        for (auto it = data.begin(); it != data.end(); ++it) {
+            const std::string_view text = text_of(it.value());
+            const int slot = BoxFieldTable::slot(it.key());
+            if (slot >= 0)
+                slots[size_t(slot)] = text;
+            else
+                others.emplace(std::string_view(it.key()), text);
+        }
     }
 
-    std::string text(std::string_view key) const
+    std::string_view text_of(const Json& value)
     {
-        const auto it = index.find(key);
-        return it == index.end() ? std::string() : json_text(*it->second);
+        if (value.is_string())
+            return value.get_ref<const std::string&>();
+        converted.push_back(json_text(value));
+        return converted.back();
+    }
+
+    std::string_view other_text(std::string_view key) const
+    {
+        if (others.empty())
+            return std::string_view();
+        const auto it = others.find(key);
+        return it == others.end() ? std::string_view() : it->second;
+    }
+
+    std::string_view text(std::string_view key) const
+    {
+        const int slot = BoxFieldTable::slot(key);
+        return slot >= 0 ? slots[size_t(slot)] : other_text(key);
     }
 
     // A cell's value under its form id, else under its catalogue id.
-    std::string cell(const BoxCell* box_cell) const
+    std::string_view cell(const BoxCell* box_cell) const
     {
-        std::string value = text(box_cell->form_id);
-        if (is_blank(value) && !box_cell->catalogue_id.empty())
-            value = text(box_cell->catalogue_id);
-        return value;
+        const std::string_view value = slots[2 * box_cell->index];
+        return is_blank(value) ? slots[2 * box_cell->index + 1] : value;
     }
 
     std::string compose(const BoxBinding& binding) const
@@ -404,7 +418,7 @@ struct ClaimFieldReader::Impl {
         const auto& cells = binding.cells;
         switch (binding.kind) {
         case BoxValue::Text:
-            return cell(cells[0]);
+            return std::string(cell(cells[0]));
         case BoxValue::Money:
             return money(cell(cells[0]), cell(cells[1]));
         case BoxValue::Date:
@@ -455,18 +469,19 @@ ClaimFieldReader::~ClaimFieldReader() = default;
 
 std::string ClaimFieldReader::raw(std::string_view key) const
 {
-    return m_impl->text(key);
+    return std::string(m_impl->text(key));
 }
 
 std::string ClaimFieldReader::value(std::string_view key) const
 {
     const BoxBinding* binding = BoxFieldTable::binding(key);
     if (!binding)
-        return m_impl->text(key);
+        return std::string(m_impl->text(key));
     if (binding->kind == BoxValue::Text || !binding->key_is_cell) {
-        std::string own = m_impl->text(key);
+        const std::string_view own =
+            binding->own_slot >= 0 ? m_impl->slots[size_t(binding->own_slot)] : m_impl->other_text(key);
         if (!is_blank(own))
-            return own;
+            return std::string(own);
     }
     return m_impl->compose(*binding);
 }
