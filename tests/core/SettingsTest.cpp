@@ -1,3 +1,4 @@
+#include "StoreTestSupport.h"
 #include "store/Settings.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 
 #include <iostream>
 #include <sstream>
+
+using store_test::StdoutCapture;
 
 namespace {
 
@@ -35,17 +38,6 @@ protected:
     QTemporaryDir m_dir;
 };
 
-// Captures what the code under test prints on standard output.
-class StdoutCapture {
-public:
-    StdoutCapture() : m_old(std::cout.rdbuf(m_buffer.rdbuf())) {}
-    ~StdoutCapture() { std::cout.rdbuf(m_old); }
-    std::string text() const { return m_buffer.str(); }
-
-private:
-    std::ostringstream m_buffer;
-    std::streambuf* m_old;
-};
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "store/ClaimQueries.h"
 
+#include "Text.h"
+
 #include "store/TimeStamp.h"
 
 #include <QString>
@@ -34,25 +36,9 @@ std::string text_member(const Json& record, const char* key)
     return found != record.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
-QString q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
-std::string upper(const std::string& text)
-{
-    return q(text).toUpper().toStdString();
-}
-
-std::string lower(const std::string& text)
-{
-    return q(text).toLower().toStdString();
-}
-
-std::string trimmed(const std::string& text)
-{
-    return q(text).trimmed().toStdString();
-}
+using text::lower;
+using text::trimmed;
+using text::upper;
 
 std::string without_dots(std::string text)
 {

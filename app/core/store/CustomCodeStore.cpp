@@ -1,5 +1,7 @@
 #include "store/CustomCodeStore.h"
 
+#include "Text.h"
+
 #include "store/TimeStamp.h"
 
 #include <QString>
@@ -9,25 +11,9 @@
 
 namespace {
 
-QString q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
-std::string upper(const std::string& text)
-{
-    return q(text).toUpper().toStdString();
-}
-
-std::string lower(const std::string& text)
-{
-    return q(text).toLower().toStdString();
-}
-
-std::string trimmed(const std::string& text)
-{
-    return q(text).trimmed().toStdString();
-}
+using text::lower;
+using text::trimmed;
+using text::upper;
 
 // A member as text: text as is, a number as written; anything else (absent, null) is empty.
 std::string text_of(const Json& record, const char* key)
@@ -68,7 +54,7 @@ std::optional<double> fee_of(const Json& entry)
     }
     if (!found->is_string())
         return std::nullopt;
-    const QString text = q(found->get<std::string>()).trimmed();
+    const QString text = QString::fromStdString(found->get<std::string>()).trimmed();
     if (text.isEmpty())
         return 0.0;
     bool ok = false;
