@@ -130,6 +130,7 @@ QFrame* BillingPanel::_create_tab_bar()
     m_refresh_button->setCursor(Qt::PointingHandCursor);
     m_refresh_button->setToolTip(QStringLiteral("Refresh billing data"));
     m_refresh_button->setStyleSheet(Styles::dark_panel_refresh_button());
+    m_refresh_button->setMinimumWidth(1);
     connect(m_refresh_button, &QPushButton::clicked, this, &BillingPanel::_refresh_data);
     layout->addWidget(m_refresh_button);
     return m_tab_bar;
@@ -141,6 +142,8 @@ QPushButton* BillingPanel::_add_tab_button(const QString& label, const QString& 
     button->setCheckable(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(style);
+    // May shrink below its text in a very narrow panel rather than overlap its neighbours.
+    button->setMinimumWidth(1);
     m_tab_group->addButton(button, index);
     m_tab_buttons.append(button);
     connect(button, &QPushButton::clicked, this, [this, index] { _switch_tab(index); });

@@ -143,7 +143,7 @@ QString dark_panel_agent_tab()
 {
     return QStringLiteral(
                "QPushButton { background-color: #3D3D3D; color: white; border: 2px solid white;"
-               " border-radius: 5px; padding: 6px 10px; font-size: 10px; font-weight: bold; min-width: 100px; }"
+               " border-radius: 5px; padding: 6px 10px; font-size: 10px; font-weight: bold; }"
                " QPushButton:hover { background-color: #4D4D4D; border: 2px solid white; }"
                " QPushButton:checked { background: %1; color: white; border: 2px solid #2d0000; }")
         .arg(red_gradient());
