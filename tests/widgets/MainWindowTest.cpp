@@ -1,6 +1,7 @@
 #include "AppName.h"
 #include "BillingPanel.h"
 #include "DatabaseView.h"
+#include "LogoData.h"
 #include "MainWindow.h"
 #include "PDFFormView.h"
 #include "PatientCreatedDialog.h"
@@ -70,6 +71,8 @@ private slots:
         Fixture f;
         MainWindow& w = *f.window;
         QCOMPARE(w.windowTitle(), QStringLiteral("Veradesk Software"));
+        QVERIFY(!logo_image().isNull()); // the header would drop a logo that does not decode
+        QVERIFY(!w.windowIcon().isNull());
         QCOMPARE(w.current_page(), MainWindow::kFormPage);
         QCOMPARE(w.highlighted_page(), MainWindow::kFormPage);
         QVERIFY(w.form_buttons_shown());
