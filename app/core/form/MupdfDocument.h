@@ -30,7 +30,8 @@ public:
     // Widgets of every page, pages in order, each page's widgets in the page's order.
     std::vector<PdfWidgetInfo> widgets(std::string* error = nullptr) const;
     // The page at zoom × its point size, 24-bit RGB, no alpha; a null image on failure.
-    QImage render_page(int page, float zoom, std::string* error = nullptr) const;
+    // Only the page's own drawing unless with_widgets also asks for the widgets' appearances.
+    QImage render_page(int page, float zoom, std::string* error = nullptr, bool with_widgets = false) const;
 
 private:
     struct Impl;
