@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFont>
 #include <QIcon>
+#include <QScreen>
 #include <QTimer>
 
 #include <exception>
@@ -100,6 +101,10 @@ int application_main(int argc, char* argv[])
         QApplication::setApplicationName(app_name);
         QApplication::setOrganizationName(QStringLiteral("DizadudIdedaru"));
         QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+        // Where Segoe UI is not installed, Arial or its metric twin (not the wider system
+        // default) keeps the layouts that were sized for it, such as the billing panel's tabs.
+        QFont::insertSubstitutions(QStringLiteral("Segoe UI"),
+                                   {QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
         QApplication::setFont(QFont(QStringLiteral("Segoe UI"), 10));
         apply_window_icon(app);
         apply_style_sheet(app);
@@ -110,6 +115,9 @@ int application_main(int argc, char* argv[])
             return 0;
         Settings settings;
         MainWindow window(&database, &settings, app_name);
+        // Without a window manager a maximise request is ignored: start at the screen's size.
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            window.setGeometry(screen->availableGeometry());
         window.showMaximized();
         QTimer::singleShot(kBrowserRefreshDelayMs, &window, [&window] { window.database_view()->refresh(); });
         return app.exec();
