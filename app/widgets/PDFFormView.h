@@ -157,6 +157,7 @@ private:
     void _install_focus_tracking();
     void _setup_tab_order();
     void focus_tab_index(int index);
+    void focus_input(QWidget* widget, Qt::FocusReason reason);
 
     // Saving.
     void add_claim_and_announce(Json claim, const QString& title, const QString& text);
