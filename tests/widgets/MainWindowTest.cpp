@@ -59,6 +59,15 @@ struct Fixture {
     QString status() const { return window->statusBar()->currentMessage(); }
     void click_tab(int page) { QTest::mouseClick(window->page_tab(page), Qt::LeftButton); }
     QStackedWidget* stack() const { return qobject_cast<QStackedWidget*>(window->form_view()->parentWidget()); }
+    // The first text input whose field id contains the given text.
+    QLineEdit* input(const QString& id_part) const
+    {
+        for (const auto& [id, widget] : window->form_view()->field_widgets())
+            if (id.contains(id_part))
+                if (auto* edit = qobject_cast<QLineEdit*>(widget))
+                    return edit;
+        return nullptr;
+    }
 };
 
 } // namespace
@@ -99,7 +108,15 @@ private slots:
         Fixture f;
         MainWindow& w = *f.window;
         const Json patient = f.add_patient("Doe, Jane");
+        // Typed on the blank start-up form before the patient was chosen: kept.
+        QLineEdit* insured_id = f.input(QStringLiteral("1a_insureds_id"));
+        QVERIFY(insured_id);
+        insured_id->setText(QStringLiteral("XYZ123"));
         w.new_claim(patient);
+        QCOMPARE(insured_id->text(), QStringLiteral("XYZ123"));
+        QLineEdit* box2 = f.input(QStringLiteral("2_patient_s_name"));
+        QVERIFY(box2);
+        QCOMPARE(box2->text(), DatabaseView::_clean_display_name(QStringLiteral("Doe, Jane")));
 
         if (use_tabs)
             f.click_tab(MainWindow::kDatabasePage);
@@ -121,6 +138,7 @@ private slots:
         QVERIFY(!w.database_links_shown());
         // Going back shows the form as it was, not a reloaded blank one.
         QCOMPARE(id_of(w.form_view()->current_template()), id_of(patient));
+        QCOMPARE(f.input(QStringLiteral("1a_insureds_id"))->text(), QStringLiteral("XYZ123"));
 
         // Already on page 1: going there again changes nothing.
         QTest::mouseClick(w.back_button(), Qt::LeftButton);
