@@ -171,13 +171,13 @@ QWidget* BillingPanel::_create_setup_tab() { return _create_page(QStringLiteral(
 void BillingPanel::set_database(Database* database)
 {
     m_database = database;
-    // Once the assistant exists it receives the new store here as well.
+    // The assistant, once created on the first question, is to be handed this store too.
 }
 
 void BillingPanel::set_settings(Settings* settings)
 {
     m_settings = settings;
-    // Once the assistant exists it receives the new settings here as well.
+    // The assistant, once created on the first question, is to be handed these settings too.
 }
 
 void BillingPanel::set_form_view(PDFFormView* form_view) { m_form_view = form_view; }
