@@ -1,14 +1,160 @@
+// Process entry. A short start-up stage fixes the display name, hands it to child code and
+// keeps a second copy from running; the application entry then sets up Qt, builds the one
+// store, the one settings object and the main window, and runs the event loop.
+
+#include "AppName.h"
+#include "CrashReport.h"
+#include "DatabaseView.h"
 #include "MainWindow.h"
 #include "paths.h"
+#include "store/Database.h"
+#include "store/Settings.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFont>
+#include <QIcon>
+#include <QScreen>
+#include <QTimer>
 
+#include <exception>
+#include <iostream>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace {
+
+constexpr int kBrowserRefreshDelayMs = 300;
+
+#ifdef Q_OS_WIN
+// A named mutex owned for the life of the process; its handle is deliberately never closed.
+bool another_instance_holds_the_mutex(const QString& display_name)
+{
+    const QString name = QStringLiteral("Global\\") + QString(display_name).replace(QLatin1Char(' '), QLatin1Char('_')) +
+                         QStringLiteral("_inst");
+    HANDLE mutex = CreateMutexW(nullptr, TRUE, reinterpret_cast<LPCWSTR>(name.utf16()));
+    return mutex != nullptr && GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+void show_native_error(const QString& text, const QString& title)
+{
+    MessageBoxW(nullptr, reinterpret_cast<LPCWSTR>(text.utf16()), reinterpret_cast<LPCWSTR>(title.utf16()),
+                MB_OK | MB_ICONERROR);
+}
+#endif
+
+QString first_existing(const QString& name, const QString& sub_folder)
+{
+    for (const QString& root : {paths::APP_DIR(), paths::BUNDLE_DIR()}) {
+        const QString candidate = QDir(QDir(root).filePath(sub_folder)).filePath(name);
+        if (QFile::exists(candidate))
+            return candidate;
+    }
+    return QString();
+}
+
+void apply_window_icon(QApplication& app)
+{
+    const QString icon = first_existing(QStringLiteral("app_icon_clean.png"), QStringLiteral("assets"));
+    if (!icon.isEmpty())
+        app.setWindowIcon(QIcon(icon));
+}
+
+void apply_style_sheet(QApplication& app)
+{
+    QFile file(first_existing(QStringLiteral("main.qss"), QStringLiteral("styles")));
+    if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly))
+        return;
+    app.setStyleSheet(QString::fromUtf8(file.readAll()));
+}
+
+void prepare_folders()
+{
+    qputenv("CMS1500_BASE_DIR", QDir::toNativeSeparators(paths::APP_DIR()).toUtf8());
+    qputenv("CMS1500_BUNDLE_DIR", QDir::toNativeSeparators(paths::BUNDLE_DIR()).toUtf8());
+    QDir::setCurrent(paths::APP_DIR());
+}
+
+int report_crash(const QString& message)
+{
+    const QString log_path = CrashReport::write_crash_log(message, CrashReport::stack_trace());
+    std::cout << "Error: " << message.toStdString() << " (log: " << log_path.toStdString() << ")" << std::endl;
+#ifdef Q_OS_WIN
+    show_native_error(CrashReport::crash_box_text(message, log_path), CrashReport::crash_box_title());
+#endif
+    return 1;
+}
+
+// The application entry.
+int application_main(int argc, char* argv[])
+{
+    prepare_folders();
+    try {
+        const QString app_name = AppName::_get_app_name();
+
+        QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+        QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+        QApplication app(argc, argv);
+        QApplication::setApplicationName(app_name);
+        QApplication::setOrganizationName(QStringLiteral("DizadudIdedaru"));
+        QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+        // Where Segoe UI is not installed, Arial or its metric twin (not the wider system
+        // default) keeps the layouts that were sized for it, such as the billing panel's tabs.
+        QFont::insertSubstitutions(QStringLiteral("Segoe UI"),
+                                   {QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+        QApplication::setFont(QFont(QStringLiteral("Segoe UI"), 10));
+        apply_window_icon(app);
+        apply_style_sheet(app);
+
+        Database database;
+        // Another copy already works on this data folder: leave it alone, silently.
+        if (database.is_locked_elsewhere())
+            return 0;
+        Settings settings;
+        MainWindow window(&database, &settings, app_name);
+        // Without a window manager a maximise request is ignored: start at the screen's size.
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            window.setGeometry(screen->availableGeometry());
+        window.showMaximized();
+        QTimer::singleShot(kBrowserRefreshDelayMs, &window, [&window] { window.database_view()->refresh(); });
+        return app.exec();
+    } catch (const std::exception& error) {
+        return report_crash(QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        return report_crash(QStringLiteral("unknown error"));
+    }
+}
+
+int report_launch_error(const QString& message, const QString& display_name)
+{
+    const CrashReport::LaunchError report =
+        CrashReport::write_launch_error(message, CrashReport::stack_trace(), display_name);
+    std::cout << report.report.toStdString() << std::endl;
+#ifdef Q_OS_WIN
+    show_native_error(report.box_text, report.title);
+#endif
+    return 1;
+}
+
+} // namespace
+
+// The start-up stage.
 int main(int argc, char* argv[])
 {
-    QDir::setCurrent(paths::APP_DIR());
-    QApplication app(argc, argv);
-    MainWindow window(QStringLiteral("Veradesk Medical Billing"));
-    window.showMaximized();
-    return app.exec();
+    const QString display_name = AppName::display_name();
+    AppName::hand_off(display_name);
+#ifdef Q_OS_WIN
+    if (another_instance_holds_the_mutex(display_name))
+        return 0;
+#endif
+    try {
+        return application_main(argc, argv);
+    } catch (const std::exception& error) {
+        return report_launch_error(QString::fromLocal8Bit(error.what()), display_name);
+    } catch (...) {
+        return report_launch_error(QStringLiteral("unknown error"), display_name);
+    }
 }

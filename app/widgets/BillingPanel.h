@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+#include <QWidget>
+
+#include <optional>
+
+class CMS1500Agent;
+class Database;
+class PDFFormView;
+class QButtonGroup;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class Settings;
+class VerticalLabel;
+
+// The dark panel on the right of the main window: a header with the collapse button and the
+// title, a tab bar of six pages plus "Refresh", and the pages. It collapses to a narrow
+// ribbon with a vertical caption so the claim form gets nearly the whole width.
+class BillingPanel final : public QWidget {
+    Q_OBJECT
+public:
+    enum Page { Dashboard = 0, Receivables = 1, Payments = 2, Denials = 3, Assistant = 4, Setup = 5 };
+    static constexpr int kCollapsedWidth = 52;
+    // At or below this width (reached by dragging the splitter) the panel shows its ribbon.
+    static constexpr int kCollapseThreshold = 80;
+
+    explicit BillingPanel(QWidget* parent = nullptr);
+    ~BillingPanel() override;
+
+    void set_database(Database* database);
+    void set_settings(Settings* settings);
+    void set_form_view(PDFFormView* form_view);
+
+    Database* database() const { return m_database; }
+    Settings* settings() const { return m_settings; }
+    PDFFormView* form_view() const { return m_form_view; }
+
+    bool is_collapsed() const { return m_collapsed; }
+    int current_page() const;
+    // The tab buttons in page order (the six checkable ones).
+    QList<QPushButton*> tab_buttons() const { return m_tab_buttons; }
+    QPushButton* collapse_button() const { return m_collapse_button; }
+    QPushButton* refresh_button() const { return m_refresh_button; }
+    QFrame* collapsed_ribbon() const { return m_ribbon; }
+    VerticalLabel* collapsed_label() const { return m_vertical_label; }
+    QWidget* page(int index) const;
+
+    // The id of the form field that last had keyboard focus; absent until one has.
+    std::optional<QString> focused_field_name() const { return m_focused_field_name; }
+
+    // Shared style sheets for the panel's pages and the remittance import dialog.
+    static QString _get_button_style();
+    static QString _get_combo_style();
+    static QString _get_table_style();
+
+signals:
+    void panel_collapsed(bool collapsed);
+
+public slots:
+    void _switch_tab(int index);
+    void on_field_focused(const QString& field_id, const QVariantMap& field_info);
+    void _toggle_collapse();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QFrame* _create_header();
+    QFrame* _create_collapsed_ribbon();
+    QFrame* _create_tab_bar();
+    QPushButton* _add_tab_button(const QString& label, const QString& style, int index);
+    QWidget* _create_page(const QString& object_name);
+    QWidget* _create_dashboard_tab();
+    QWidget* _create_ar_tab();
+    QWidget* _create_payments_tab();
+    QWidget* _create_denials_tab();
+    QWidget* _create_ai_tab();
+    QWidget* _create_setup_tab();
+    void _show_collapsed_look(bool collapsed);
+    void _refresh_data();
+    CMS1500Agent* _get_agent();
+
+    Database* m_database = nullptr;
+    Settings* m_settings = nullptr;
+    PDFFormView* m_form_view = nullptr;
+    CMS1500Agent* m_agent = nullptr;
+    std::optional<QString> m_focused_field_name;
+    bool m_collapsed = false;
+
+    QFrame* m_header = nullptr;
+    QPushButton* m_collapse_button = nullptr;
+    QLabel* m_title = nullptr;
+    QFrame* m_ribbon = nullptr;
+    VerticalLabel* m_vertical_label = nullptr;
+    QFrame* m_tab_bar = nullptr;
+    QButtonGroup* m_tab_group = nullptr;
+    QList<QPushButton*> m_tab_buttons;
+    QPushButton* m_refresh_button = nullptr;
+    QStackedWidget* m_pages = nullptr;
+};

@@ -1,0 +1,89 @@
+#include "DateCalendarDialog.h"
+
+#include "FormStyles.h"
+
+#include <QCalendarWidget>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+DateCalendarDialog::DateCalendarDialog(const QString& current_text, QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Select Date"));
+    setModal(true);
+    setMinimumSize(350, 320);
+    setStyleSheet(QStringLiteral("QDialog { background: white; }"));
+
+    m_calendar = new QCalendarWidget(this);
+    m_calendar->setGridVisible(true);
+    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    m_calendar->setStyleSheet(FormStyles::calendar());
+    const QDate typed = date_from_text(current_text);
+    m_calendar->setSelectedDate(typed.isValid() ? typed : QDate::currentDate());
+
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    auto* select = new QPushButton(QStringLiteral("Select"), this);
+    for (QPushButton* button : {cancel, select}) {
+        button->setStyleSheet(FormStyles::red_dialog_button());
+        FormStyles::add_shadow(button, 10, 2);
+    }
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(select, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_calendar, &QCalendarWidget::activated, this, &QDialog::accept);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cancel);
+    buttons->addWidget(select);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_calendar);
+    layout->addLayout(buttons);
+}
+
+QDate DateCalendarDialog::selected_date() const
+{
+    return m_calendar->selectedDate();
+}
+
+QDate DateCalendarDialog::date_from_text(const QString& text)
+{
+    QString digits = text;
+    digits.remove(QLatin1Char(' ')).remove(QLatin1Char('/')).remove(QLatin1Char('-'));
+    if (digits.size() < 8)
+        return QDate();
+    bool month_ok = false, day_ok = false, year_ok = false;
+    const int month = digits.mid(0, 2).toInt(&month_ok);
+    const int day = digits.mid(2, 2).toInt(&day_ok);
+    const int year = digits.mid(4, 4).toInt(&year_ok);
+    if (!month_ok || !day_ok || !year_ok)
+        return QDate();
+    return QDate(year, month, day); // invalid for an impossible date
+}
+
+QString DateCalendarDialog::spaced_text(const QString& field_id, const QDate& date)
+{
+    const QString id = field_id.toLower();
+    const QString mm = date.toString(QStringLiteral("MM"));
+    const QString dd = date.toString(QStringLiteral("dd"));
+    const QString yy = QString::number(date.year() % 100).rightJustified(2, QLatin1Char('0'));
+    // Leading blanks, then the gaps after the month and after the day, per printed box.
+    auto spaced = [&](int lead, int after_month, int after_day) {
+        return QString(lead, QLatin1Char(' ')) + mm + QString(after_month, QLatin1Char(' ')) + dd
+            + QString(after_day, QLatin1Char(' ')) + yy;
+    };
+    auto has = [&id](const char* part) { return id.contains(QLatin1String(part)); };
+
+    if (has("_3_") && has("birth"))
+        return spaced(2, 6, 7);
+    if (has("_9b_") && has("date"))
+        return spaced(2, 5, 7);
+    if (has("_11a_") && has("date"))
+        return spaced(2, 5, 8);
+    if (has("_14_") || has("_15_"))
+        return spaced(0, 6, 7);
+    if (has("_16_") || has("_18_"))
+        return spaced(1, 5, 8);
+    return spaced(3, 5, 5); // Box 24A service dates
+}

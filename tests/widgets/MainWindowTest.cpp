@@ -1,0 +1,422 @@
+#include "AppName.h"
+#include "BillingPanel.h"
+#include "DatabaseView.h"
+#include "LogoData.h"
+#include "MainWindow.h"
+#include "PDFFormView.h"
+#include "PatientCreatedDialog.h"
+#include "ScriptedDialogs.h"
+#include "WidgetTestRegistry.h"
+#include "store/Database.h"
+#include "store/Settings.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QString payload(const Json& record) { return DatabaseView::payload_from_record(record); }
+
+std::string id_of(const Json& record) { return record.value("id", std::string()); }
+
+// A window over its own empty data and settings folders.
+struct Fixture {
+    QTemporaryDir dir;
+    std::unique_ptr<Database> db;
+    std::unique_ptr<Settings> settings;
+    std::unique_ptr<MainWindow> window;
+
+    Fixture()
+    {
+        db = std::make_unique<Database>(dir.filePath(QStringLiteral("data")));
+        settings = std::make_unique<Settings>(dir.filePath(QStringLiteral("settings")));
+        window = std::make_unique<MainWindow>(db.get(), settings.get());
+    }
+
+    Json add_patient(const std::string& name)
+    {
+        return db->add_template(Json{{"name", name}, {"pdfPath", "CMS1500_form.pdf"}, {"fields", Json::array()}});
+    }
+    Json add_claim(const Json& patient, const std::string& name, const char* patient_key = "templateId")
+    {
+        return db->add_record(Json{{"name", name}, {patient_key, id_of(patient)}, {"data", Json::object()}});
+    }
+    QString status() const { return window->statusBar()->currentMessage(); }
+    void click_tab(int page) { QTest::mouseClick(window->page_tab(page), Qt::LeftButton); }
+    QStackedWidget* stack() const { return qobject_cast<QStackedWidget*>(window->form_view()->parentWidget()); }
+    // The first text input whose field id contains the given text.
+    QLineEdit* input(const QString& id_part) const
+    {
+        for (const auto& [id, widget] : window->form_view()->field_widgets())
+            if (id.contains(id_part))
+                if (auto* edit = qobject_cast<QLineEdit*>(widget))
+                    return edit;
+        return nullptr;
+    }
+};
+
+} // namespace
+
+class MainWindowTest final : public QObject {
+    Q_OBJECT
+private slots:
+    void starts_on_the_blank_form()
+    {
+        Fixture f;
+        MainWindow& w = *f.window;
+        QCOMPARE(w.windowTitle(), QStringLiteral("Veradesk Software"));
+        QVERIFY(!logo_image().isNull()); // the header would drop a logo that does not decode
+        QVERIFY(!w.windowIcon().isNull());
+        QCOMPARE(w.current_page(), MainWindow::kFormPage);
+        QCOMPARE(w.highlighted_page(), MainWindow::kFormPage);
+        QVERIFY(w.form_buttons_shown());
+        QVERIFY(!w.database_links_shown());
+        QCOMPARE(f.status(), QStringLiteral("CMS-1500 Form Ready"));
+        QCOMPARE(id_of(w.form_view()->current_template()), std::string("blank_cms1500"));
+        QVERIFY(w.form_view()->current_record().is_null());
+        QVERIFY(w.form_view()->form_patient_label()->text().isEmpty());
+        QVERIFY(w.minimumWidth() >= 1200 && w.minimumHeight() >= 800);
+        // The stacked area: browser first, form second.
+        QCOMPARE(f.stack()->indexOf(w.database_view()), 0);
+        QCOMPARE(f.stack()->indexOf(w.form_view()), 1);
+    }
+
+    void switching_pages_data()
+    {
+        QTest::addColumn<bool>("use_tabs");
+        QTest::newRow("arrows") << false;
+        QTest::newRow("page tabs") << true;
+    }
+    void switching_pages()
+    {
+        QFETCH(bool, use_tabs);
+        Fixture f;
+        MainWindow& w = *f.window;
+        const Json patient = f.add_patient("Doe, Jane");
+        // Typed on the blank start-up form before the patient was chosen: kept.
+        QLineEdit* insured_id = f.input(QStringLiteral("1a_insureds_id"));
+        QVERIFY(insured_id);
+        insured_id->setText(QStringLiteral("XYZ123"));
+        w.new_claim(patient);
+        QCOMPARE(insured_id->text(), QStringLiteral("XYZ123"));
+        QLineEdit* box2 = f.input(QStringLiteral("2_patient_s_name"));
+        QVERIFY(box2);
+        QCOMPARE(box2->text(), DatabaseView::_clean_display_name(QStringLiteral("Doe, Jane")));
+
+        if (use_tabs)
+            f.click_tab(MainWindow::kDatabasePage);
+        else
+            QTest::mouseClick(w.forward_button(), Qt::LeftButton);
+        QCOMPARE(w.current_page(), MainWindow::kDatabasePage);
+        QCOMPARE(w.highlighted_page(), MainWindow::kDatabasePage);
+        QVERIFY(!w.form_buttons_shown());
+        QVERIFY(w.database_links_shown());
+        QCOMPARE(f.status(), QStringLiteral("Database View"));
+
+        if (use_tabs)
+            f.click_tab(MainWindow::kFormPage);
+        else
+            QTest::mouseClick(w.back_button(), Qt::LeftButton);
+        QCOMPARE(w.current_page(), MainWindow::kFormPage);
+        QCOMPARE(w.highlighted_page(), MainWindow::kFormPage);
+        QVERIFY(w.form_buttons_shown());
+        QVERIFY(!w.database_links_shown());
+        // Going back shows the form as it was, not a reloaded blank one.
+        QCOMPARE(id_of(w.form_view()->current_template()), id_of(patient));
+        QCOMPARE(f.input(QStringLiteral("1a_insureds_id"))->text(), QStringLiteral("XYZ123"));
+
+        // Already on page 1: going there again changes nothing.
+        QTest::mouseClick(w.back_button(), Qt::LeftButton);
+        QCOMPARE(id_of(w.form_view()->current_template()), id_of(patient));
+        QCOMPARE(w.current_page(), MainWindow::kFormPage);
+    }
+
+    void deferred_pass_corrects_the_highlight()
+    {
+        Fixture f;
+        MainWindow& w = *f.window;
+        w.show_database_view();
+        // Something (a modal dialog's code, say) changes the page without a highlight.
+        f.stack()->setCurrentWidget(w.form_view());
+        QCOMPARE(w.highlighted_page(), MainWindow::kDatabasePage);
+        QTRY_COMPARE_WITH_TIMEOUT(w.highlighted_page(), MainWindow::kFormPage, 1000);
+        QVERIFY(w.form_buttons_shown());
+    }
+
+    void saved_claim_is_highlighted_on_the_next_switch()
+    {
+        Fixture f;
+        MainWindow& w = *f.window;
+        const Json patient = f.add_patient("Roe, Richard");
+        const Json claim = f.add_claim(patient, "Claim 1");
+
+        emit w.form_view()->record_saved(payload(claim));
+        QCOMPARE(f.status(), QStringLiteral("Claim 'Claim 1' saved"));
+        QCOMPARE(w.current_page(), MainWindow::kFormPage); // the form stays on screen
+        QCOMPARE(w.database_view()->active_record_id().toStdString(), id_of(claim));
+        QCOMPARE(id_of(w.last_saved_record()), id_of(claim));
+
+        // Another patient open in between must not win over the saved claim.
+        w.database_view()->set_expanded_template_id(QStringLiteral("template_other"));
+        w._nav_to_database();
+        QCOMPARE(w.database_view()->expanded_template_id().toStdString(), id_of(patient));
+        QCOMPARE(w.database_view()->highlighted_record_id().toStdString(), id_of(claim));
+        QCOMPARE(w.database_view()->active_record_id().toStdString(), id_of(claim));
+        QVERIFY(w.last_saved_record().is_null());
+
+        // A second switch without a save only re-expands the active claim's patient.
+        w._nav_to_form();
+        w.database_view()->set_expanded_template_id(QString());
+        w.database_view()->set_highlighted_record_id(QString());
+        w._nav_to_database();
+        QCOMPARE(w.database_view()->expanded_template_id().toStdString(), id_of(patient));
+        QVERIFY(w.database_view()->highlighted_record_id().isEmpty());
+    }
+
+    void saved_claim_without_patient_id_just_shows_the_browser()
+    {
+        Fixture f;
+        MainWindow& w = *f.window;
+        w.on_claim_saved(Json{{"id", "record_000000000001"}, {"name", "Loose"}});
+        w._nav_to_database();
+        QCOMPARE(w.current_page(), MainWindow::kDatabasePage);
+        QVERIFY(w.database_view()->highlighted_record_id().isEmpty());
+        QVERIFY(w.last_saved_record().is_null());
+    }
+
+    void new_claim_fills_box_2_without_notice()
+    {
+        ScriptedDialogs dialogs;
+        Fixture f;
+        MainWindow& w = *f.window;
+        const Json patient = f.add_patient("Doe, Jane");
+        w.database_view()->set_active_record_id(QStringLiteral("record_old"));
+        emit w.database_view()->new_record_requested(payload(patient));
+
+        QCOMPARE(w.current_page(), MainWindow::kFormPage);
+        QCOMPARE(id_of(w.form_view()->current_template()), id_of(patient));
+        QVERIFY(w.form_view()->current_record().is_null());
+        QVERIFY(w.database_view()->active_record_id().isEmpty());
+        QCOMPARE(w.form_view()->form_patient_label()->text(),
+                 QStringLiteral("Patient: ") + DatabaseView::_clean_display_name(QStringLiteral("Doe, Jane")));
+        QCOMPARE(f.status(), QStringLiteral("Editing: Doe, Jane"));
+        QVERIFY(w.findChildren<PatientCreatedDialog*>().isEmpty());
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+
+    void new_patient_gets_the_notice_once()
+    {
+        Fixture f;
+        MainWindow& w = *f.window;
+        const Json patient = f.add_patient("New, Person");
+        emit w.database_view()->patient_created(payload(patient));
+        emit w.database_view()->new_record_requested(payload(patient));
+        QCOMPARE(w.findChildren<PatientCreatedDialog*>().size(), 1);
+        auto* notice = w.findChildren<PatientCreatedDialog*>().first();
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->windowTitle(), QStringLiteral("Patient Created"));
+        notice->accept();
+
+        // The next "New Claim" for the same patient comes without it.
+        QTRY_VERIFY(w.findChildren<PatientCreatedDialog*>().isEmpty());
+        emit w.database_view()->new_record_requested(payload(patient));
+        QVERIFY(w.findChildren<PatientCreatedDialog*>().isEmpty());
+    }
+
+    void nameless_patient_shows_untitled_and_unknown()
+    {
+        Fixture f;
+        MainWindow& w = *f.window;
+        w.new_claim(Json{{"id", "template_000000000009"}, {"name", ""}});
+        QCOMPARE(w.form_view()->form_patient_label()->text(), QStringLiteral("Patient: Untitled"));
+        QCOMPARE(f.status(), QStringLiteral("Editing: Unknown"));
+    }
+
+    void open_claim_rereads_and_finds_the_patient_data()
+    {
+        QTest::addColumn<QString>("patient_key");
+        QTest::newRow("templateId") << QStringLiteral("templateId");
+        QTest::newRow("imported template_id") << QStringLiteral("template_id");
+    }
+    void open_claim_rereads_and_finds_the_patient()
+    {
+        QFETCH(QString, patient_key);
+        ScriptedDialogs dialogs;
+        Fixture f;
+        MainWindow& w = *f.window;
+        const Json patient = f.add_patient("Poe, Edgar");
+        const Json claim = f.add_claim(patient, "Claim 1", patient_key.toUtf8().constData());
+        f.db->update_record(id_of(claim), Json{{"name", "Claim 1 (renamed)"}});
+        w.show_database_view();
+
+        emit w.database_view()->record_selected(payload(claim)); // the stale copy
+        QVERIFY(dialogs.shown.isEmpty());
+        QCOMPARE(w.current_page(), MainWindow::kFormPage);
+        QCOMPARE(id_of(w.form_view()->current_template()), id_of(patient));
+        QCOMPARE(w.form_view()->current_record().value("name", std::string()), std::string("Claim 1 (renamed)"));
+        QCOMPARE(w.database_view()->active_record_id().toStdString(), id_of(claim));
+        QCOMPARE(w.database_view()->expanded_template_id().toStdString(), id_of(patient));
+        QVERIFY(w.form_view()->form_patient_label()->text().startsWith(QStringLiteral("Patient: ")));
+        QCOMPARE(f.status(), QStringLiteral("Editing: Poe, Edgar"));
+    }
+
+    void open_claim_of_a_deleted_patient_warns()
+    {
+        ScriptedDialogs dialogs;
+        Fixture f;
+        MainWindow& w = *f.window;
+        const Json patient = f.add_patient("Gone, Soon");
+        const Json claim = f.add_claim(patient, "Claim 1");
+        f.db->delete_template(id_of(patient));
+        w.show_database_view();
+
+        w.open_claim(claim);
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown[0].title, QStringLiteral("Error"));
+        QCOMPARE(dialogs.shown[0].text, QStringLiteral("Patient not found for this claim"));
+        QCOMPARE(w.current_page(), MainWindow::kDatabasePage);
+        QCOMPARE(id_of(w.form_view()->current_template()), std::string("blank_cms1500"));
+    }
+
+    void panel_collapse_and_expand_widths()
+    {
+        Fixture f;
+        MainWindow& w = *f.window;
+        w.resize(1700, 900);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        BillingPanel* panel = w.billing_panel();
+        QSplitter* splitter = w.splitter();
+        const int total = splitter->sizes()[0] + splitter->sizes()[1];
+        QCOMPARE(splitter->sizes()[1], 500);
+
+        // Resized by hand, then collapsed with the button: the freed width goes to the form.
+        splitter->setSizes({total - 620, 620});
+        QTest::mouseClick(panel->collapse_button(), Qt::LeftButton);
+        QTRY_COMPARE(panel->width(), BillingPanel::kCollapsedWidth);
+        QCOMPARE(splitter->sizes()[0], total - BillingPanel::kCollapsedWidth);
+        QCOMPARE(w.last_panel_width(), 620);
+
+        QTest::mouseClick(panel->collapsed_ribbon(), Qt::LeftButton);
+        QTRY_COMPARE(panel->width(), 620);
+        QCOMPARE(splitter->sizes()[0] + splitter->sizes()[1], total);
+
+        // Dragged to 80 px or less: the ribbon shows; expanding restores the remembered width.
+        splitter->setSizes({total - 70, 70});
+        QTRY_VERIFY(panel->is_collapsed());
+        QVERIFY(panel->collapsed_ribbon()->isVisible());
+        QTest::mouseClick(panel->collapsed_ribbon(), Qt::LeftButton);
+        QTRY_COMPARE(panel->width(), 620);
+        QVERIFY(!panel->is_collapsed());
+    }
+
+    void panel_never_resized_expands_to_500()
+    {
+        Fixture f;
+        MainWindow& w = *f.window;
+        w.resize(1700, 900);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        BillingPanel* panel = w.billing_panel();
+        // Dragged narrow first (not remembered), then collapsed and expanded with the button.
+        w.splitter()->setSizes({1700, 70});
+        QTRY_VERIFY(panel->is_collapsed());
+        QTest::mouseClick(panel->collapse_button(), Qt::LeftButton); // open again
+        QTRY_COMPARE(panel->width(), 500);
+    }
+
+    void focused_field_reaches_the_panel()
+    {
+        Fixture f;
+        MainWindow& w = *f.window;
+        QLineEdit input;
+        emit w.form_view()->field_focused(QStringLiteral("_21_dx_a"), &input);
+        QCOMPARE(w.billing_panel()->focused_field_name().value_or(QString()), QStringLiteral("_21_dx_a"));
+    }
+
+    void closing_saves_the_settings()
+    {
+        Fixture f;
+        MainWindow& w = *f.window;
+        f.settings->set("general", "closing_marker", "yes");
+        QFile::remove(f.settings->file_path());
+        w.show();
+        QVERIFY(w.close());
+        QFile file(f.settings->file_path());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const Json saved = Json::parse(file.readAll().toStdString(), nullptr, false);
+        QCOMPARE(saved.value("general", Json::object()).value("closing_marker", std::string()), std::string("yes"));
+    }
+
+    // The real program: a second start on a data folder in use ends at once with status 0.
+    void second_instance_exits_zero()
+    {
+        const QString built = QCoreApplication::applicationDirPath() + QStringLiteral("/../veradesk");
+        if (!QFileInfo::exists(built))
+            QSKIP("veradesk is not built next to the tests");
+        QTemporaryDir dir;
+        // A copy outside the source tree runs as an installed build, so its data folder
+        // follows APPDATA and its settings HOME; both point into the temporary folder.
+        const QString program = dir.filePath(QStringLiteral("bin/veradesk"));
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("bin"))));
+        QVERIFY(QFile::copy(built, program));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("APPDATA"), dir.filePath(QStringLiteral("appdata")));
+        env.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
+        env.insert(QStringLiteral("TMPDIR"), dir.filePath(QStringLiteral("tmp")));
+        env.remove(QStringLiteral("CMS1500_APP_NAME"));
+        for (const char* sub : {"appdata", "home", "tmp"})
+            QVERIFY(QDir().mkpath(dir.filePath(QString::fromLatin1(sub))));
+
+        QProcess first;
+        first.setProcessEnvironment(env);
+        first.start(program, QStringList());
+        QVERIFY(first.waitForStarted(10000));
+        const QString data_dir = dir.filePath(QStringLiteral("appdata/Veradesk Medical Billing/data_local"));
+        // The first instance holds the data folder once its lock file is there.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(data_dir + QStringLiteral("/.veradesk.lock")), 20000);
+        QTest::qWait(300);
+        QCOMPARE(first.state(), QProcess::Running);
+
+        QProcess second;
+        second.setProcessEnvironment(env);
+        QElapsedTimer clock;
+        clock.start();
+        second.start(program, QStringList());
+        QVERIFY(second.waitForFinished(15000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        qInfo("second instance ended after %lld ms", static_cast<long long>(clock.elapsed()));
+        QCOMPARE(first.state(), QProcess::Running);
+
+        // The start-up stage handed its display name over through the temporary folder.
+        QFile handoff(dir.filePath(QStringLiteral("tmp/cms1500_appname.txt")));
+        QVERIFY(handoff.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(handoff.readAll()), AppName::display_name());
+
+        first.terminate();
+        if (!first.waitForFinished(10000)) {
+            first.kill();
+            first.waitForFinished(5000);
+        }
+    }
+};
+
+REGISTER_WIDGET_TEST(MainWindowTest)
+#include "MainWindowTest.moc"
