@@ -56,7 +56,7 @@ Json make_claim(int n, const std::string& owner)
             continue;
         const bool checkbox = std::string(entry.second.type) == "checkbox";
         data[id] = checkbox ? std::string((n + id.size()) % 3 == 0 ? "X" : "")
-                            : "Value " + std::to_string(n % 997) + " for " + id.substr(8, 12);
+                            : "Value " + std::to_string(n % 997) + " for box " + id.substr(8, 20);
     }
     for (const char* id : {"page1_0_header_carrier_name", "page1_0_header_carrier_address",
                            "page1_0_header_carrier_city_state_zip", "page1_0_header_carrier_id"})

@@ -387,8 +387,8 @@ const Label kLabels[] = {
     {"33. BILLING PROVIDER INFO & PH #", 372.8, 700.5, 6, false, Align::Left}, // box title
     {"(", 492.5, 704, 8, false, Align::Left},
     {")", 520.5, 704, 8, false, Align::Left},
-    {"a.", 372, 747.5, 4.5, true, Align::Left}, // top-left corner of 33a (33a anchor starts at 377)
-    {"b.", 457.5, 747.5, 4, true, Align::Left}, // top-left corner of 33b (33b anchor starts at 461)
+    {"a.", 372, 747.5, 4.5, true, Align::Left}, // top-left corner of 33a (the 33a field starts at 377)
+    {"b.", 457.5, 747.5, 4, true, Align::Left}, // top-left corner of 33b (the 33b field starts at 461), small to stay clear of it
 };
 
 // Right-margin section labels, rotated to read bottom to top, on an arrowed line.
@@ -545,14 +545,11 @@ Rect label_bounds(const Label& label, const FontWidths& widths)
 
 std::vector<Label> all_labels()
 {
+    static const char* const line_numbers[kServiceLines] = {"1", "2", "3", "4", "5", "6"};
     std::vector<Label> labels(std::begin(kLabels), std::end(kLabels));
-    static std::vector<std::string> line_numbers;
-    line_numbers.clear();
-    for (int line = 1; line <= kServiceLines; ++line)
-        line_numbers.push_back(std::to_string(line));
     for (int line = 0; line < kServiceLines; ++line) {
         const double step = kServiceLineStep * line;
-        labels.push_back({line_numbers[line].c_str(), kServiceLineNumberX, kServiceLineNumberBaseline + step, 11,
+        labels.push_back({line_numbers[line], kServiceLineNumberX, kServiceLineNumberBaseline + step, 11,
                           true, Align::Centre});
         labels.push_back({"NPI", kNpiLabelX, kNpiLabelBaseline + step, 5, true, Align::Left});
     }

@@ -1,4 +1,5 @@
 #include "StoreTestSupport.h"
+#include "paths.h"
 #include "store/Database.h"
 
 #include <gtest/gtest.h>
@@ -202,4 +203,24 @@ TEST_F(DatabaseTest, ASecondStoreOnTheSameFolderNeverWrites)
     second.add_record(claim_of("template_b"));
     EXPECT_EQ(read_json(file("claims.json")).size(), 1u);
     EXPECT_NE(out.text().find("in use by another process"), std::string::npos);
+}
+
+TEST_F(DatabaseTest, TheBlankFormIsCopiedIntoTheDataFolderWithItsTimes)
+{
+    Database db(dir());
+    const QFileInfo copy(dir() + "/pdfs/CMS1500_form.pdf");
+    const QFileInfo source(paths::ASSETS_DIR() + "/CMS1500_form.pdf");
+    ASSERT_TRUE(copy.exists());
+    EXPECT_EQ(copy.size(), source.size());
+    EXPECT_EQ(copy.lastModified(), source.lastModified());
+    EXPECT_EQ(db.get_pdf_path("CMS1500_form.pdf"), copy.filePath());
+
+    // A file that is in the data folder no more is fetched again from the resources.
+    QFile::remove(copy.filePath());
+    EXPECT_EQ(db.get_pdf_path("CMS1500_form.pdf"), copy.filePath());
+    EXPECT_TRUE(copy.exists());
+
+    StdoutCapture out;
+    EXPECT_EQ(db.get_pdf_path("missing.pdf"), dir() + "/pdfs/missing.pdf");
+    EXPECT_NE(out.text().find("missing.pdf"), std::string::npos);
 }

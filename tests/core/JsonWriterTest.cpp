@@ -34,7 +34,19 @@ TEST(JsonWriter, PiecesOfALargeListJoinToTheSameText)
     for (int i = 0; i < 5003; ++i)
         list.push_back(Json{{"id", "record_" + std::to_string(i)}, {"data", Json{{"a", "Ö" + std::to_string(i)}}}});
     std::string joined;
-    for (const auto& piece : JsonWriter::dump_pieces(list, 2, false))
+    EXPECT_TRUE(JsonWriter::dump_to(list, 2, false, [&](const std::string& piece) {
         joined += piece;
+        return true;
+    }));
     EXPECT_EQ(joined, list.dump(2, ' ', false, Json::error_handler_t::replace));
+}
+
+TEST(JsonWriter, AFailingSinkStopsTheWriting)
+{
+    Json list = Json::array();
+    for (int i = 0; i < 3000; ++i)
+        list.push_back(Json{{"id", i}});
+    int calls = 0;
+    EXPECT_FALSE(JsonWriter::dump_to(list, 2, false, [&](const std::string&) { return ++calls < 3; }));
+    EXPECT_EQ(calls, 3);
 }

@@ -1,5 +1,6 @@
 #include "store/JsonFile.h"
 
+#include "store/JsonReader.h"
 #include "store/JsonWriter.h"
 
 #include <QDateTime>
@@ -88,7 +89,7 @@ Json JsonFile::read()
 
     Json value;
     try {
-        value = Json::parse(bytes.constData(), bytes.constData() + bytes.size());
+        value = JsonReader::parse(bytes.constData(), bytes.constData() + bytes.size());
     } catch (const std::exception& e) {
         std::cout << "Error loading " << local_path(m_path) << ": " << e.what() << std::endl;
         m_unreadable = true;
@@ -126,16 +127,18 @@ std::string JsonFile::serialise(const Json& value) const
     return JsonWriter::dump(value, 2, m_escape == Escape::NonAscii);
 }
 
-void JsonFile::copy_aside_unreadable()
+bool JsonFile::copy_aside_unreadable()
 {
     if (!m_unreadable || !QFileInfo::exists(m_path))
-        return;
+        return true;
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString target = m_path + QStringLiteral(".unreadable-") + stamp;
     for (int n = 2; QFileInfo::exists(target); ++n)
         target = m_path + QStringLiteral(".unreadable-") + stamp + QLatin1Char('-') + QString::number(n);
-    if (QFile::copy(m_path, target))
-        std::cout << "Kept the unreadable " << local_path(m_path) << " as " << local_path(target) << std::endl;
+    if (!QFile::copy(m_path, target))
+        return false;
+    std::cout << "Kept the unreadable " << local_path(m_path) << " as " << local_path(target) << std::endl;
+    return true;
 }
 
 bool JsonFile::write(const Json& value)
@@ -145,14 +148,20 @@ bool JsonFile::write(const Json& value)
         m_synced = false;
         return false;
     }
-    copy_aside_unreadable();
+    // Never replace a file that could not be read without keeping it first.
+    if (!copy_aside_unreadable()) {
+        std::cout << "Error saving " << local_path(m_path) << ": the unreadable file could not be kept aside"
+                  << std::endl;
+        m_synced = false;
+        return false;
+    }
 
-    const std::vector<std::string> pieces = JsonWriter::dump_pieces(value, 2, m_escape == Escape::NonAscii);
     QSaveFile file(m_path);
     bool ok = file.open(QIODevice::WriteOnly);
-    for (const std::string& piece : pieces)
-        if (ok)
-            ok = file.write(piece.data(), qint64(piece.size())) == qint64(piece.size());
+    if (ok)
+        ok = JsonWriter::dump_to(value, 2, m_escape == Escape::NonAscii, [&file](const std::string& piece) {
+            return file.write(piece.data(), qint64(piece.size())) == qint64(piece.size());
+        });
     if (ok)
         ok = file.commit();
     else

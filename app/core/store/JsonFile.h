@@ -47,7 +47,7 @@ private:
     };
     Signature current_signature() const;
     Json empty() const;
-    void copy_aside_unreadable();
+    bool copy_aside_unreadable();
 
     QString m_path;
     Kind m_kind;

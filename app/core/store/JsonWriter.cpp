@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <cstring>
 
@@ -190,32 +193,59 @@ std::size_t estimate_size(const Json& v)
 
 } // namespace
 
-std::vector<std::string> JsonWriter::dump_pieces(const Json& value, int indent, bool ensure_ascii)
+bool JsonWriter::dump_to(const Json& value, int indent, bool ensure_ascii,
+                         const std::function<bool(const std::string&)>& sink)
 {
     constexpr std::size_t kParallelFrom = 2000;
+    constexpr std::size_t kElementsPerRun = 200;
     if (!value.is_array() || value.size() < kParallelFrom)
-        return {dump(value, indent, ensure_ascii)};
+        return sink(dump(value, indent, ensure_ascii));
 
+    struct Run {
+        std::string text;
+        bool done = false;
+    };
     const std::size_t n = value.size();
-    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
-    const std::size_t per = (n + threads - 1) / threads;
-    std::vector<std::string> pieces(threads + 2);
-    pieces.front() = "[";
+    const std::size_t run_count = (n + kElementsPerRun - 1) / kElementsPerRun;
+    std::vector<Run> runs(run_count);
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> stop{false};
+    std::mutex mutex;
+    std::condition_variable finished;
+    const std::size_t per_element = value[0].dump().size() * 13 / 10 + 64;
+
+    auto work = [&] {
+        for (std::size_t r; !stop && (r = next.fetch_add(1)) < run_count;) {
+            const std::size_t begin = r * kElementsPerRun;
+            const std::size_t end = std::min(n, begin + kElementsPerRun);
+            std::string text;
+            text.reserve((end - begin) * per_element);
+            Writer(text, indent, ensure_ascii).elements(value, begin, end);
+            std::lock_guard<std::mutex> lock(mutex);
+            runs[r].text = std::move(text);
+            runs[r].done = true;
+            finished.notify_all();
+        }
+    };
+    const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
     std::vector<std::thread> workers;
-    for (std::size_t t = 0; t < threads; ++t) {
-        const std::size_t begin = std::min(n, t * per);
-        const std::size_t end = std::min(n, begin + per);
-        workers.emplace_back([&, t, begin, end] {
-            std::string& out = pieces[t + 1];
-            if (begin < end)
-                out.reserve((end - begin) * (value[begin].dump().size() * 13 / 10 + 64));
-            Writer(out, indent, ensure_ascii).elements(value, begin, end);
-        });
+    for (unsigned t = 0; t < std::min(8u, cores - 1); ++t)
+        workers.emplace_back(work);
+
+    bool ok = sink("[");
+    for (std::size_t r = 0; r < run_count && ok; ++r) {
+        std::string text;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            finished.wait(lock, [&] { return runs[r].done; });
+            text = std::move(runs[r].text);
+        }
+        ok = sink(text);
     }
+    stop = true;
     for (auto& worker : workers)
         worker.join();
-    pieces.back() = "\n]";
-    return pieces;
+    return ok && sink("\n]");
 }
 
 std::string JsonWriter::dump(const Json& value, int indent, bool ensure_ascii)

@@ -2,6 +2,7 @@
 
 #include "Json.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,10 @@
 class JsonWriter final {
 public:
     static std::string dump(const Json& value, int indent, bool ensure_ascii);
-    // The same text in consecutive pieces. A large top-level list is written by several
-    // threads at once, each taking a contiguous run of its elements.
-    static std::vector<std::string> dump_pieces(const Json& value, int indent, bool ensure_ascii);
+    // The same text handed to `sink` in consecutive pieces; false from the sink stops the
+    // writing and is answered. A large top-level list is cut into runs of elements that
+    // several threads write at once, while the caller's thread hands finished runs on in order,
+    // so writing the file overlaps with producing its text.
+    static bool dump_to(const Json& value, int indent, bool ensure_ascii,
+                        const std::function<bool(const std::string& piece)>& sink);
 };

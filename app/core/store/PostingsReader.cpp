@@ -1,0 +1,204 @@
+#include "store/PostingsReader.h"
+
+#include "form/ClaimFieldReader.h"
+#include "store/TimeStamp.h"
+
+#include <QString>
+
+#include <array>
+#include <cmath>
+#include <map>
+
+namespace {
+
+const Json& empty_object()
+{
+    static const Json value = Json::object();
+    return value;
+}
+
+const Json& member(const Json& record, const char* key)
+{
+    static const Json missing;
+    if (!record.is_object())
+        return missing;
+    const auto found = record.find(key);
+    return found == record.end() ? missing : *found;
+}
+
+std::string text_member(const Json& record, const char* key)
+{
+    const Json& value = member(record, key);
+    return value.is_string() ? value.get<std::string>() : std::string();
+}
+
+long long to_cents(double amount)
+{
+    return std::llround(amount * 100.0);
+}
+
+// A posting's number: a JSON number, or text that reads as money; anything else counts as 0.
+long long amount_cents(const Json& posting, const char* key)
+{
+    const Json& value = member(posting, key);
+    if (value.is_number()) {
+        const double amount = value.get<double>();
+        return std::isfinite(amount) ? to_cents(amount) : 0;
+    }
+    if (value.is_string())
+        return PostingsReader::money_cents(value.get<std::string>()).value_or(0);
+    return 0;
+}
+
+struct Balance {
+    long long paid = 0;
+    long long adjusted = 0;
+};
+
+const char* bucket_for_age(long long days)
+{
+    if (days <= 30)
+        return "current";
+    if (days <= 60)
+        return "31-60";
+    if (days <= 90)
+        return "61-90";
+    if (days <= 120)
+        return "91-120";
+    return "over_120";
+}
+
+} // namespace
+
+PostingsReader::PostingsReader(const Json& claims, const Json& postings, QDateTime now)
+    : m_claims(claims), m_postings(postings), m_now(now.isValid() ? now : TimeStamp::now())
+{
+}
+
+std::optional<long long> PostingsReader::money_cents(const std::string& text)
+{
+    QString cleaned = QString::fromStdString(text);
+    cleaned.remove(QLatin1Char('$')).remove(QLatin1Char(','));
+    bool ok = false;
+    const double amount = cleaned.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(amount))
+        return std::nullopt;
+    return to_cents(amount);
+}
+
+long long PostingsReader::billed_cents(const Json& claim)
+{
+    const Json& data = member(claim, "data").is_object() ? member(claim, "data") : empty_object();
+    const ClaimFieldReader reader(data);
+    const std::string total = reader.value("box28_total_charge");
+    if (!total.empty())
+        return money_cents(total).value_or(0);
+    long long sum = 0;
+    for (int line = 1; line <= 6; ++line) {
+        const std::string charge = reader.value("box24f_" + std::to_string(line) + "_charges");
+        if (!charge.empty())
+            sum += money_cents(charge).value_or(0);
+    }
+    return sum;
+}
+
+Json PostingsReader::get_all_postings(const std::string& type, int days) const
+{
+    Json results = Json::array();
+    if (!m_postings.is_array())
+        return results;
+    const QDateTime cutoff = m_now.addDays(-days);
+    for (const Json& posting : m_postings) {
+        if (!type.empty() && member(posting, "type") != type)
+            continue;
+        if (days != 0) {
+            const auto date = TimeStamp::parse_value(member(posting, "date"));
+            if (!date || *date < cutoff)
+                continue;
+        }
+        results.push_back(posting);
+    }
+    return results;
+}
+
+Json PostingsReader::get_ar_aging_data() const
+{
+    std::map<std::string, Balance> by_claim;
+    if (m_postings.is_array()) {
+        for (const Json& posting : m_postings) {
+            const std::string claim_id = text_member(posting, "claim_id");
+            if (claim_id.empty())
+                continue;
+            const std::string type = text_member(posting, "type");
+            if (type == "payment") {
+                by_claim[claim_id].paid += amount_cents(posting, "amount");
+                by_claim[claim_id].adjusted += amount_cents(posting, "contractual_adj");
+            } else if (type == "adjustment") {
+                by_claim[claim_id].adjusted += amount_cents(posting, "amount");
+            }
+        }
+    }
+
+    static const std::array<const char*, 5> kBuckets = {"current", "31-60", "61-90", "91-120", "over_120"};
+    std::map<std::string, std::pair<long long, long long>> totals; // count, cents
+    if (m_claims.is_array()) {
+        for (const Json& claim : m_claims) {
+            const auto created = TimeStamp::parse_value(member(claim, "createdAt"));
+            if (!created)
+                continue;
+            long long balance = billed_cents(claim);
+            const auto posted = by_claim.find(text_member(claim, "id"));
+            if (posted != by_claim.end())
+                balance -= posted->second.paid + posted->second.adjusted;
+            if (balance <= 0)
+                continue;
+            auto& bucket = totals[bucket_for_age(TimeStamp::days_between(*created, m_now))];
+            bucket.first += 1;
+            bucket.second += balance;
+        }
+    }
+
+    Json buckets = Json::object();
+    for (const char* key : kBuckets) {
+        const auto& [count, cents] = totals[key];
+        buckets[key] = Json{{"count", count}, {"amount", static_cast<double>(cents) / 100.0}};
+    }
+    return buckets;
+}
+
+double PostingsReader::get_days_in_ar() const
+{
+    // Earliest payment date per claim, compared as text: the stored dates share one ISO form.
+    std::map<std::string, std::string> first_payment;
+    if (m_postings.is_array()) {
+        for (const Json& posting : m_postings) {
+            const std::string claim_id = text_member(posting, "claim_id");
+            const std::string date = text_member(posting, "date");
+            if (text_member(posting, "type") != "payment" || claim_id.empty() || date.empty())
+                continue;
+            const auto known = first_payment.find(claim_id);
+            if (known == first_payment.end() || date < known->second)
+                first_payment[claim_id] = date;
+        }
+    }
+
+    long long total_days = 0;
+    long long counted = 0;
+    if (m_claims.is_array()) {
+        for (const Json& claim : m_claims) {
+            const auto paid = first_payment.find(text_member(claim, "id"));
+            if (paid == first_payment.end())
+                continue;
+            const auto created = TimeStamp::parse_value(member(claim, "createdAt"));
+            const auto payment = TimeStamp::parse(paid->second);
+            if (!created || !payment)
+                continue;
+            const long long days = TimeStamp::days_between(*created, *payment);
+            if (days >= 0) {
+                total_days += days;
+                ++counted;
+            }
+        }
+    }
+    return counted == 0 ? 0.0 : static_cast<double>(total_days) / static_cast<double>(counted);
+}
