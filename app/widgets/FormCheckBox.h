@@ -2,10 +2,19 @@
 
 #include <QPushButton>
 
-// A check box of the claim form: a flat checkable button that shows "X" when checked.
+// A check box of the claim form: a flat checkable button that shows a bold "X" when checked,
+// transparent over the form picture. Paints itself (no style sheet, see FormLineEdit).
 class FormCheckBox final : public QPushButton {
     Q_OBJECT
 public:
-    explicit FormCheckBox(QWidget* parent = nullptr);
+    FormCheckBox(const QString& font_family, int font_px, QWidget* parent = nullptr);
     QString value() const { return isChecked() ? QStringLiteral("X") : QString(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    bool m_hover = false;
 };

@@ -68,48 +68,6 @@ QString FormStyles::completer_popup()
         "QListView::item:selected { background: #8B0000; color: white; }");
 }
 
-QString FormStyles::text_input(const QString& family, int font_px, const QString& focus_css,
-                               const QString& padding_css)
-{
-    return QStringLiteral(
-               "QLineEdit { background: transparent; border: none; color: black; "
-               "font-family: '%1', Courier, monospace; font-size: %2px; margin: 0px; %3 }"
-               "QLineEdit:hover { background: rgba(173, 216, 230, 120); }"
-               "QLineEdit:focus { %4 }")
-        .arg(family)
-        .arg(font_px)
-        .arg(padding_css, focus_css);
-}
-
-QString FormStyles::check_box(const QString& family, int font_px)
-{
-    const QString focus = QStringLiteral("background: rgba(100, 149, 237, 150); border: 2px solid #4169E1;");
-    return QStringLiteral(
-               "QPushButton { background: transparent; border: none; color: black; font-family: '%1'; "
-               "font-size: %2px; font-weight: bold; padding: 0px; margin: 0px; }"
-               "QPushButton:checked { background: transparent; border: none; }"
-               "QPushButton:hover { background: rgba(173, 216, 230, 120); }"
-               "QPushButton:focus, QPushButton:checked:focus { %3 }")
-        .arg(family)
-        .arg(font_px)
-        .arg(focus);
-}
-
-QString FormStyles::general_focus()
-{
-    return QStringLiteral("background: rgba(255, 255, 255, 220); border: 1px solid #4a90d9;");
-}
-
-QString FormStyles::money_focus()
-{
-    return QStringLiteral("background: rgba(255, 255, 255, 200);");
-}
-
-QString FormStyles::date_focus()
-{
-    return QStringLiteral("background: rgba(255, 255, 200, 200);");
-}
-
 void FormStyles::add_shadow(QWidget* widget, int blur, int offset)
 {
     auto* shadow = new QGraphicsDropShadowEffect(widget);

@@ -3,6 +3,7 @@
 #include "CodeCompleter.h"
 #include "DateCalendarDialog.h"
 #include "FormCheckBox.h"
+#include "FormLineEdit.h"
 #include "FormStyles.h"
 #include "FormTabOrder.h"
 #include "UserDialogs.h"
@@ -516,14 +517,15 @@ void PDFFormView::load_form(const Json& patient, const Json& record)
 PDFFormView::TextMetrics PDFFormView::text_metrics() const
 {
     TextMetrics metrics;
-    metrics.font_family = QStringLiteral("Courier New");
+    QString family = QStringLiteral("Courier New");
     double size = 11;
     if (m_settings) {
         const Json text_field = m_settings->get_field_settings("text_field");
         if (text_field.is_object()) {
-            const auto family = text_field.find("font_family");
-            if (family != text_field.end() && family->is_string() && !family->get<std::string>().empty())
-                metrics.font_family = qs(family->get<std::string>());
+            const auto stored_family = text_field.find("font_family");
+            if (stored_family != text_field.end() && stored_family->is_string()
+                && !stored_family->get<std::string>().empty())
+                family = qs(stored_family->get<std::string>());
             const auto font_size = text_field.find("font_size");
             if (font_size != text_field.end() && font_size->is_number())
                 size = font_size->get<double>();
@@ -531,18 +533,16 @@ PDFFormView::TextMetrics PDFFormView::text_metrics() const
                 size = QString::fromStdString(font_size->get<std::string>()).toDouble();
         }
     }
+    metrics.font_families = QStringList{family, QStringLiteral("Courier"), QStringLiteral("monospace")};
     metrics.font_px = std::max(1, static_cast<int>(size * kScale / 1.5));
     return metrics;
 }
 
-QLineEdit* PDFFormView::make_text_input(const QString& style, const TextMetrics&)
+QLineEdit* PDFFormView::make_text_input(FormLineEdit::Look look, const TextMetrics& metrics, int left_padding,
+                                        int right_padding)
 {
-    auto* input = new QLineEdit;
-    input->setStyleSheet(style);
-    input->setFrame(false);
-    input->setFocusPolicy(Qt::StrongFocus);
-    input->setContentsMargins(0, 0, 0, 0);
-    input->setTextMargins(0, 0, 0, 0);
+    auto* input = new FormLineEdit(look, metrics.font_families, metrics.font_px);
+    input->setTextMargins(left_padding, 0, right_padding, 0);
     return input;
 }
 
@@ -583,8 +583,7 @@ void PDFFormView::lay_field(const FieldDefinition& field, const Json& data, cons
     const Json value = stored_value(data, field_id);
 
     if (field.type == "checkbox") {
-        auto* box = new FormCheckBox;
-        box->setStyleSheet(FormStyles::check_box(metrics.font_family, std::max(8, static_cast<int>(0.7 * h))));
+        auto* box = new FormCheckBox(metrics.font_families.value(0), std::max(8, static_cast<int>(0.7 * h)));
         box->setFixedSize(w, h);
         box->setChecked(is_checked_value(value));
         place(box, field_id, x, y);
@@ -592,10 +591,7 @@ void PDFFormView::lay_field(const FieldDefinition& field, const Json& data, cons
     }
 
     if (has(id, "dollar") || has(id, "_charges_d")) {
-        QLineEdit* input = make_text_input(
-            FormStyles::text_input(metrics.font_family, metrics.font_px, FormStyles::money_focus(),
-                                   QStringLiteral("padding: 0px 2px 0px 0px;")),
-            metrics);
+        QLineEdit* input = make_text_input(FormLineEdit::Look::Money, metrics, 0, 2);
         input->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         input->setFixedSize(w, h);
         input->setText(text_of(value));
@@ -604,10 +600,7 @@ void PDFFormView::lay_field(const FieldDefinition& field, const Json& data, cons
     }
 
     if (has(id, "cent") || has(id, "_charges_c")) {
-        QLineEdit* input = make_text_input(
-            FormStyles::text_input(metrics.font_family, metrics.font_px, FormStyles::money_focus(),
-                                   QStringLiteral("padding: 0px 0px 0px 2px;")),
-            metrics);
+        QLineEdit* input = make_text_input(FormLineEdit::Look::Money, metrics, 2, 0);
         input->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         input->setFixedSize(w, h);
         input->setText(text_of(value));
@@ -616,10 +609,7 @@ void PDFFormView::lay_field(const FieldDefinition& field, const Json& data, cons
     }
 
     if (is_service_to_date_line_1_or_2(id)) {
-        QLineEdit* input = make_text_input(
-            FormStyles::text_input(metrics.font_family, metrics.font_px, FormStyles::date_focus(),
-                                   QStringLiteral("padding: 0px;")),
-            metrics);
+        QLineEdit* input = make_text_input(FormLineEdit::Look::Date, metrics);
         input->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         input->setFixedSize(w + 20, h);
         input->setText(text_of(value));
@@ -628,10 +618,7 @@ void PDFFormView::lay_field(const FieldDefinition& field, const Json& data, cons
         return;
     }
 
-    QLineEdit* input = make_text_input(
-        FormStyles::text_input(metrics.font_family, metrics.font_px, FormStyles::general_focus(),
-                               QStringLiteral("padding: 0px;")),
-        metrics);
+    QLineEdit* input = make_text_input(FormLineEdit::Look::General, metrics);
     int width = w;
     if (has(id, "_18_") && has(id, "date"))
         width = w + 25;
@@ -653,11 +640,9 @@ void PDFFormView::lay_field(const FieldDefinition& field, const Json& data, cons
 
 void PDFFormView::add_header_carrier_inputs(const Json& data, const TextMetrics& metrics)
 {
-    const QString style = FormStyles::text_input(metrics.font_family, metrics.font_px, FormStyles::general_focus(),
-                                                 QStringLiteral("padding: 0px;"));
     for (const HeaderCarrierField& carrier : HeaderCarrierFields::all()) {
         const QString field_id = QLatin1String(carrier.form_id);
-        QLineEdit* input = make_text_input(style, metrics);
+        QLineEdit* input = make_text_input(FormLineEdit::Look::General, metrics);
         input->setFixedSize(static_cast<int>(kScale * carrier.width), static_cast<int>(kScale * carrier.height));
         input->setText(text_of(stored_value(data, field_id)));
         place(input, field_id, kScale * carrier.x, kScale * carrier.y);
@@ -666,11 +651,9 @@ void PDFFormView::add_header_carrier_inputs(const Json& data, const TextMetrics&
 
 void PDFFormView::add_service_date_inputs(const Json& data, const TextMetrics& metrics)
 {
-    const QString style = FormStyles::text_input(metrics.font_family, metrics.font_px, FormStyles::date_focus(),
-                                                 QStringLiteral("padding: 0px;"));
     for (const ServiceDateInput& date : kServiceDateInputs) {
         const QString field_id = QLatin1String(date.id);
-        QLineEdit* input = make_text_input(style, metrics);
+        QLineEdit* input = make_text_input(FormLineEdit::Look::Date, metrics);
         input->setFixedSize(kServiceDateWidth, kServiceDateHeight);
         input->setText(text_of(stored_value(data, field_id)));
         make_date_input(input, field_id, true);

@@ -2,11 +2,13 @@
 
 #include "Json.h"
 #include "form/FieldDefinition.h"
+#include "FormLineEdit.h"
 
 #include <QHash>
 #include <QList>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <map>
@@ -121,7 +123,7 @@ protected:
 
 private:
     struct TextMetrics {
-        QString font_family;
+        QStringList font_families; // the family, then its fallbacks
         int font_px = 20;
     };
     struct CachedPage {
@@ -147,7 +149,8 @@ private:
     void lay_field(const FieldDefinition& field, const Json& data, const TextMetrics& metrics);
     void add_header_carrier_inputs(const Json& data, const TextMetrics& metrics);
     void add_service_date_inputs(const Json& data, const TextMetrics& metrics);
-    QLineEdit* make_text_input(const QString& style, const TextMetrics& metrics);
+    QLineEdit* make_text_input(FormLineEdit::Look look, const TextMetrics& metrics, int left_padding = 0,
+                               int right_padding = 0);
     void make_date_input(QLineEdit* input, const QString& field_id, bool calendar_on_double_click);
     void place(QWidget* input, const QString& field_id, double x, double y);
     void _add_code_completer(QLineEdit* input, const QString& code_type);

@@ -2,6 +2,7 @@
 #include "WidgetTestRegistry.h"
 
 #include "DateCalendarDialog.h"
+#include "FormLineEdit.h"
 
 #include <QCalendarWidget>
 #include <QGraphicsProxyWidget>
@@ -150,6 +151,7 @@ private slots:
         click_input(f, city);
         QTRY_COMPARE(focused.last().at(0).toString(), QString("page1_0_5_patients_city"));
         QCOMPARE(focused.last().at(1).value<QWidget*>(), city);
+        QCOMPARE(qobject_cast<FormLineEdit*>(city)->current_background(), QColor(255, 255, 255, 220));
     }
 
     void calendarTextFitsEachBox_data()

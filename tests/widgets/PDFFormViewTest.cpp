@@ -123,10 +123,12 @@ private slots:
         FormViewFixture f;
         const Json patient = f.add_patient("Doe, John");
         f.view->load_form(patient);
-        QVERIFY(f.input(kBox2)->styleSheet().contains("font-size: 20px"));
+        QCOMPARE(f.input(kBox2)->font().pixelSize(), 20);
+        QCOMPARE(f.input(kBox2)->font().families().value(0), QString("Arial"));
+        QCOMPARE(f.check_box("page1_0_1_medicare")->font().pixelSize(), 17);
         f.settings->set("text_field", "font_size", 10);
         f.view->load_form(patient);
-        QVERIFY(f.input(kBox2)->styleSheet().contains("font-size: 16px"));
+        QCOMPARE(f.input(kBox2)->font().pixelSize(), 16);
     }
 
     void storedValuesShowAsText_data()

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QColor>
+#include <QLineEdit>
+
+// A one-line input laid over the form picture: transparent until the pointer is over it or it
+// has the keyboard focus. It paints its own looks instead of carrying a style sheet, so laying
+// the 225 inputs of a form stays fast (a style sheet is parsed per widget).
+class FormLineEdit final : public QLineEdit {
+    Q_OBJECT
+public:
+    // How the input looks while it has the keyboard focus.
+    enum class Look {
+        General, // white at alpha 220 with a 1-pixel #4a90d9 border
+        Money,   // white at alpha 200 (dollar and cent cells)
+        Date,    // pale yellow at alpha 200 (service dates)
+    };
+
+    // font_families: the family first, then its fallbacks.
+    FormLineEdit(Look look, const QStringList& font_families, int font_px, QWidget* parent = nullptr);
+
+    Look look() const { return m_look; }
+    QColor current_background() const;
+
+    static QColor hover_background() { return QColor(173, 216, 230, 120); }
+    static QColor focus_background(Look look);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    Look m_look;
+    bool m_hover = false;
+};
