@@ -109,8 +109,11 @@ int application_main(int argc, char* argv[])
         apply_window_icon(app);
         apply_style_sheet(app);
 
+        // Another copy already works on this data folder: leave it alone, silently, before
+        // reading any of its files.
+        if (Database::folder_in_use(paths::DATA_LOCAL_DIR()))
+            return 0;
         Database database;
-        // Another copy already works on this data folder: leave it alone, silently.
         if (database.is_locked_elsewhere())
             return 0;
         Settings settings;

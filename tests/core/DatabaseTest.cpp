@@ -194,8 +194,10 @@ TEST_F(DatabaseTest, AFailedWriteKeepsTheOldFileAndTheChangeInMemory)
 
 TEST_F(DatabaseTest, ASecondStoreOnTheSameFolderNeverWrites)
 {
+    EXPECT_FALSE(Database::folder_in_use(dir()));
     Database first(dir());
     first.add_record(claim_of("template_a"));
+    EXPECT_TRUE(Database::folder_in_use(dir()));
     StdoutCapture out;
     Database second(dir());
     EXPECT_TRUE(second.is_locked_elsewhere());

@@ -19,6 +19,7 @@
 namespace {
 
 const char* const kFormPdf = "CMS1500_form.pdf";
+const char* const kLockFile = ".veradesk.lock";
 
 std::string local(const QString& path)
 {
@@ -80,7 +81,7 @@ Database::Database(const QString& data_dir)
     m_codes_file = std::make_unique<JsonFile>(dir.filePath(QStringLiteral("custom_codes.json")), JsonFile::Kind::List);
 
     // Two writers on one folder would lose each other's claims: the second one only reads.
-    m_lock = std::make_unique<QLockFile>(dir.filePath(QStringLiteral(".veradesk.lock")));
+    m_lock = std::make_unique<QLockFile>(dir.filePath(QLatin1String(kLockFile)));
     m_lock->setStaleLockTime(0);
     if (!m_lock->tryLock(0)) {
         m_locked_elsewhere = true;
@@ -101,6 +102,18 @@ Database::Database(const QString& data_dir)
 }
 
 Database::~Database() = default;
+
+bool Database::folder_in_use(const QString& data_dir)
+{
+    if (!QFileInfo::exists(data_dir))
+        return false;
+    QLockFile lock(QDir(data_dir).filePath(QLatin1String(kLockFile)));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0))
+        return true;
+    lock.unlock();
+    return false;
+}
 
 QString Database::pdf_dir() const
 {

@@ -29,6 +29,8 @@ public:
     QString pdf_dir() const;
     // Another process holds the data folder: this store reads but never writes.
     bool is_locked_elsewhere() const { return m_locked_elsewhere; }
+    // Whether another process holds the data folder, found without reading any file.
+    static bool folder_in_use(const QString& data_dir);
 
     // Patients
     const Json& get_templates();                                   // reloads
