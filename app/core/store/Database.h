@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 class JsonFile;
 class QLockFile;
@@ -70,7 +72,11 @@ public:
 
     // The in-memory lists and their saves, for the whole-store import.
     Json& templates() { return m_templates; }
-    Json& records() { return m_records; }
+    Json& records()
+    {
+        m_claim_index_valid = false;
+        return m_records;
+    }
     bool save_templates();
     bool save_records();
 
@@ -79,6 +85,7 @@ private:
     void reload_records();
     void ensure_cms1500_form();
     void migrate_pdf_paths();
+    const std::vector<std::size_t>& claim_positions_of(const std::string& patient_id);
 
     QString m_data_dir;
     bool m_locked_elsewhere = false;
@@ -90,4 +97,8 @@ private:
     Json m_templates = Json::array();
     Json m_records = Json::array();
     Json m_custom_codes = Json::array();
+    // Positions of each patient's claims in m_records, rebuilt after the list changes: the
+    // browser asks for every visible patient's claims in a row.
+    std::unordered_map<std::string, std::vector<std::size_t>> m_claims_by_patient;
+    bool m_claim_index_valid = false;
 };

@@ -1,0 +1,338 @@
+#include "store/Database.h"
+
+#include "paths.h"
+#include "store/JsonFile.h"
+#include "store/TimeStamp.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QUuid>
+
+#include <iostream>
+
+namespace {
+
+const char* const kFormPdf = "CMS1500_form.pdf";
+
+std::string local(const QString& path)
+{
+    return QDir::toNativeSeparators(path).toStdString();
+}
+
+// "template_" / "record_" + the first 12 hex digits of a random (v4) UUID.
+std::string new_id(const char* prefix)
+{
+    const QString hex = QUuid::createUuid().toString(QUuid::Id128);
+    return prefix + hex.left(12).toLower().toStdString();
+}
+
+bool has_id(const Json& record)
+{
+    const auto it = record.find("id");
+    return it != record.end() && it->is_string() && !it->get_ref<const std::string&>().empty();
+}
+
+bool text_equals(const Json& record, const char* key, const std::string& value)
+{
+    const auto it = record.find(key);
+    return it != record.end() && it->is_string() && it->get_ref<const std::string&>() == value;
+}
+
+bool belongs_to(const Json& claim, const std::string& patient_id)
+{
+    return text_equals(claim, "templateId", patient_id) || text_equals(claim, "template_id", patient_id);
+}
+
+// Copies a file keeping its times; false when the copy failed.
+bool copy_keeping_times(const QString& from, const QString& to)
+{
+    if (QFileInfo::exists(to))
+        QFile::remove(to);
+    if (!QFile::copy(from, to))
+        return false;
+    const QFileInfo source(from);
+    QFile target(to);
+    if (target.open(QIODevice::ReadWrite)) {
+        target.setFileTime(source.lastModified(), QFileDevice::FileModificationTime);
+        target.setFileTime(source.lastRead(), QFileDevice::FileAccessTime);
+    }
+    return true;
+}
+
+} // namespace
+
+Database::Database(const QString& data_dir)
+    : m_data_dir(QDir::cleanPath(data_dir.isEmpty() ? paths::DATA_LOCAL_DIR() : data_dir))
+{
+    QDir().mkpath(m_data_dir);
+    QDir().mkpath(pdf_dir());
+
+    const QDir dir(m_data_dir);
+    m_patients_file = std::make_unique<JsonFile>(dir.filePath(QStringLiteral("patients.json")), JsonFile::Kind::List);
+    m_claims_file = std::make_unique<JsonFile>(dir.filePath(QStringLiteral("claims.json")), JsonFile::Kind::List);
+    m_postings_file = std::make_unique<JsonFile>(dir.filePath(QStringLiteral("postings.json")), JsonFile::Kind::List);
+    m_codes_file = std::make_unique<JsonFile>(dir.filePath(QStringLiteral("custom_codes.json")), JsonFile::Kind::List);
+
+    // Two writers on one folder would lose each other's claims: the second one only reads.
+    m_lock = std::make_unique<QLockFile>(dir.filePath(QStringLiteral(".veradesk.lock")));
+    m_lock->setStaleLockTime(0);
+    if (!m_lock->tryLock(0)) {
+        m_locked_elsewhere = true;
+        const QString reason = QStringLiteral("the data folder is in use by another process");
+        for (JsonFile* file : {m_patients_file.get(), m_claims_file.get(), m_postings_file.get(), m_codes_file.get()})
+            file->refuse_writes(reason);
+        std::cout << "Data folder " << local(m_data_dir) << " is in use by another process; changes will not be saved"
+                  << std::endl;
+    }
+
+    if (!m_locked_elsewhere)
+        ensure_cms1500_form();
+    m_templates = m_patients_file->read();
+    m_records = m_claims_file->read();
+    m_claim_index_valid = false;
+    migrate_pdf_paths();
+    m_custom_codes = m_codes_file->read();
+}
+
+Database::~Database() = default;
+
+QString Database::pdf_dir() const
+{
+    return QDir(m_data_dir).filePath(QStringLiteral("pdfs"));
+}
+
+void Database::ensure_cms1500_form()
+{
+    const QString target = QDir(pdf_dir()).filePath(QLatin1String(kFormPdf));
+    if (QFileInfo::exists(target)) {
+        std::cout << "CMS-1500 form: " << local(target) << std::endl;
+        return;
+    }
+    const QStringList sources = {
+        QDir(paths::ASSETS_DIR()).filePath(QLatin1String(kFormPdf)),
+        QDir(QDir(paths::BUNDLE_DIR()).filePath(QStringLiteral("assets"))).filePath(QLatin1String(kFormPdf)),
+        QDir(QDir(paths::APP_DIR()).filePath(QStringLiteral("assets"))).filePath(QLatin1String(kFormPdf)),
+        QDir(QDir::current().filePath(QStringLiteral("assets"))).filePath(QLatin1String(kFormPdf)),
+        QDir(QDir(paths::source_root()).filePath(QStringLiteral("assets"))).filePath(QLatin1String(kFormPdf)),
+    };
+    for (const QString& source : sources) {
+        const QString absolute = QFileInfo(source).absoluteFilePath();
+        if (QFileInfo::exists(absolute) && copy_keeping_times(absolute, target))
+            return;
+    }
+    std::cout << "Warning: the blank CMS-1500 form could not be copied into " << local(pdf_dir()) << "; tried:"
+              << std::endl;
+    for (const QString& source : sources) {
+        const QString absolute = QFileInfo(source).absoluteFilePath();
+        std::cout << "  " << local(absolute) << (QFileInfo::exists(absolute) ? " (exists)" : " (missing)")
+                  << std::endl;
+    }
+}
+
+void Database::migrate_pdf_paths()
+{
+    bool changed = false;
+    for (auto& patient : m_templates) {
+        const auto it = patient.find("pdfPath");
+        if (it == patient.end() || !it->is_string() || it->get_ref<const std::string&>().empty()) {
+            patient["pdfPath"] = kFormPdf;
+            changed = true;
+        }
+    }
+    if (changed)
+        save_templates();
+}
+
+void Database::reload_templates()
+{
+    if (!m_patients_file->is_current())
+        m_templates = m_patients_file->read();
+}
+
+void Database::reload_records()
+{
+    if (m_claims_file->is_current())
+        return;
+    m_records = m_claims_file->read();
+    m_claim_index_valid = false;
+}
+
+const std::vector<std::size_t>& Database::claim_positions_of(const std::string& patient_id)
+{
+    if (!m_claim_index_valid) {
+        m_claims_by_patient.clear();
+        for (std::size_t i = 0; i < m_records.size(); ++i) {
+            const Json& claim = m_records[i];
+            const auto a = claim.find("templateId");
+            const auto b = claim.find("template_id");
+            const bool has_a = a != claim.end() && a->is_string();
+            const bool has_b = b != claim.end() && b->is_string();
+            if (has_a)
+                m_claims_by_patient[a->get_ref<const std::string&>()].push_back(i);
+            if (has_b && !(has_a && *a == *b))
+                m_claims_by_patient[b->get_ref<const std::string&>()].push_back(i);
+        }
+        m_claim_index_valid = true;
+    }
+    static const std::vector<std::size_t> none;
+    const auto it = m_claims_by_patient.find(patient_id);
+    return it == m_claims_by_patient.end() ? none : it->second;
+}
+
+bool Database::save_templates()
+{
+    return m_patients_file->write(m_templates);
+}
+
+bool Database::save_records()
+{
+    return m_claims_file->write(m_records);
+}
+
+// ---- patients
+
+const Json& Database::get_templates()
+{
+    reload_templates();
+    return m_templates;
+}
+
+std::optional<Json> Database::get_template(const std::string& id) const
+{
+    for (const auto& patient : m_templates)
+        if (text_equals(patient, "id", id))
+            return patient;
+    return std::nullopt;
+}
+
+Json Database::add_template(Json patient)
+{
+    if (!patient.is_object())
+        patient = Json::object();
+    if (!has_id(patient))
+        patient["id"] = new_id("template_");
+    const std::string now = TimeStamp::now_iso();
+    patient["createdAt"] = now;
+    patient["updatedAt"] = now;
+    m_templates.push_back(patient);
+    save_templates();
+    return patient;
+}
+
+bool Database::delete_template(const std::string& id)
+{
+    auto& patients = m_templates;
+    for (auto it = patients.begin(); it != patients.end();)
+        it = text_equals(*it, "id", id) ? patients.erase(it) : it + 1;
+    auto& claims = m_records;
+    for (auto it = claims.begin(); it != claims.end();)
+        it = belongs_to(*it, id) ? claims.erase(it) : it + 1;
+    m_claim_index_valid = false;
+    save_templates();
+    save_records();
+    return true;
+}
+
+// ---- claims
+
+const Json& Database::get_records()
+{
+    reload_records();
+    return m_records;
+}
+
+Json Database::get_records(const std::string& patient_id)
+{
+    reload_records();
+    if (patient_id.empty())
+        return m_records;
+    Json out = Json::array();
+    for (const std::size_t i : claim_positions_of(patient_id))
+        out.push_back(m_records[i]);
+    return out;
+}
+
+int Database::get_record_count(const std::string& patient_id) const
+{
+    int count = 0;
+    for (const auto& claim : m_records)
+        if (text_equals(claim, "templateId", patient_id))
+            ++count;
+    return count;
+}
+
+std::optional<Json> Database::get_record(const std::string& id)
+{
+    reload_records();
+    for (const auto& claim : m_records)
+        if (text_equals(claim, "id", id))
+            return claim;
+    return std::nullopt;
+}
+
+Json Database::add_record(Json record)
+{
+    if (!record.is_object())
+        record = Json::object();
+    if (!has_id(record))
+        record["id"] = new_id("record_");
+    const std::string now = TimeStamp::now_iso();
+    record["createdAt"] = now;
+    record["updatedAt"] = now;
+    m_records.push_back(record);
+    m_claim_index_valid = false;
+    save_records();
+    return record;
+}
+
+std::optional<Json> Database::update_record(const std::string& id, const Json& members)
+{
+    for (auto& claim : m_records) {
+        if (!text_equals(claim, "id", id))
+            continue;
+        if (members.is_object())
+            for (auto it = members.begin(); it != members.end(); ++it)
+                claim[it.key()] = it.value();
+        m_claim_index_valid = false;
+        claim["updatedAt"] = TimeStamp::now_iso();
+        save_records();
+        return claim;
+    }
+    return std::nullopt;
+}
+
+bool Database::delete_record(const std::string& id)
+{
+    auto& claims = m_records;
+    for (auto it = claims.begin(); it != claims.end();)
+        it = text_equals(*it, "id", id) ? claims.erase(it) : it + 1;
+    m_claim_index_valid = false;
+    save_records();
+    return true;
+}
+
+// ---- form PDFs
+
+QString Database::get_pdf_path(const QString& file_name)
+{
+    const QString in_pdfs = QDir(pdf_dir()).filePath(file_name);
+    if (QFileInfo::exists(in_pdfs))
+        return in_pdfs;
+    const QStringList folders = {
+        paths::ASSETS_DIR(),
+        QDir(paths::BUNDLE_DIR()).filePath(QStringLiteral("assets")),
+        QDir(paths::APP_DIR()).filePath(QStringLiteral("assets")),
+    };
+    for (const QString& folder : folders) {
+        const QString found = QDir(folder).filePath(file_name);
+        if (!QFileInfo::exists(found))
+            continue;
+        QDir().mkpath(pdf_dir());
+        return copy_keeping_times(found, in_pdfs) ? in_pdfs : found;
+    }
+    std::cout << "Warning: PDF not found: " << local(in_pdfs) << std::endl;
+    return in_pdfs;
+}
