@@ -1,6 +1,8 @@
 #include "store/Database.h"
 
 #include "paths.h"
+#include "store/ClaimQueries.h"
+#include "store/CustomCodeStore.h"
 #include "store/JsonFile.h"
 #include "store/TimeStamp.h"
 
@@ -335,4 +337,80 @@ QString Database::get_pdf_path(const QString& file_name)
     }
     std::cout << "Warning: PDF not found: " << local(in_pdfs) << std::endl;
     return in_pdfs;
+}
+
+// ---- claim queries
+
+Json Database::query_by_icd10(const std::string& code, int months)
+{
+    reload_records();
+    return ClaimQueries(m_records).query_by_icd10(code, months);
+}
+
+Json Database::query_by_cpt(const std::string& code, int months)
+{
+    reload_records();
+    return ClaimQueries(m_records).query_by_cpt(code, months);
+}
+
+Json Database::query_recent_claims(int days)
+{
+    reload_records();
+    return ClaimQueries(m_records).query_recent_claims(days);
+}
+
+Json Database::query_by_patient_name(const std::string& name)
+{
+    reload_records();
+    return ClaimQueries(m_records).query_by_patient_name(name);
+}
+
+Json Database::get_claim_statistics()
+{
+    reload_records();
+    reload_templates();
+    return ClaimQueries(m_records).get_claim_statistics(m_templates);
+}
+
+// ---- custom codes
+
+CustomCodeStore Database::custom_code_store()
+{
+    return CustomCodeStore(m_custom_codes, [this](const Json& codes) { return m_codes_file->write(codes); });
+}
+
+Json Database::get_custom_codes(const std::string& type) const
+{
+    return const_cast<Database*>(this)->custom_code_store().get_custom_codes(type);
+}
+
+Json Database::add_custom_code(const std::string& code, const std::string& description, const std::string& type,
+                               const std::string& category, double fee)
+{
+    return custom_code_store().add_custom_code(code, description, type, category, fee);
+}
+
+std::optional<Json> Database::update_custom_code(const std::string& id, const Json& members)
+{
+    return custom_code_store().update_custom_code(id, members);
+}
+
+bool Database::delete_custom_code(const std::string& id)
+{
+    return custom_code_store().delete_custom_code(id);
+}
+
+Json Database::search_custom_codes(const std::string& query, const std::string& type) const
+{
+    return const_cast<Database*>(this)->custom_code_store().search_custom_codes(query, type);
+}
+
+int Database::import_custom_codes(const Json& entries, std::string* error)
+{
+    return custom_code_store().import_custom_codes(entries, error);
+}
+
+Json Database::export_custom_codes(const std::string& type) const
+{
+    return const_cast<Database*>(this)->custom_code_store().export_custom_codes(type);
 }

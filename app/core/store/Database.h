@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+class CustomCodeStore;
 class JsonFile;
 class QLockFile;
 
@@ -85,6 +86,7 @@ private:
     void reload_records();
     void ensure_cms1500_form();
     void migrate_pdf_paths();
+    CustomCodeStore custom_code_store();
     const std::vector<std::size_t>& claim_positions_of(const std::string& patient_id);
 
     QString m_data_dir;

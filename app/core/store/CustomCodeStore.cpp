@@ -1,0 +1,225 @@
+#include "store/CustomCodeStore.h"
+
+#include "store/TimeStamp.h"
+
+#include <QString>
+#include <QUuid>
+
+#include <cmath>
+
+namespace {
+
+QString q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+std::string upper(const std::string& text)
+{
+    return q(text).toUpper().toStdString();
+}
+
+std::string lower(const std::string& text)
+{
+    return q(text).toLower().toStdString();
+}
+
+std::string trimmed(const std::string& text)
+{
+    return q(text).trimmed().toStdString();
+}
+
+// A member as text: text as is, a number as written; anything else (absent, null) is empty.
+std::string text_of(const Json& record, const char* key)
+{
+    if (!record.is_object())
+        return {};
+    const auto found = record.find(key);
+    if (found == record.end())
+        return {};
+    if (found->is_string())
+        return found->get<std::string>();
+    if (found->is_number())
+        return found->dump();
+    return {};
+}
+
+bool has_text_or_number(const Json& entry, const char* key)
+{
+    const auto found = entry.find(key);
+    return found != entry.end() && (found->is_string() || found->is_number());
+}
+
+bool type_matches(const Json& code, const std::string& wanted_upper)
+{
+    return wanted_upper.empty() || upper(text_of(code, "type")) == wanted_upper;
+}
+
+// An import entry's fee: a number, or text that reads as one. Missing, null or blank text is
+// no fee (0.0). Absent for anything else.
+std::optional<double> fee_of(const Json& entry)
+{
+    const auto found = entry.find("fee");
+    if (found == entry.end() || found->is_null())
+        return 0.0;
+    if (found->is_number()) {
+        const double fee = found->get<double>();
+        return std::isfinite(fee) ? std::optional<double>(fee) : std::nullopt;
+    }
+    if (!found->is_string())
+        return std::nullopt;
+    const QString text = q(found->get<std::string>()).trimmed();
+    if (text.isEmpty())
+        return 0.0;
+    bool ok = false;
+    const double fee = text.toDouble(&ok);
+    return ok && std::isfinite(fee) ? std::optional<double>(fee) : std::nullopt;
+}
+
+} // namespace
+
+CustomCodeStore::CustomCodeStore(Json& codes, Save save) : m_codes(codes), m_save(std::move(save))
+{
+    if (!m_codes.is_array())
+        m_codes = Json::array();
+}
+
+bool CustomCodeStore::save() const
+{
+    return m_save ? m_save(m_codes) : true;
+}
+
+Json CustomCodeStore::make_code(const std::string& code, const std::string& description, const std::string& type,
+                                const std::string& category, double fee) const
+{
+    const std::string now = TimeStamp::now_iso();
+    return Json{
+        {"id", QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()},
+        {"code", upper(trimmed(code))},
+        {"description", trimmed(description)},
+        {"type", upper(type)},
+        {"category", trimmed(category)},
+        {"fee", fee},
+        {"createdAt", now},
+        {"updatedAt", now},
+    };
+}
+
+Json CustomCodeStore::get_custom_codes(const std::string& type) const
+{
+    const std::string wanted = upper(type);
+    Json result = Json::array();
+    for (const Json& code : m_codes)
+        if (type_matches(code, wanted))
+            result.push_back(code);
+    return result;
+}
+
+Json CustomCodeStore::add_custom_code(const std::string& code, const std::string& description,
+                                      const std::string& type, const std::string& category, double fee)
+{
+    m_codes.push_back(make_code(code, description, type, category, fee));
+    save();
+    return m_codes.back();
+}
+
+std::optional<Json> CustomCodeStore::update_custom_code(const std::string& id, const Json& members)
+{
+    for (Json& code : m_codes) {
+        if (text_of(code, "id") != id || !code.is_object())
+            continue;
+        if (members.is_object()) {
+            if (members.contains("code"))
+                code["code"] = upper(trimmed(text_of(members, "code")));
+            if (members.contains("type"))
+                code["type"] = upper(text_of(members, "type"));
+            for (const char* key : {"description", "category", "fee"})
+                if (members.contains(key))
+                    code[key] = members[key];
+        }
+        code["updatedAt"] = TimeStamp::now_iso();
+        save();
+        return code;
+    }
+    return std::nullopt;
+}
+
+bool CustomCodeStore::delete_custom_code(const std::string& id)
+{
+    for (auto it = m_codes.begin(); it != m_codes.end(); ++it) {
+        if (text_of(*it, "id") == id) {
+            m_codes.erase(it);
+            save();
+            return true;
+        }
+    }
+    return false;
+}
+
+Json CustomCodeStore::search_custom_codes(const std::string& query, const std::string& type) const
+{
+    const std::string needle = lower(query);
+    const std::string wanted = upper(type);
+    Json result = Json::array();
+    for (const Json& code : m_codes) {
+        if (!type_matches(code, wanted))
+            continue;
+        if (lower(text_of(code, "code")).find(needle) != std::string::npos
+            || lower(text_of(code, "description")).find(needle) != std::string::npos)
+            result.push_back(code);
+    }
+    return result;
+}
+
+int CustomCodeStore::import_custom_codes(const Json& entries, std::string* error)
+{
+    if (error)
+        error->clear();
+    int added = 0;
+    if (entries.is_array()) {
+        for (const Json& entry : entries) {
+            if (!entry.is_object() || !has_text_or_number(entry, "code") || !has_text_or_number(entry, "description"))
+                continue;
+            const std::string code = text_of(entry, "code");
+            std::string type = text_of(entry, "type");
+            if (trimmed(type).empty())
+                type = "CPT";
+            const std::string code_upper = upper(code);
+            const std::string type_upper = upper(type);
+            bool duplicate = false;
+            for (const Json& stored : m_codes)
+                duplicate = duplicate
+                    || (text_of(stored, "code") == code_upper && text_of(stored, "type") == type_upper);
+            if (duplicate)
+                continue;
+            const auto fee = fee_of(entry);
+            if (!fee) {
+                if (error)
+                    *error = "Invalid fee " + entry["fee"].dump() + " for code " + code;
+                break;
+            }
+            m_codes.push_back(make_code(code, text_of(entry, "description"), type, text_of(entry, "category"), *fee));
+            ++added;
+        }
+    }
+    // One write for the whole import, also when it stopped part-way: what was added stays.
+    if (added > 0)
+        save();
+    return added;
+}
+
+Json CustomCodeStore::export_custom_codes(const std::string& type) const
+{
+    Json result = Json::array();
+    for (const Json& code : get_custom_codes(type)) {
+        const auto fee = code.find("fee");
+        result.push_back(Json{
+            {"code", text_of(code, "code")},
+            {"description", text_of(code, "description")},
+            {"type", text_of(code, "type")},
+            {"category", text_of(code, "category")},
+            {"fee", fee != code.end() && !fee->is_null() ? *fee : Json(0.0)},
+        });
+    }
+    return result;
+}
