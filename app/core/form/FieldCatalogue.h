@@ -13,4 +13,6 @@ public:
     // The form id of the same box as a catalogue id; empty when the catalogue id is unknown
     // or has no form widget (the header carrier inputs).
     static std::string form_id_for(const std::string& catalogue_id);
+    // The catalogue id of a form id; empty when the catalogue has no entry for it.
+    static std::string catalogue_id_for(const std::string& form_id);
 };
