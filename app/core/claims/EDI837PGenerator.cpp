@@ -4,7 +4,7 @@
 
 #include <array>
 #include <cstdio>
-#include <deque>
+#include <list>
 #include <unordered_map>
 
 namespace {
@@ -145,12 +145,12 @@ std::string two_digits(std::string_view s)
 }
 
 // A JSON value as claim text: strings as they are, numbers written out, anything else empty.
-std::string_view text_of(const Json& value, std::deque<std::string>& owned)
+std::string_view text_of(const Json& value, std::list<std::string>& owned)
 {
     if (value.is_string())
         return value.get_ref<const std::string&>();
     if (value.is_number()) {
-        owned.push_back(value.is_number_float() ? value.dump() : value.dump());
+        owned.push_back(value.dump());
         return owned.back();
     }
     return {};
@@ -285,7 +285,8 @@ public:
             return;
         const auto& slots = key_table().slots;
         for (const auto& [key, value] : data->items()) {
-            if (key.size() < 4 || key.compare(0, 3, "box") != 0)
+            // Only box keys ("box1a_...", "box_24d_...") can be among the slots.
+            if (key.size() < 5 || key.compare(0, 3, "box") != 0 || !(key[3] == '_' || is_digit(key[3])))
                 continue;
             const auto found = slots.find(key);
             if (found == slots.end())
@@ -314,7 +315,7 @@ public:
 
 private:
     std::vector<std::string_view> m_values;
-    std::deque<std::string> m_owned; // numbers written out as text
+    std::list<std::string> m_owned; // numbers written out as text
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -620,6 +621,12 @@ void EDI837PGenerator::reset()
     m_st_segment_start = 0;
     m_now = QDateTime::currentDateTime();
     m_today = m_now.date();
+    // Settings that every claim of the batch repeats, cleaned once.
+    m_taxonomy = _strip_separators(setting("taxonomy", "207Q00000X"));
+    m_settings_npi = _clean(setting("npi"), 10);
+    m_settings_city = _clean(setting("city"), 30);
+    m_settings_state = _clean(setting("state"), 2);
+    m_settings_zip = _clean_zip(setting("zip"));
 }
 
 std::string EDI837PGenerator::generate_batch(const Json& claims)
@@ -676,7 +683,7 @@ std::string EDI837PGenerator::setting(const char* key, const char* fallback) con
     const auto found = m_settings.find(key);
     if (found == m_settings.end())
         return fallback;
-    std::deque<std::string> owned;
+    std::list<std::string> owned;
     const std::string_view text = text_of(*found, owned);
     return std::string(trimmed(text).empty() ? std::string_view(fallback) : text);
 }
@@ -722,7 +729,7 @@ void EDI837PGenerator::write_billing_provider(const ClaimFields* claim)
 {
     static const ClaimFields empty{Json()};
     const ClaimFields& c = claim ? *claim : empty;
-    const std::string taxonomy = _strip_separators(setting("taxonomy", "207Q00000X"));
+    const std::string& taxonomy = m_taxonomy;
 
     m_billing_hl = ++m_hl_count;
     const std::string hl = std::to_string(m_billing_hl);
@@ -739,7 +746,7 @@ void EDI837PGenerator::write_billing_provider(const ClaimFields* claim)
         npi = settings_npi;
     segment({"NM1", "85", "2", _clean(name, 60), "", "", "", "", "XX", _clean(npi, 10)});
     segment({"N3", _clean(setting("address"), 55)});
-    segment({"N4", _clean(setting("city"), 30), _clean(setting("state"), 2), _clean_zip(setting("zip"))});
+    segment({"N4", m_settings_city, m_settings_state, m_settings_zip});
 
     std::string_view tax_id = c.first({K_box25_federal_tax_id, K_box_25_federal_tax_id});
     const std::string settings_tax_id = setting("tax_id");
@@ -872,7 +879,7 @@ void EDI837PGenerator::write_claim(const ClaimFields& c, int position)
 
 void EDI837PGenerator::write_providers(const ClaimFields& c)
 {
-    const std::string taxonomy = _strip_separators(setting("taxonomy", "207Q00000X"));
+    const std::string& taxonomy = m_taxonomy;
 
     // NM108 and NM109 go together: a provider without an id is written without the qualifier.
     const std::string_view referring = c.first({K_box17_referring_name, K_box17_name});
@@ -895,10 +902,10 @@ void EDI837PGenerator::write_providers(const ClaimFields& c)
     if (!facility_text.empty()) {
         const std::string facility = _clean(trimmed(facility_text.substr(0, facility_text.find(','))), 60);
         if (!facility.empty()) {
-            const std::string npi = _clean(setting("npi"), 10);
+            const std::string& npi = m_settings_npi;
             segment({"NM1", "77", "2", facility, "", "", "", "", npi.empty() ? "" : "XX", npi});
             segment({"N3", facility});
-            segment({"N4", _clean(setting("city"), 30), _clean(setting("state"), 2), _clean_zip(setting("zip"))});
+            segment({"N4", m_settings_city, m_settings_state, m_settings_zip});
         }
     }
 
@@ -914,13 +921,14 @@ void EDI837PGenerator::write_service_lines(const ClaimFields& c)
 {
     int number = 0;
     for (int line = 1; line <= kLines; ++line) {
-        const std::string_view code = c.line(line, L_cpt, L_cpt_);
+        // A code that cleans away (only punctuation) counts as no code: SV101 needs one.
+        const std::string code = std::string(cut_chars(_clean(c.line(line, L_cpt, L_cpt_)), 5));
         if (code.empty())
             continue;
         ++number;
         segment({"LX", std::to_string(number)});
 
-        std::string procedure = "HC:" + std::string(cut_chars(_clean(code), 5));
+        std::string procedure = "HC:" + code;
         const std::string modifier = std::string(trimmed(cut_chars(_clean(c.line(line, L_modifier, L_modifier_)), 2)));
         if (!modifier.empty())
             procedure += ":" + modifier;

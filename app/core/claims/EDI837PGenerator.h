@@ -98,4 +98,9 @@ private:
     std::string m_isa_control;
     std::string m_gs_control;
     std::string m_st_control;
+    std::string m_taxonomy;
+    std::string m_settings_npi;
+    std::string m_settings_city;
+    std::string m_settings_state;
+    std::string m_settings_zip;
 };
