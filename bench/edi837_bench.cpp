@@ -1,0 +1,150 @@
+// Exports N claims as one 837P interchange, the way the export dialog's batch export does:
+// each claim as the form saves it is translated to the writer's box keys, then one
+// generate_batch call writes the interchange, which goes to a file.
+//
+//   edi837_bench --claims 10000 --out /tmp/batch.edi [--fixture claim.json]
+//
+// The last line of the output is "claims=<N> ms=<translate + generate + write>".
+
+#include "claims/EDI837PGenerator.h"
+#include "claims/EdiClaimTranslator.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double ms_since(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+bool read_fixture(const std::string& path, Json& claim)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::stringstream text;
+    text << in.rdbuf();
+    const Json parsed = Json::parse(text.str(), nullptr, false);
+    if (!parsed.is_object())
+        return false;
+    // A stored claim record, or its data map alone.
+    const auto data = parsed.find("data");
+    claim = Json{{"data", data != parsed.end() && data->is_object() ? *data : parsed}};
+    return true;
+}
+
+// Service-line form ids look like page1_0_24f_3_charges_dollars: the line number follows the
+// box letter.
+int service_line_of(const std::string& id)
+{
+    static const std::string prefix = "page1_0_24";
+    if (id.compare(0, prefix.size(), prefix) != 0 || id.size() < 13 || id[11] != '_')
+        return 0;
+    const char line = id[12];
+    return line >= '1' && line <= '6' && (id.size() == 13 || id[13] == '_') ? line - '0' : 0;
+}
+
+// Claim i: its own patient, account and procedure codes, and 1 to 6 filled lines.
+Json vary(const Json& fixture, int i)
+{
+    static const char* lasts[] = {"Garcia", "O'Neil", "Nguyen", "Smith-Jones", "Müller", "D'Angelo", "Brown"};
+    static const char* firsts[] = {"Ana", "Seán", "Minh", "Jo", "Jürgen", "Lucía", "Lee"};
+    static const char* codes[] = {"99213", "99214", "36415", "81002", "93000", "80053"};
+    Json data = fixture["data"];
+    const int keep_lines = 1 + i % 6;
+    for (auto& [id, value] : data.items()) {
+        const int line = service_line_of(id);
+        if (line > keep_lines) {
+            value = "";
+        } else if (line > 0 && id.find("_cpt_hcpcs") != std::string::npos && !value.get<std::string>().empty()) {
+            value = codes[(i + line) % 6];
+        }
+    }
+    char name[96];
+    std::snprintf(name, sizeof name, "%s, %s %c", lasts[i % 7], firsts[(i / 7) % 7], char('A' + i % 26));
+    data["page1_0_2_patient_s_name_last_first_middle_initial"] = name;
+    data["page1_0_26_patient_s_account_no"] = "ACC-" + std::to_string(100000 + i);
+    return Json{{"id", "record_" + std::to_string(i)}, {"data", std::move(data)}};
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int count = 1000;
+    std::string out_path = "edi837_bench.edi";
+    std::string fixture_path = std::string(VERADESK_SOURCE_ROOT) + "/tests/fixtures/claim_form_saved.json";
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--claims") && i + 1 < argc)
+            count = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--out") && i + 1 < argc)
+            out_path = argv[++i];
+        else if (!std::strcmp(argv[i], "--fixture") && i + 1 < argc)
+            fixture_path = argv[++i];
+        else {
+            std::fprintf(stderr, "usage: %s --claims N --out FILE [--fixture claim.json]\n", argv[0]);
+            return 2;
+        }
+    }
+    if (count < 0)
+        count = 0;
+
+    Json fixture;
+    if (!read_fixture(fixture_path, fixture)) {
+        std::fprintf(stderr, "cannot read the fixture claim %s\n", fixture_path.c_str());
+        return 1;
+    }
+
+    auto start = Clock::now();
+    Json records = Json::array();
+    for (int i = 0; i < count; ++i)
+        records.push_back(vary(fixture, i));
+    const double build_ms = ms_since(start);
+
+    const Json identities{{"sender_id", "VD12345"},        {"sender_name", "Bench Family Practice"},
+                          {"sender_tax_id", "59-1234567"}, {"sender_npi", "1234567893"},
+                          {"sender_taxonomy", "207Q00000X"}, {"receiver_id", "CLAIMHUB"},
+                          {"receiver_name", "Claim Hub"}};
+
+    start = Clock::now();
+    Json claims = Json::array();
+    claims.get_ref<Json::array_t&>().reserve(size_t(count));
+    for (const auto& record : records)
+        claims.push_back(EdiClaimTranslator::build_claim_dict(record["data"]));
+    const Json settings = EdiClaimTranslator::sender_settings(identities, fixture["data"]);
+    const double translate_ms = ms_since(start);
+
+    start = Clock::now();
+    EDI837PGenerator writer(settings);
+    const std::string edi = writer.generate_batch(claims);
+    const double generate_ms = ms_since(start);
+
+    start = Clock::now();
+    std::ofstream out(out_path, std::ios::binary | std::ios::trunc);
+    out.write(edi.data(), std::streamsize(edi.size()));
+    out.close();
+    const double write_ms = ms_since(start);
+    if (!out) {
+        std::fprintf(stderr, "cannot write %s\n", out_path.c_str());
+        return 1;
+    }
+
+    const auto result = EDI837PGenerator::validate(edi);
+    std::printf("build %d claims: %.1f ms (not timed)\n", count, build_ms);
+    std::printf("translate: %.1f ms\n", translate_ms);
+    std::printf("generate_batch: %.1f ms (%zu bytes, %d segments, %d claims, %d service lines, %s)\n", generate_ms,
+                edi.size(), result.segment_count, result.claim_count, result.service_line_count,
+                result.valid ? "valid" : "invalid");
+    std::printf("write: %.1f ms\n", write_ms);
+    std::printf("claims=%d ms=%.0f\n", count, translate_ms + generate_ms + write_ms);
+    return 0;
+}

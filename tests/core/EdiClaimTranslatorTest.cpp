@@ -1,0 +1,185 @@
+#include "claims/EDI837PGenerator.h"
+#include "claims/EdiClaimTranslator.h"
+
+#include "EdiGolden.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <algorithm>
+
+using namespace edi_test;
+
+namespace {
+
+Json saved_claim(const char* name)
+{
+    QFile file(QStringLiteral(VERADESK_FIXTURES) + "/" + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return Json();
+    return Json::parse(file.readAll().toStdString());
+}
+
+const Json& identities()
+{
+    static const Json saved{{"sender_id", "VD12345"},          {"sender_name", "Springfield Family Practice"},
+                            {"sender_tax_id", "36-1234567"},   {"sender_npi", "1093817465"},
+                            {"sender_taxonomy", "207Q00000X"}, {"receiver_id", "CLAIMHUB"},
+                            {"receiver_name", "Claim Hub"}};
+    return saved;
+}
+
+std::string export_claim(const Json& form_values)
+{
+    EDI837PGenerator writer(EdiClaimTranslator::sender_settings(identities(), form_values));
+    return writer.generate_single(EdiClaimTranslator::build_claim_dict(form_values));
+}
+
+std::vector<std::string> with_id(const std::string& edi, const std::string& id)
+{
+    std::vector<std::string> found;
+    for (const auto& line : segment_lines(edi))
+        if (elements(line)[0] == id)
+            found.push_back(line);
+    return found;
+}
+
+} // namespace
+
+TEST(EdiClaimTranslator, ClaimTypedOnTheFormMatchesGolden)
+{
+    const Json form = saved_claim("claim_form_saved.json");
+    ASSERT_TRUE(form.is_object());
+    const std::string edi = export_claim(form);
+    expect_golden(mask_volatile(edi), "edi837_complete_claim.golden");
+
+    // What a clearinghouse checks first, independent of the golden text.
+    EXPECT_TRUE(EDI837PGenerator::validate(edi).valid);
+    const auto lines = segment_lines(edi);
+    const auto billing = std::find(lines.begin(), lines.end(), "NM1*85*2*SPRINGFIELD FAMILY PRACTICE*****XX*1093817465");
+    ASSERT_NE(billing, lines.end());
+    EXPECT_EQ(*(billing + 1), "N3*900 N FIRST ST STE 200");
+    EXPECT_EQ(*(billing + 2), "N4*SPRINGFIELD*IL*627021234");
+    EXPECT_EQ(*(billing + 3), "REF*EI*361234567");
+    EXPECT_EQ(with_id(edi, "DMG"), (std::vector<std::string>{"DMG*D8*19850307*F"}));
+    EXPECT_EQ(with_id(edi, "HI"), (std::vector<std::string>{"HI*ABK:E119*ABF:I10*ABF:Z794"}));
+    EXPECT_EQ(with_id(edi, "SV1").size(), 3u);
+    EXPECT_EQ(with_id(edi, "DTP").size(), 3u);
+    EXPECT_EQ(with_id(edi, "CLM"), (std::vector<std::string>{"CLM*ACCT-20931*208.25***11:B:1*Y*A*Y*I"}));
+    for (const auto& n4 : with_id(edi, "N4")) {
+        const std::string zip = elements(n4).back();
+        EXPECT_TRUE(zip.size() == 5 || zip.size() == 9) << n4;
+    }
+}
+
+TEST(EdiClaimTranslator, CatalogueSavedClaimGivesTheSameInterchange)
+{
+    // The same claim saved from the catalogue fallback: catalogue ids, and no service lines
+    // since the catalogue has no Box 24 inputs. Up to the diagnoses the interchange is the same.
+    const Json catalogue = saved_claim("claim_catalogue_saved.json");
+    ASSERT_TRUE(catalogue.is_object());
+    const auto from_catalogue = segment_lines(mask_volatile(export_claim(catalogue)));
+    const auto from_form = segment_lines(mask_volatile(export_claim(saved_claim("claim_form_saved.json"))));
+    const auto hi = std::find(from_form.begin(), from_form.end(), "HI*ABK:E119*ABF:I10*ABF:Z794");
+    ASSERT_NE(hi, from_form.end());
+    const size_t through_hi = size_t(hi - from_form.begin()) + 1;
+    ASSERT_GT(from_catalogue.size(), through_hi);
+    EXPECT_EQ(std::vector<std::string>(from_catalogue.begin(), from_catalogue.begin() + long(through_hi)),
+              std::vector<std::string>(from_form.begin(), hi + 1));
+    EXPECT_TRUE(with_id(export_claim(catalogue), "SV1").empty());
+}
+
+TEST(EdiClaimTranslator, StepsWriteTheWriterKeys)
+{
+    const Json form{
+        {"_33a_npi", "1093817465"},
+        {"_24a_date_of_service_from_1", "03/01/2026"},
+        {"_24a_date_of_service_from_3", "03/03/2026"},
+        {"_24d_procedures_1", "99213"},
+        {"_21_b", "I10"},
+        {"_21_diagnosis_b", ""},
+        {"_3_sex_f", "X"},
+        {"box_custom", "kept"},
+        {"_26_patient_s_account_no", "A-1"},
+        {"empty", ""},
+    };
+    const Json data = EdiClaimTranslator::build_claim_dict(form)["data"];
+    auto at = [&](const char* key) { return data.contains(key) ? data[key].get<std::string>() : "<absent>"; };
+
+    // Step 1: generic copies.
+    EXPECT_EQ(at("_33a_npi"), "1093817465");
+    EXPECT_EQ(at("box_33a_npi"), "1093817465");
+    EXPECT_EQ(at("box33a_npi"), "1093817465");
+    EXPECT_EQ(at("box_custom"), "kept");
+    EXPECT_EQ(at("boxbox_custom"), "<absent>");
+    EXPECT_EQ(at("empty"), "<absent>");
+    // Step 2.
+    EXPECT_EQ(at("box33a_billing_npi"), "1093817465");
+    EXPECT_EQ(at("box26_patient_account"), "A-1");
+    // Step 3: the single-date key holds the last line's date.
+    EXPECT_EQ(at("box24a_1_dos_from"), "03/03/2026");
+    EXPECT_EQ(at("box24a_dos_from_1"), "03/01/2026");
+    EXPECT_EQ(at("box24a_dos_from_3"), "03/03/2026");
+    EXPECT_EQ(at("box24d_cpt_1"), "99213");
+    EXPECT_EQ(at("box_24d_cpt_1"), "99213");
+    // Step 4: the short diagnosis key when the long one is empty.
+    EXPECT_EQ(at("box21_b_icd"), "I10");
+    EXPECT_EQ(at("box21_diagnosis_2"), "I10");
+    EXPECT_EQ(at("box_21_diagnosis_2"), "I10");
+    // Step 5.
+    EXPECT_EQ(at("box3_patient_sex"), "F");
+    EXPECT_EQ(at("box3_sex"), "F");
+}
+
+TEST(EdiClaimTranslator, SenderSettingsFromIdentitiesAndBoxThirtyThree)
+{
+    const Json form = saved_claim("claim_form_saved.json");
+    Json typed = identities();
+    typed["sender_id"] = "  VD12345 ";
+    typed["receiver_name"] = "";
+    const Json settings = EdiClaimTranslator::sender_settings(typed, form);
+    EXPECT_EQ(settings["sender_id"], "VD12345");
+    EXPECT_EQ(settings["tax_id"], "361234567");
+    EXPECT_EQ(settings["receiver_name"], "CLEARINGHOUSE");
+    EXPECT_EQ(settings["address"], "900 N FIRST ST STE 200");
+    EXPECT_EQ(settings["city"], "SPRINGFIELD");
+    EXPECT_EQ(settings["state"], "IL");
+    EXPECT_EQ(settings["zip"], "62702-1234");
+
+    // Absent members, members that are not text, no form at all.
+    const Json defaults = EdiClaimTranslator::sender_settings(Json{{"sender_npi", 12}, {"sender_id", nullptr}}, Json());
+    EXPECT_EQ(defaults["sender_id"], "SENDER");
+    EXPECT_EQ(defaults["name"], "MEDICAL PRACTICE");
+    EXPECT_EQ(defaults["npi"], "12");
+    EXPECT_EQ(defaults["taxonomy"], "207Q00000X");
+    EXPECT_EQ(defaults["receiver_id"], "RECEIVER");
+    EXPECT_EQ(defaults["address"], "");
+}
+
+TEST(EdiClaimTranslator, OddFormValuesNeverBreakTheInterchange)
+{
+    Json form = saved_claim("claim_form_saved.json");
+    form["page1_0_2_patient_s_name_last_first_middle_initial"] = "D'Ángelo*~, Zoë:^ Ann";
+    form["page1_0_24f_1_charges_dollars"] = 150;
+    form["page1_0_24f_1_charges_cents"] = nullptr;
+    form["page1_0_24d_2_procedures_services_or_supplies_cpt_hcpcs"] = "#&!";
+    form["page1_0_24e_3_diagnosis_pointer"] = "A~B";
+    form["page1_0_24b_3_place_of_service"] = "1*1";
+    form["page1_0_11_insureds_policy_group"] = "GRP:44^120\n";
+    form["page1_0_3_patients_birth_date_mm_dd_ccyy"] = "someday";
+    form["page1_0_28_total_charges_dollars"] = "abc";
+    const std::string edi = export_claim(form);
+    for (const auto& line : segment_lines(edi)) {
+        EXPECT_EQ(line.find('~'), std::string::npos) << line;
+        EXPECT_EQ(line.find('\r'), std::string::npos) << line;
+    }
+    EXPECT_EQ(with_id(edi, "NM1")[3], "NM1*IL*1*DÁNGELO*ZOË****MI*XOF123456789");
+    EXPECT_EQ(with_id(edi, "SBR").front(), "SBR*P*18*GRP44120*BLUE CROSS BLUE SHIELD - PPO*****BL");
+    EXPECT_EQ(with_id(edi, "SV1").size(), 2u) << "line 2 has no usable code";
+    EXPECT_EQ(with_id(edi, "SV1").back(), "SV1*HC:J1100:JZ*12.75*UN*2*11**1:2");
+    EXPECT_TRUE(EDI837PGenerator::validate(edi).valid);
+
+    EXPECT_NO_THROW(EdiClaimTranslator::build_claim_dict(Json("not a map")));
+    EXPECT_TRUE(EdiClaimTranslator::build_claim_dict(Json())["data"].empty());
+}

@@ -1,0 +1,235 @@
+#include "EDIExportDialog.h"
+#include "ScriptedDialogs.h"
+#include "WidgetTestRegistry.h"
+
+#include "claims/EDI837PGenerator.h"
+#include "store/Database.h"
+#include "store/Settings.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QtTest>
+
+namespace {
+
+Json form_fixture()
+{
+    QFile file(QStringLiteral(VERADESK_FIXTURES) + "/claim_form_saved.json");
+    if (!file.open(QIODevice::ReadOnly))
+        return Json::object();
+    return Json::parse(file.readAll().toStdString());
+}
+
+QString read_file(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+int count_segments(const QString& edi, const QString& id)
+{
+    int n = 0;
+    for (const QString& line : edi.split('\n'))
+        if (line.startsWith(id + "*"))
+            ++n;
+    return n;
+}
+
+} // namespace
+
+class EDIExportDialogTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void loadsIdentitiesFromSettingsThenFromTheForm()
+    {
+        QTemporaryDir dir;
+        Settings settings(dir.path());
+        settings.set("edi", "sender_id", "VD12345");
+        settings.set("edi", "receiver_name", "Claim Hub");
+        settings.set("edi", "sender_npi", 99); // not text: read as empty
+        EDIExportDialog dialog(nullptr, form_fixture(), Json::object(), &settings);
+
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Export 837P EDI File"));
+        QCOMPARE(dialog.identity_field("sender_id")->text(), QStringLiteral("VD12345"));
+        QCOMPARE(dialog.identity_field("receiver_name")->text(), QStringLiteral("Claim Hub"));
+        QCOMPARE(dialog.identity_field("sender_taxonomy")->text(), QStringLiteral("207Q00000X"));
+        // Absent members fall back to the claim's Box 33a, Box 33 name and Box 25.
+        QCOMPARE(dialog.identity_field("sender_npi")->text(), QStringLiteral("1093817465"));
+        QCOMPARE(dialog.identity_field("sender_name")->text(), QStringLiteral("SPRINGFIELD FAMILY PRACTICE"));
+        QCOMPARE(dialog.identity_field("sender_tax_id")->text(), QStringLiteral("36-1234567"));
+        QCOMPARE(dialog.identity_field("receiver_id")->text(), QString());
+        QVERIFY(dialog.current_claim_only()->isChecked());
+        QVERIFY(dialog.validate_after_export()->isChecked());
+        QVERIFY(!dialog.show_readable_preview()->isChecked());
+    }
+
+    void cancellingTheFileDialogStillSavesIdentities()
+    {
+        QTemporaryDir dir;
+        ScriptedDialogs dialogs;
+        {
+            Settings settings(dir.path());
+            EDIExportDialog dialog(nullptr, Json::object(), Json::object(), &settings);
+            dialog.identity_field("sender_tax_id")->setText("12-3456789");
+            dialog.identity_field("receiver_id")->setText("CLAIMHUB");
+            dialog._export();
+            // The writer gets the tax id without its hyphen.
+            QVERIFY(dialog._generate_edi().find("NM1*41*2*MEDICAL PRACTICE*****46*123456789~") != std::string::npos);
+        }
+        QVERIFY(dialogs.shown.isEmpty());
+        Settings reread(dir.path());
+        QCOMPARE(reread.get("edi", "sender_tax_id", ""), Json("12-3456789"));
+        QCOMPARE(reread.get("edi", "receiver_id", ""), Json("CLAIMHUB"));
+        QCOMPARE(reread.get("edi", "sender_taxonomy", ""), Json("207Q00000X"));
+    }
+
+    void exportWritesTheFileAndReports()
+    {
+        QTemporaryDir dir;
+        ScriptedDialogs dialogs;
+        const QString path = dir.filePath("claim.edi");
+        dialogs.files.push_back(path);
+        EDIExportDialog dialog(nullptr, form_fixture());
+        dialog._export();
+
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown[0].title, QStringLiteral("Export Complete"));
+        const QString edi = read_file(path);
+        const QStringList lines = dialogs.shown[0].text.split('\n');
+        QCOMPARE(lines.size(), 5);
+        QCOMPARE(lines[0], QStringLiteral("837P file exported successfully!"));
+        QCOMPARE(lines[1], QString());
+        QCOMPARE(lines[2], QStringLiteral("File: ") + path);
+        QCOMPARE(lines[3], QStringLiteral("Segments: %1").arg(edi.count('~')));
+        QCOMPARE(lines[4], QStringLiteral("Standard: HIPAA 5010 (005010X222A1)"));
+        QCOMPARE(count_segments(edi, "SV1"), 3);
+        QVERIFY(edi.contains("NM1*85*2*SPRINGFIELD FAMILY PRACTICE*****XX*1093817465~\nN3*900 N FIRST ST STE 200~"));
+        QVERIFY(EDI837PGenerator::validate(edi.toStdString()).valid);
+
+        QCOMPARE(dialog.tabs()->currentIndex(), 2);
+        QVERIFY(dialog.validation_area()->toPlainText().contains("  STATUS: ✓ VALID\n"));
+        QVERIFY(dialog.validation_area()->toPlainText().contains("  Service Lines: 3\n\n  No issues or warnings found."));
+        QVERIFY(dialog.preview_area()->toPlainText().isEmpty());
+    }
+
+    void emptyFormExportsAnInvalidButCompleteInterchange()
+    {
+        QTemporaryDir dir;
+        ScriptedDialogs dialogs;
+        dialogs.files.push_back(dir.filePath("empty.edi"));
+        EDIExportDialog dialog;
+        dialog.show_readable_preview()->setChecked(true);
+        dialog._export();
+        const QString edi = read_file(dir.filePath("empty.edi"));
+        QVERIFY(edi.startsWith("ISA*00*          *00*          *ZZ*SENDER         *ZZ*RECEIVER       *"));
+        QVERIFY(edi.contains("\nNM1*41*2*MEDICAL PRACTICE*****46*SENDER~\n"));
+        QVERIFY(edi.contains("\nPRV*BI*PXC*207Q00000X~\n"));
+        QVERIFY(edi.contains("\nIEA*1*"));
+        const QString validation = dialog.validation_area()->toPlainText();
+        QVERIFY(validation.contains("  STATUS: ✗ INVALID"));
+        QVERIFY(validation.contains(
+            "  ISSUES:\n    ✗ Missing required segment: HI\n    ✗ Missing required segment: SV1\n\n" +
+            QString(60, '=')));
+        QVERIFY(dialog.preview_area()->toPlainText().startsWith(QString(60, '=') + "\nISA - Interchange Control Header"));
+    }
+
+    void unwritableTargetShowsExportError()
+    {
+        QTemporaryDir dir;
+        ScriptedDialogs dialogs;
+        dialogs.files.push_back(dir.filePath("missing-folder/claim.edi"));
+        EDIExportDialog dialog(nullptr, form_fixture());
+        dialog._export();
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown[0].icon, UserDialogs::Icon::Critical);
+        QCOMPARE(dialogs.shown[0].title, QStringLiteral("Export Error"));
+        QVERIFY(dialogs.shown[0].text.startsWith("Failed to export 837P file:\n\n"));
+        QVERIFY(dialogs.shown[0].text.contains("missing-folder/claim.edi"));
+        QVERIFY(dialogs.shown[0].text.endsWith(
+            "\n\nPlease verify all required fields are filled in on the CMS-1500 form."));
+        QVERIFY(!QFile::exists(dir.filePath("missing-folder/claim.edi")));
+    }
+
+    void batchExportHoldsEveryStoredClaimInBrowserOrder()
+    {
+        QTemporaryDir dir;
+        ScriptedDialogs dialogs;
+        // Stored as the store writes them, with their own time stamps.
+        QDir().mkpath(dir.filePath("data"));
+        const Json patients = Json::array({Json{{"id", "template_zed"}, {"name", "Zed, Amy"}},
+                                           Json{{"id", "template_abe"}, {"name", "Abe, Carl"}}});
+        Json records = Json::array();
+        auto claim = [&](const char* patient, const char* account, const char* updated, bool is_template) {
+            Json data = form_fixture();
+            data["page1_0_26_patient_s_account_no"] = account;
+            Json record{{"id", std::string("record_") + account}, {"templateId", patient}, {"name", "claim"},
+                        {"data", data}, {"updatedAt", updated}};
+            if (is_template)
+                record["is_template"] = true;
+            records.push_back(record);
+        };
+        claim("template_zed", "Z-1", "2026-03-01T10:00:00", false);
+        claim("template_abe", "A-2", "2026-03-05T10:00:00", false);
+        claim("template_abe", "A-TEMPLATE", "2026-03-02T10:00:00", true);
+        claim("template_abe", "A-1", "2026-03-04T10:00:00", false);
+        auto write = [&](const char* name, const Json& list) {
+            QFile file(dir.filePath(QStringLiteral("data/") + name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray::fromStdString(list.dump(2)));
+        };
+        write("patients.json", patients);
+        write("claims.json", records);
+        Database database(dir.filePath("data"));
+
+        dialogs.files.push_back(dir.filePath("batch.edi"));
+        EDIExportDialog dialog(nullptr, Json::object(), Json::object(), nullptr, &database);
+        dialog.current_claim_only()->setChecked(false);
+        dialog._export();
+
+        const QString edi = read_file(dir.filePath("batch.edi"));
+        QStringList accounts;
+        for (const QString& line : edi.split('\n'))
+            if (line.startsWith("CLM*"))
+                accounts << line.section('*', 1, 1);
+        QCOMPARE(accounts, (QStringList{"A-1", "A-2", "Z-1"}));
+        QCOMPARE(count_segments(edi, "ST"), 1);
+        QCOMPARE(dialogs.shown.size(), 1);
+        QVERIFY(dialogs.shown[0].text.contains("\nClaims: 3\n"));
+        QVERIFY2(edi.contains("N3*900 N FIRST ST STE 200~"), "billing address from the first claim");
+    }
+
+    void batchWithoutStoredClaimsWritesNothing()
+    {
+        QTemporaryDir dir;
+        ScriptedDialogs dialogs;
+        Database database(dir.filePath("data"));
+        dialogs.files.push_back(dir.filePath("never.edi"));
+        EDIExportDialog dialog(nullptr, form_fixture(), Json::object(), nullptr, &database);
+        dialog.current_claim_only()->setChecked(false);
+        dialog._export();
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown[0].title, QStringLiteral("Export Error"));
+        QCOMPARE(dialogs.files.size(), size_t(1)); // no file was asked for
+        QVERIFY(!QFile::exists(dir.filePath("never.edi")));
+    }
+
+    void previewShowsRawAndReadable()
+    {
+        EDIExportDialog dialog(nullptr, form_fixture());
+        dialog._show_preview(false);
+        QCOMPARE(dialog.tabs()->currentIndex(), 1);
+        QVERIFY(dialog.preview_area()->toPlainText().startsWith("ISA*00*"));
+        dialog._show_preview(true);
+        QVERIFY(dialog.preview_area()->toPlainText().contains("SV1 - Professional Service\n"));
+        QVERIFY(dialog.preview_area()->toPlainText().contains("  [01] HC:99214:25\n"));
+    }
+};
+
+REGISTER_WIDGET_TEST(EDIExportDialogTest)
+#include "EDIExportDialogTest.moc"
