@@ -1,5 +1,7 @@
 #include "MainWindow.h"
 
+#include "EDIExportDialog.h"
+
 #include "BillingPanel.h"
 #include "DatabaseView.h"
 #include "LogoData.h"
@@ -579,7 +581,8 @@ void MainWindow::_open_837p_dialog()
     } catch (const std::exception&) {
         patient = Json::object();
     }
-    statusBar()->showMessage(QStringLiteral("ANSI X12 837P export is not available in this build"), 5000);
+    EDIExportDialog dialog(this, claim_data, patient, m_settings, m_database);
+    dialog.exec();
 }
 
 void MainWindow::_open_form_setup()
