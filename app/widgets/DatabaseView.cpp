@@ -46,6 +46,7 @@ constexpr int kColDelete = 1;
 constexpr int kColBadge = 2;
 constexpr int kColNumber = 3;
 constexpr int kRowHeight = 26;
+constexpr int kRowsPerBlock = 50;
 constexpr int kRecordIdRole = Qt::UserRole;
 constexpr int kRecordPayloadRole = Qt::UserRole + 1;
 
@@ -293,19 +294,35 @@ void DatabaseView::rebuild_list()
         auto it = counts.find(ss(id));
         return it == counts.end() ? 0 : it->second;
     };
+    // Rows go into blocks of a few dozen: Qt works out overlaps among sibling widgets, which
+    // costs the square of their number when thousands of rows share one parent.
+    QVBoxLayout* block = nullptr;
+    int in_block = 0;
     auto add_row = [&](const Entry& entry) {
-        auto* row = new PatientRowWidget(entry.id, entry.display_name, count_of(entry.id), m_list);
+        if (!block || in_block == kRowsPerBlock) {
+            auto* holder = new QWidget(m_list);
+            holder->setObjectName(QStringLiteral("patientRowBlock"));
+            block = new QVBoxLayout(holder);
+            block->setContentsMargins(0, 0, 0, 0);
+            block->setSpacing(0);
+            m_list_layout->addWidget(holder);
+            in_block = 0;
+        }
+        auto* row = new PatientRowWidget(entry.id, entry.display_name, count_of(entry.id), block->parentWidget());
         connect(row, &PatientRowWidget::clicked, this, &DatabaseView::_toggle_template, Qt::QueuedConnection);
-        m_list_layout->addWidget(row);
+        block->addWidget(row);
+        ++in_block;
     };
 
     m_list->setUpdatesEnabled(false);
     const int first = open_at < 0 ? 0 : std::max(0, open_at - 2);
     for (int i = first; i < static_cast<int>(entries.size()); ++i) {
-        if (i == open_at)
+        if (i == open_at) {
             m_list_layout->addWidget(build_patient_section(*entries[i].patient, open_claims));
-        else
+            block = nullptr;
+        } else {
             add_row(entries[i]);
+        }
     }
     m_list_layout->addStretch();
     m_list->setUpdatesEnabled(true);
@@ -709,7 +726,7 @@ void DatabaseView::show_saved_claim(const QString& patient_id, const QString& re
 
 PatientRowWidget* DatabaseView::row_of(const QString& patient_id) const
 {
-    for (auto* row : m_list->findChildren<PatientRowWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    for (auto* row : m_list->findChildren<PatientRowWidget*>())
         if (row->patient_id() == patient_id)
             return row;
     return nullptr;
@@ -731,7 +748,7 @@ void DatabaseView::_do_scroll_to_highlighted()
         target = row_of(patient_id);
     if (!target)
         return;
-    m_scroll->verticalScrollBar()->setValue(std::max(0, target->y() - 20));
+    m_scroll->verticalScrollBar()->setValue(std::max(0, target->mapTo(m_list, QPoint(0, 0)).y() - 20));
 
     if (record_id.isEmpty() || !is_open_section)
         return;

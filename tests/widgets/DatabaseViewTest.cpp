@@ -75,10 +75,13 @@ struct Browser {
         QLayout* layout = list()->layout();
         for (int i = 0; i < layout->count(); ++i) {
             QWidget* w = layout->itemAt(i)->widget();
-            if (auto* row = qobject_cast<PatientRowWidget*>(w))
-                names << row->display_name();
-            else if (w && w->objectName() == "patientSection")
+            if (!w)
+                continue;
+            if (w->objectName() == "patientSection")
                 names << "[open] " + w->findChild<QLabel*>("sectionName")->text();
+            else if (w->objectName() == "patientRowBlock")
+                for (int j = 0; j < w->layout()->count(); ++j)
+                    names << qobject_cast<PatientRowWidget*>(w->layout()->itemAt(j)->widget())->display_name();
         }
         return names;
     }
