@@ -10,9 +10,11 @@
 #include "form/PdfFieldMap.h"
 #include "paths.h"
 #include "store/Database.h"
+#include "store/StoreTransfer.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -111,6 +113,21 @@ int main(int argc, char* argv[])
     view.set_expanded_template_id(QString::fromStdString(patient_id(0)));
     const double open = median_ms(5, refresh_and_settle);
     std::printf("refresh, patient with %d claims open: %.1f ms\n", kOpenPatientClaims, open);
+
+    // The whole store through an export file and back into an empty store, once.
+    const QString export_path = QDir(temp.path()).filePath(QStringLiteral("export é.json"));
+    std::string error;
+    auto start = Clock::now();
+    const bool written = StoreTransfer::write(export_path, db.templates(), db.records(), std::string(), &error);
+    const double export_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    Database empty(temp.path() + "/empty");
+    start = Clock::now();
+    const auto contents = StoreTransfer::read(export_path, &error);
+    const auto added = contents ? StoreTransfer::import_into(empty, *contents, &error) : std::nullopt;
+    const double import_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    std::printf("export of %.0f MB: %s in %.0f ms; import into an empty store: %d items in %.0f ms%s%s\n",
+                QFileInfo(export_path).size() / 1e6, written ? "written" : "FAILED", export_ms, added.value_or(-1),
+                import_ms, error.empty() ? "" : " error: ", error.c_str());
 
     std::printf("refresh_ms=%.0f refresh_open_ms=%.0f\n", closed, open);
     return 0;
