@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
@@ -147,6 +148,7 @@ private slots:
     void a_backup_starts_with_its_date_and_imports_like_an_export();
     void a_new_patient_is_stored_listed_highlighted_and_asks_for_its_first_claim();
     void a_new_patient_carries_the_form_fields_or_the_catalogue();
+    void the_chooser_stays_open_after_a_failure_and_closes_after_success();
 };
 
 void DatabaseViewTest::an_empty_store_shows_only_the_notice_below_the_sort_bar()
@@ -704,6 +706,57 @@ void DatabaseViewTest::a_new_patient_carries_the_form_fields_or_the_catalogue()
     const Json fallback = b.view->create_patient_named("Roe, Richard")["fields"];
     QCOMPARE(fallback.size(), std::size_t(114));
     QCOMPARE(QString::fromStdString(fallback[0]["id"]), QString("_header_carrier_name"));
+}
+
+void DatabaseViewTest::the_chooser_stays_open_after_a_failure_and_closes_after_success()
+{
+    ScriptedDialogs dialogs;
+    Browser b;
+    b.add_patient("template_a", "Adams");
+    b.open();
+    const QString bad = b.temp.path() + "/bad.json";
+    QFile f(bad);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("{");
+    f.close();
+    const QString out = b.temp.path() + "/out.json";
+    dialogs.files = {bad, out};
+
+    bool stayed_open = false;
+    bool closed_after_export = false;
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto* chooser = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!chooser)
+            return;
+        title = chooser->windowTitle();
+        QPushButton* import_button = nullptr;
+        QPushButton* export_button = nullptr;
+        for (auto* button : chooser->findChildren<QPushButton*>()) {
+            if (button->text() == "Import Database")
+                import_button = button;
+            if (button->text() == "Export Database")
+                export_button = button;
+        }
+        if (!import_button || !export_button) {
+            chooser->reject();
+            return;
+        }
+        import_button->click();
+        stayed_open = chooser->isVisible();
+        export_button->click();
+        closed_after_export = !chooser->isVisible();
+        if (chooser->isVisible())
+            chooser->reject();
+    });
+    b.view->_show_import_export_dialog();
+    QCOMPARE(title, QString("Import/Export Database"));
+    QVERIFY(stayed_open);
+    QVERIFY(closed_after_export);
+    QCOMPARE(dialogs.shown.size(), 2);
+    QVERIFY(dialogs.shown[0].text.startsWith("Failed to import: "));
+    QCOMPARE(dialogs.shown[1].title, QString("Success"));
+    QVERIFY(QFileInfo::exists(out));
 }
 
 REGISTER_WIDGET_TEST(DatabaseViewTest)
