@@ -302,6 +302,7 @@ void DatabaseView::rebuild_list()
         if (!block || in_block == kRowsPerBlock) {
             auto* holder = new QWidget(m_list);
             holder->setObjectName(QStringLiteral("patientRowBlock"));
+            holder->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
             block = new QVBoxLayout(holder);
             block->setContentsMargins(0, 0, 0, 0);
             block->setSpacing(0);
@@ -362,6 +363,7 @@ QWidget* DatabaseView::build_patient_section(const Json& patient, const Json& cl
     const QString patient_id = qs(text_member(patient, "id"));
     auto* section = new QWidget(m_list);
     section->setObjectName(QStringLiteral("patientSection"));
+    section->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     section->setAutoFillBackground(true);
     QPalette background = section->palette();
     background.setColor(QPalette::Window, QColor("#f5f5f5"));
