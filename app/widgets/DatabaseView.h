@@ -7,7 +7,6 @@
 #include <QWidget>
 
 class Database;
-class QDialog;
 class QLabel;
 class QScrollArea;
 class QTableWidget;
