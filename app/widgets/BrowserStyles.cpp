@@ -1,27 +1,38 @@
 #include "BrowserStyles.h"
 
-#include <QColor>
-#include <QGraphicsDropShadowEffect>
-#include <QWidget>
+#include "Styles.h"
 
-QString BrowserStyles::red_button(int font_px, bool bold, const QString& border, const QString& padding)
+namespace {
+
+// The browser's red buttons carry a dark-red border instead of the black one.
+QString dark_bordered_red_button(int font_px, bool bold, const QString& padding)
 {
-    return QStringLiteral(
-               "QPushButton { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #3d0000, stop:0.5 #6B0000, "
-               "stop:1 #8B0000); color: white; font-size: %1px; font-weight: %2; border: 1px solid %3; "
-               "border-radius: 5px; padding: %4; }"
-               "QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #4d0000, "
-               "stop:0.5 #7B0000, stop:1 #9B0000); }"
-               "QPushButton:pressed { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #2d0000, "
-               "stop:0.5 #5B0000, stop:1 #7B0000); }")
-        .arg(font_px)
-        .arg(bold ? QStringLiteral("bold") : QStringLiteral("normal"))
-        .arg(border, padding);
+    Styles::RedButton options;
+    options.font_px = font_px;
+    options.bold = bold;
+    options.border = QStringLiteral("1px solid #2d0000");
+    options.padding = padding;
+    return Styles::red_gradient_button(options);
 }
 
-QString BrowserStyles::view_background()
+} // namespace
+
+QString BrowserStyles::new_claim_button()
 {
-    return QStringLiteral("DatabaseView { background-color: #f5f5f5; }");
+    return dark_bordered_red_button(13, false, QStringLiteral("6px 14px"));
+}
+
+QString BrowserStyles::chooser_button()
+{
+    return dark_bordered_red_button(12, true, QStringLiteral("10px 20px"));
+}
+
+QString BrowserStyles::create_patient_button()
+{
+    Styles::RedButton options;
+    options.font_px = 12;
+    options.with_pressed = false;
+    return Styles::red_gradient_button(options);
 }
 
 QString BrowserStyles::sort_bar()
@@ -70,9 +81,9 @@ QString BrowserStyles::claim_trash_button()
 
 QString BrowserStyles::template_badge()
 {
-    return QStringLiteral("QLabel { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #3d0000, "
-                          "stop:0.5 #6B0000, stop:1 #8B0000); color: white; font-size: 9px; font-weight: bold; "
-                          "padding: 2px 4px; border-radius: 3px; }");
+    return QStringLiteral("QLabel { background: %1; color: white; font-size: 9px; font-weight: bold; "
+                          "padding: 2px 4px; border-radius: 3px; }")
+        .arg(Styles::red_gradient());
 }
 
 QString BrowserStyles::claims_table()
@@ -107,9 +118,5 @@ QString BrowserStyles::cancel_button()
 
 void BrowserStyles::add_button_shadow(QWidget* widget)
 {
-    auto* shadow = new QGraphicsDropShadowEffect(widget);
-    shadow->setBlurRadius(12);
-    shadow->setOffset(3, 3);
-    shadow->setColor(QColor(0, 0, 0, 180));
-    widget->setGraphicsEffect(shadow);
+    Styles::add_shadow(widget, 12, 3, 3, 180);
 }

@@ -4,13 +4,15 @@
 
 class QWidget;
 
-// The style sheets of the patient browser and its dialogs, each written once.
+// The style sheets of the patient browser and its dialogs, each written once; the red gradient
+// and the shadow come from the application-wide Styles.
 class BrowserStyles final {
 public:
-    // The dark-red gradient of every primary button, with the given text size, weight, border
-    // and padding.
-    static QString red_button(int font_px, bool bold, const QString& border, const QString& padding);
-    static QString view_background();
+    // Red gradient buttons: "New Claim" in a patient section, the two actions of the
+    // import/export chooser, and "Create Patient" (no pressed look).
+    static QString new_claim_button();
+    static QString chooser_button();
+    static QString create_patient_button();
     static QString sort_bar();
     static QString sort_label();
     static QString scroll_bars();

@@ -416,7 +416,7 @@ QWidget* DatabaseView::build_section_header(const QString& patient_id, const QSt
     auto* new_claim = new QPushButton(QStringLiteral("New Claim"), header);
     new_claim->setObjectName(QStringLiteral("newClaimButton"));
     new_claim->setCursor(Qt::PointingHandCursor);
-    new_claim->setStyleSheet(BrowserStyles::red_button(13, false, QStringLiteral("#2d0000"), QStringLiteral("6px 14px")));
+    new_claim->setStyleSheet(BrowserStyles::new_claim_button());
     BrowserStyles::add_button_shadow(new_claim);
     connect(new_claim, &QPushButton::clicked, this, [this, patient_id] { request_new_claim(patient_id); },
             Qt::QueuedConnection);
@@ -884,14 +884,13 @@ void DatabaseView::_show_import_export_dialog()
     chooser.setObjectName(QStringLiteral("importExportChooser"));
     chooser.setWindowTitle(QStringLiteral("Import/Export Database"));
     chooser.setWindowFlags(chooser.windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    chooser.setFixedSize(300, 150);
     auto* layout = new QVBoxLayout(&chooser);
     layout->setSpacing(16);
     auto* label = new QLabel(QStringLiteral("Choose an action:"), &chooser);
     label->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: bold;"));
     layout->addWidget(label);
     auto* row = new QHBoxLayout;
-    const QString style = BrowserStyles::red_button(12, true, QStringLiteral("#2d0000"), QStringLiteral("10px 20px"));
+    const QString style = BrowserStyles::chooser_button();
     auto* export_button = new QPushButton(QStringLiteral("Export Database"), &chooser);
     auto* import_button = new QPushButton(QStringLiteral("Import Database"), &chooser);
     for (QPushButton* button : {export_button, import_button}) {
@@ -902,6 +901,9 @@ void DatabaseView::_show_import_export_dialog()
         row->addWidget(button);
     }
     layout->addLayout(row);
+    // Two buttons of at least 150 px and the margins need more than 300 px: the chooser widens
+    // to show both whole rather than cut the second one off.
+    chooser.setFixedSize(std::max(300, layout->totalMinimumSize().width()), 150);
     connect(export_button, &QPushButton::clicked, &chooser, [this, &chooser] {
         if (_do_export())
             chooser.accept();

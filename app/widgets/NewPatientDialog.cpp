@@ -51,7 +51,7 @@ NewPatientDialog::NewPatientDialog(QWidget* parent)
     m_create = new QPushButton(QStringLiteral("Create Patient"), this);
     m_create->setFixedWidth(130);
     m_create->setDefault(true);
-    m_create->setStyleSheet(BrowserStyles::red_button(12, false, QStringLiteral("black"), QStringLiteral("6px 14px")));
+    m_create->setStyleSheet(BrowserStyles::create_patient_button());
     buttons->addWidget(m_create);
     layout->addLayout(buttons);
 

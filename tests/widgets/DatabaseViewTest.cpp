@@ -724,12 +724,15 @@ void DatabaseViewTest::the_chooser_stays_open_after_a_failure_and_closes_after_s
 
     bool stayed_open = false;
     bool closed_after_export = false;
+    bool buttons_fit = false;
+    int chooser_height = 0;
     QString title;
     QTimer::singleShot(0, [&] {
         auto* chooser = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!chooser)
             return;
         title = chooser->windowTitle();
+        chooser_height = chooser->height();
         QPushButton* import_button = nullptr;
         QPushButton* export_button = nullptr;
         for (auto* button : chooser->findChildren<QPushButton*>()) {
@@ -742,6 +745,10 @@ void DatabaseViewTest::the_chooser_stays_open_after_a_failure_and_closes_after_s
             chooser->reject();
             return;
         }
+        // Both 150 px buttons must be seen whole, not cut off at the dialog's right edge.
+        buttons_fit = chooser->rect().contains(import_button->geometry()) &&
+            chooser->rect().contains(export_button->geometry()) && import_button->width() >= 150 &&
+            export_button->width() >= 150;
         import_button->click();
         stayed_open = chooser->isVisible();
         export_button->click();
@@ -751,6 +758,8 @@ void DatabaseViewTest::the_chooser_stays_open_after_a_failure_and_closes_after_s
     });
     b.view->_show_import_export_dialog();
     QCOMPARE(title, QString("Import/Export Database"));
+    QCOMPARE(chooser_height, 150);
+    QVERIFY(buttons_fit);
     QVERIFY(stayed_open);
     QVERIFY(closed_after_export);
     QCOMPARE(dialogs.shown.size(), 2);
