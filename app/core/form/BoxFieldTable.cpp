@@ -472,6 +472,63 @@ struct SampledKeyHash {
     }
 };
 
+// Every id and key of the table with its slot and binding, in one open-addressed array built
+// once: a lookup hashes the key once and mostly reads a single entry, where a node-based map
+// would chase a pointer per bucket and divide to find it.
+class KeyIndex {
+public:
+    struct Entry {
+        std::string_view key; // empty: a free entry (no id or key of the table is empty)
+        size_t hash = 0;
+        int slot = -1;
+        const BoxBinding* binding = nullptr;
+    };
+
+    void build(const std::unordered_map<std::string_view, int, SampledKeyHash>& slots,
+               const std::unordered_map<std::string_view, const BoxBinding*, SampledKeyHash>& bindings)
+    {
+        size_t capacity = 16;
+        while (capacity < 2 * (slots.size() + bindings.size()))
+            capacity *= 2; // at most half full, so misses end soon
+        m_entries.assign(capacity, Entry());
+        m_mask = capacity - 1;
+        for (const auto& [key, slot] : slots)
+            entry_for(key).slot = slot;
+        for (const auto& [key, binding] : bindings)
+            entry_for(key).binding = binding;
+    }
+
+    const Entry* find(std::string_view key) const
+    {
+        if (m_entries.empty() || key.empty())
+            return nullptr;
+        const size_t hash = SampledKeyHash{}(key);
+        for (size_t i = hash & m_mask;; i = (i + 1) & m_mask) {
+            const Entry& entry = m_entries[i];
+            if (entry.key.empty())
+                return nullptr;
+            if (entry.hash == hash && entry.key == key)
+                return &entry;
+        }
+    }
+
+private:
+    Entry& entry_for(std::string_view key)
+    {
+        const size_t hash = SampledKeyHash{}(key);
+        size_t i = hash & m_mask;
+        while (!m_entries[i].key.empty() && m_entries[i].key != key)
+            i = (i + 1) & m_mask;
+        Entry& entry = m_entries[i];
+        entry.key = key;
+        entry.hash = hash;
+        return entry;
+    }
+
+    std::vector<Entry> m_entries;
+    size_t m_mask = 0;
+};
+
 struct Table {
     std::vector<BoxCell> cells;
     std::deque<BoxBinding> bindings;           // stable addresses
@@ -481,6 +538,7 @@ struct Table {
     std::unordered_map<std::string_view, bool> explicit_key; // bound by a table row, not a cell id
     std::vector<std::string> keys;
     std::vector<std::string> conflicts;
+    KeyIndex lookup; // what readers use; the maps above serve building the table
 
     Table()
     {
@@ -488,6 +546,7 @@ struct Table {
         bind_cell_ids();
         bind_cell_keys();
         bind_value_rows();
+        lookup.build(slot_index, binding_index);
     }
 
     void build_cells()
@@ -618,9 +677,8 @@ const BoxCell* BoxFieldTable::cell(std::string_view id)
 
 int BoxFieldTable::slot(std::string_view id)
 {
-    const auto& index = table().slot_index;
-    const auto it = index.find(id);
-    return it == index.end() ? -1 : it->second;
+    const auto* entry = table().lookup.find(id);
+    return entry ? entry->slot : -1;
 }
 
 size_t BoxFieldTable::slot_count()
@@ -630,9 +688,8 @@ size_t BoxFieldTable::slot_count()
 
 const BoxBinding* BoxFieldTable::binding(std::string_view key)
 {
-    const auto& index = table().binding_index;
-    const auto it = index.find(key);
-    return it == index.end() ? nullptr : it->second;
+    const auto* entry = table().lookup.find(key);
+    return entry ? entry->binding : nullptr;
 }
 
 const std::vector<std::string>& BoxFieldTable::keys()
