@@ -467,17 +467,18 @@ std::string EDI837PGenerator::_clean_zip(std::string_view value)
 
 std::string EDI837PGenerator::_clean_date(std::string_view value, const QDate& today, bool birth_date)
 {
-    const std::string today_text = today.toString("yyyyMMdd").toStdString();
+    // Formatting today is slow next to the rest; only unreadable dates need it.
+    const auto today_text = [&today] { return today.toString("yyyyMMdd").toStdString(); };
     const std::string stripped = _strip_separators(value);
     const std::string_view s = stripped;
     if (s.empty())
-        return today_text;
+        return today_text();
 
     std::string year, month, day;
     if (s.find('/') != std::string_view::npos) {
         const auto parts = split_on(s, '/');
         if (parts.size() != 3)
-            return today_text;
+            return today_text();
         month = std::string(trimmed(parts[0]));
         day = std::string(trimmed(parts[1]));
         year = std::string(trimmed(parts[2]));
@@ -489,20 +490,20 @@ std::string EDI837PGenerator::_clean_date(std::string_view value, const QDate& t
     } else if (s.find('-') != std::string_view::npos) {
         const auto parts = split_on(s, '-');
         if (parts.size() != 3)
-            return today_text;
+            return today_text();
         year = std::string(trimmed(parts[0]));
         month = std::string(trimmed(parts[1]));
         day = std::string(trimmed(parts[2]));
     } else {
-        return today_text;
+        return today_text();
     }
     // Only real calendar dates go out; anything else is treated like an unreadable date.
     if (year.size() != 4 || !all_digits(year) || month.size() > 2 || !all_digits(month) || day.size() > 2 ||
         !all_digits(day))
-        return today_text;
+        return today_text();
     const QDate date(std::stoi(year), std::stoi(month), std::stoi(day));
     if (!date.isValid())
-        return today_text;
+        return today_text();
     return year + two_digits(month) + two_digits(day);
 }
 

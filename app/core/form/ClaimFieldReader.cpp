@@ -6,6 +6,7 @@
 #include <QDateTime>
 
 #include <cctype>
+#include <algorithm>
 #include <forward_list>
 #include <unordered_map>
 #include <vector>
@@ -390,56 +391,88 @@ std::string phone(std::string_view area_cell, std::string_view number_cell)
 } // namespace
 
 struct ClaimFieldReader::Impl {
-    // The text of the form's cells by slot, so composing a box hashes nothing; every other key
-    // of the data (box keys of imported claims, unknown keys) in a map. Texts are views into the
-    // data, or into `converted` for values that are not text (rare: kept in a list, which
-    // allocates nothing while empty).
-    std::vector<std::string_view> slots;
-    std::unordered_map<std::string_view, std::string_view> others;
-    std::forward_list<std::string> converted;
+    // The form's cells by slot, so composing a box hashes nothing; every other key of the data
+    // (box keys of imported claims, unknown keys) in a map. Values point into the data, or into
+    // `converted` for values that are neither text nor null (rare: a list allocates nothing
+    // while empty). Only the values asked for are read: a claim's data is large and mostly
+    // not in the cache, and the one pass over it then touches only its keys.
+    std::vector<const Json*> slots;
+    std::unordered_map<std::string_view, const Json*> others;
+    std::forward_list<Json> converted;
 
     explicit Impl(const Json& data)
-        : slots(BoxFieldTable::slot_count())
+        : slots(take_slots())
     {
         if (!data.is_object())
             return;
         for (auto it = data.begin(); it != data.end(); ++it) {
-            const std::string_view text = text_of(it.value());
+            const Json* value = &it.value();
+            if (!value->is_string() && !value->is_null())
+                value = &converted.emplace_front(json_text(*value));
             const int slot = BoxFieldTable::slot(it.key());
             if (slot >= 0)
-                slots[size_t(slot)] = text;
+                slots[size_t(slot)] = value;
             else
-                others.emplace(std::string_view(it.key()), text);
+                others.emplace(std::string_view(it.key()), value);
         }
     }
 
-    std::string_view text_of(const Json& value)
+    ~Impl() { give_back(std::move(slots)); }
+
+    // Readers are made one per claim, often by the thousand: the slot arrays of finished readers
+    // are kept for the next ones, because a block this large, freed and asked for again per claim,
+    // makes the allocator tidy its free lists every time.
+    static std::vector<std::vector<const Json*>>& spare_slots()
     {
-        if (value.is_string())
-            return value.get_ref<const std::string&>();
-        converted.push_front(json_text(value));
-        return converted.front();
+        thread_local std::vector<std::vector<const Json*>> spare;
+        return spare;
     }
+
+    static std::vector<const Json*> take_slots()
+    {
+        auto& spare = spare_slots();
+        if (spare.empty())
+            return std::vector<const Json*>(BoxFieldTable::slot_count());
+        std::vector<const Json*> slots = std::move(spare.back());
+        spare.pop_back();
+        std::fill(slots.begin(), slots.end(), nullptr);
+        return slots;
+    }
+
+    static void give_back(std::vector<const Json*>&& slots)
+    {
+        auto& spare = spare_slots();
+        if (spare.size() < 8)
+            spare.push_back(std::move(slots));
+    }
+
+    static std::string_view text_of(const Json* value)
+    {
+        return value && value->is_string() ? std::string_view(value->get_ref<const std::string&>())
+                                            : std::string_view();
+    }
+
+    std::string_view slot_text(size_t slot) const { return text_of(slots[slot]); }
 
     std::string_view other_text(std::string_view key) const
     {
         if (others.empty())
             return std::string_view();
         const auto it = others.find(key);
-        return it == others.end() ? std::string_view() : it->second;
+        return it == others.end() ? std::string_view() : text_of(it->second);
     }
 
     std::string_view text(std::string_view key) const
     {
         const int slot = BoxFieldTable::slot(key);
-        return slot >= 0 ? slots[size_t(slot)] : other_text(key);
+        return slot >= 0 ? slot_text(size_t(slot)) : other_text(key);
     }
 
     // A cell's value under its form id, else under its catalogue id.
     std::string_view cell(const BoxCell* box_cell) const
     {
-        const std::string_view value = slots[2 * box_cell->index];
-        return is_blank(value) ? slots[2 * box_cell->index + 1] : value;
+        const std::string_view value = slot_text(2 * box_cell->index);
+        return is_blank(value) ? slot_text(2 * box_cell->index + 1) : value;
     }
 
     std::string compose(const BoxBinding& binding) const
@@ -508,7 +541,7 @@ std::string ClaimFieldReader::value(std::string_view key) const
         return std::string(m_impl->text(key));
     if (binding->kind == BoxValue::Text || !binding->key_is_cell) {
         const std::string_view own =
-            binding->own_slot >= 0 ? m_impl->slots[size_t(binding->own_slot)] : m_impl->other_text(key);
+            binding->own_slot >= 0 ? m_impl->slot_text(size_t(binding->own_slot)) : m_impl->other_text(key);
         if (!is_blank(own))
             return std::string(own);
     }
