@@ -240,6 +240,7 @@ struct KeyTable {
     std::vector<std::string> names;
     std::vector<int> index; // slot + 1 by hash position; 0: free
     size_t mask = 0;
+    size_t longest = 0; // a longer key is none of these, and is skipped without reading it
 
     static size_t hash_of(std::string_view key)
     {
@@ -275,6 +276,7 @@ struct KeyTable {
         index.assign(capacity, 0);
         mask = capacity - 1;
         for (int slot = 0; slot < kSlotCount; ++slot) {
+            longest = std::max(longest, names[slot].size());
             size_t i = hash_of(names[slot]) & mask;
             while (index[i] != 0)
                 i = (i + 1) & mask;
@@ -326,8 +328,9 @@ public:
         const KeyTable& keys = key_table();
         for (auto it = data->begin(); it != data->end(); ++it) {
             const std::string& key = it.key();
-            // Only box keys ("box1a_...", "box_24d_...") can be among the slots.
-            if (key.size() < 5 || key[0] != 'b' || key[1] != 'o' || key[2] != 'x' ||
+            // Only box keys ("box1a_...", "box_24d_...") can be among the slots. The length is
+            // checked first: a claim's long form ids are mostly not in the cache.
+            if (key.size() < 5 || key.size() > keys.longest || key[0] != 'b' || key[1] != 'o' || key[2] != 'x' ||
                 !(key[3] == '_' || is_digit(key[3])))
                 continue;
             const int slot = keys.slot(key);
