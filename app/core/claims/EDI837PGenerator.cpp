@@ -2,10 +2,11 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <list>
-#include <unordered_map>
 
 namespace {
 
@@ -232,9 +233,22 @@ constexpr int diagnosis_slot(int position, DiagnosisKey key)
     return kDiagnosisBase + (position - 1) * DIAGNOSIS_KEY_COUNT + key;
 }
 
+// The box key names by slot, and an open-addressed index from name to slot, built once. Every
+// box key of every claim is looked up here, so a lookup hashes the short key once and mostly
+// reads one entry.
 struct KeyTable {
     std::vector<std::string> names;
-    std::unordered_map<std::string_view, int> slots;
+    std::vector<int> index; // slot + 1 by hash position; 0: free
+    size_t mask = 0;
+    size_t longest = 0; // a longer key is none of these, and is skipped without reading it
+
+    static size_t hash_of(std::string_view key)
+    {
+        uint64_t h = 0xCBF29CE484222325ull; // FNV-1a
+        for (char c : key)
+            h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
+        return size_t(h ^ (h >> 32));
+    }
 
     KeyTable()
     {
@@ -256,9 +270,30 @@ struct KeyTable {
             names[diagnosis_slot(i, D_diagnosis)] = "box21_diagnosis_" + std::to_string(i);
             names[diagnosis_slot(i, D_diagnosis_)] = "box_21_diagnosis_" + std::to_string(i);
         }
-        slots.reserve(kSlotCount * 2);
-        for (int i = 0; i < kSlotCount; ++i)
-            slots.emplace(names[i], i);
+        size_t capacity = 16;
+        while (capacity < 4 * size_t(kSlotCount))
+            capacity *= 2;
+        index.assign(capacity, 0);
+        mask = capacity - 1;
+        for (int slot = 0; slot < kSlotCount; ++slot) {
+            longest = std::max(longest, names[slot].size());
+            size_t i = hash_of(names[slot]) & mask;
+            while (index[i] != 0)
+                i = (i + 1) & mask;
+            index[i] = slot + 1;
+        }
+    }
+
+    // -1 when the writer does not read the key.
+    int slot(std::string_view key) const
+    {
+        for (size_t i = hash_of(key) & mask;; i = (i + 1) & mask) {
+            const int entry = index[i];
+            if (entry == 0)
+                return -1;
+            if (names[size_t(entry - 1)] == key)
+                return entry - 1;
+        }
     }
 };
 
@@ -275,25 +310,35 @@ const KeyTable& key_table()
 
 class EDI837PGenerator::ClaimFields {
 public:
-    explicit ClaimFields(const Json& claim)
+    ClaimFields()
         : m_values(kSlotCount)
     {
+    }
+
+    // Indexes a claim, replacing the one read before: a batch reads all its claims into one.
+    void read(const Json& claim)
+    {
+        std::fill(m_values.begin(), m_values.end(), std::string_view());
+        m_owned.clear();
         if (!claim.is_object())
             return;
         const auto data = claim.find("data");
         if (data == claim.end() || !data->is_object())
             return;
-        const auto& slots = key_table().slots;
-        for (const auto& [key, value] : data->items()) {
-            // Only box keys ("box1a_...", "box_24d_...") can be among the slots.
-            if (key.size() < 5 || key.compare(0, 3, "box") != 0 || !(key[3] == '_' || is_digit(key[3])))
+        const KeyTable& keys = key_table();
+        for (auto it = data->begin(); it != data->end(); ++it) {
+            const std::string& key = it.key();
+            // Only box keys ("box1a_...", "box_24d_...") can be among the slots. The length is
+            // checked first: a claim's long form ids are mostly not in the cache.
+            if (key.size() < 5 || key.size() > keys.longest || key[0] != 'b' || key[1] != 'o' || key[2] != 'x' ||
+                !(key[3] == '_' || is_digit(key[3])))
                 continue;
-            const auto found = slots.find(key);
-            if (found == slots.end())
+            const int slot = keys.slot(key);
+            if (slot < 0)
                 continue;
-            const std::string_view text = trimmed(text_of(value, m_owned));
+            const std::string_view text = trimmed(text_of(it.value(), m_owned));
             if (!text.empty())
-                m_values[found->second] = text;
+                m_values[size_t(slot)] = text;
         }
     }
 
@@ -425,17 +470,18 @@ std::string EDI837PGenerator::_clean_zip(std::string_view value)
 
 std::string EDI837PGenerator::_clean_date(std::string_view value, const QDate& today, bool birth_date)
 {
-    const std::string today_text = today.toString("yyyyMMdd").toStdString();
+    // Formatting today is slow next to the rest; only unreadable dates need it.
+    const auto today_text = [&today] { return today.toString("yyyyMMdd").toStdString(); };
     const std::string stripped = _strip_separators(value);
     const std::string_view s = stripped;
     if (s.empty())
-        return today_text;
+        return today_text();
 
     std::string year, month, day;
     if (s.find('/') != std::string_view::npos) {
         const auto parts = split_on(s, '/');
         if (parts.size() != 3)
-            return today_text;
+            return today_text();
         month = std::string(trimmed(parts[0]));
         day = std::string(trimmed(parts[1]));
         year = std::string(trimmed(parts[2]));
@@ -447,20 +493,20 @@ std::string EDI837PGenerator::_clean_date(std::string_view value, const QDate& t
     } else if (s.find('-') != std::string_view::npos) {
         const auto parts = split_on(s, '-');
         if (parts.size() != 3)
-            return today_text;
+            return today_text();
         year = std::string(trimmed(parts[0]));
         month = std::string(trimmed(parts[1]));
         day = std::string(trimmed(parts[2]));
     } else {
-        return today_text;
+        return today_text();
     }
     // Only real calendar dates go out; anything else is treated like an unreadable date.
     if (year.size() != 4 || !all_digits(year) || month.size() > 2 || !all_digits(month) || day.size() > 2 ||
         !all_digits(day))
-        return today_text;
+        return today_text();
     const QDate date(std::stoi(year), std::stoi(month), std::stoi(day));
     if (!date.isValid())
-        return today_text;
+        return today_text();
     return year + two_digits(month) + two_digits(day);
 }
 
@@ -632,19 +678,22 @@ void EDI837PGenerator::reset()
 std::string EDI837PGenerator::generate_batch(const Json& claims)
 {
     reset();
-    std::vector<ClaimFields> indexed;
-    if (claims.is_array()) {
-        indexed.reserve(claims.size());
-        for (const auto& claim : claims)
-            indexed.emplace_back(claim);
-    }
-    m_out.reserve(1024 + indexed.size() * 1200);
+    static const Json no_claims = Json::array();
+    const Json& list = claims.is_array() ? claims : no_claims;
+    m_out.reserve(1024 + list.size() * 1200);
 
+    // The billing provider comes from the first claim, which is then written first.
+    ClaimFields fields;
+    if (!list.empty())
+        fields.read(list.front());
     write_header();
     write_submitter_and_receiver();
-    write_billing_provider(indexed.empty() ? nullptr : &indexed.front());
-    for (const auto& claim : indexed)
-        write_claim(claim, ++m_claim_count);
+    write_billing_provider(list.empty() ? nullptr : &fields);
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it != list.begin())
+            fields.read(*it);
+        write_claim(fields, ++m_claim_count);
+    }
     write_trailer();
 
     if (!m_out.empty() && m_out.back() == '\n')
@@ -727,7 +776,7 @@ void EDI837PGenerator::write_submitter_and_receiver()
 
 void EDI837PGenerator::write_billing_provider(const ClaimFields* claim)
 {
-    static const ClaimFields empty{Json()};
+    static const ClaimFields empty;
     const ClaimFields& c = claim ? *claim : empty;
     const std::string& taxonomy = m_taxonomy;
 

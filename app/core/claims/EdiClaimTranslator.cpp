@@ -1,10 +1,10 @@
 #include "claims/EdiClaimTranslator.h"
 
+#include "form/BoxFieldTable.h"
 #include "form/ClaimFieldReader.h"
 
 #include <algorithm>
 #include <deque>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -77,7 +77,7 @@ public:
         if (m.entries.size() * 2 + 2 >= m.slots.size())
             grow();
         const size_t mask = m.slots.size() - 1;
-        size_t i = std::hash<std::string_view>{}(key) & mask;
+        size_t i = BoxKeyHash{}(key) & mask;
         while (m.slots[i] >= 0) {
             auto& entry = m.entries[size_t(m.slots[i])];
             if (entry.first == key) {
@@ -129,7 +129,7 @@ private:
         m.slots.assign(m.slots.size() * 2, -1);
         const size_t mask = m.slots.size() - 1;
         for (size_t n = 0; n < m.entries.size(); ++n) {
-            size_t i = std::hash<std::string_view>{}(m.entries[n].first) & mask;
+            size_t i = BoxKeyHash{}(m.entries[n].first) & mask;
             while (m.slots[i] >= 0)
                 i = (i + 1) & mask;
             m.slots[i] = int(n);
@@ -288,10 +288,10 @@ Json EdiClaimTranslator::build_claim_dict(const Json& form_values)
     copy_generic(values, out);
 
     for (const auto& field : fixed_fields()) {
-        const std::string text = reader.value(field.form_key);
+        std::string text = reader.value(field.form_key);
         if (text.empty())
             continue;
-        const std::string_view kept = out.keep_value(text);
+        const std::string_view kept = out.keep_value(std::move(text));
         for (const char* key : field.writer_keys)
             out.put(key, kept);
     }
@@ -300,10 +300,10 @@ Json EdiClaimTranslator::build_claim_dict(const Json& form_values)
     for (int line = 1; line <= 6; ++line) {
         for (size_t f = 0; f < line_fields().size(); ++f) {
             const LineKeys& keys = lines[size_t(line - 1)][f];
-            const std::string text = reader.value(keys.form_key);
+            std::string text = reader.value(keys.form_key);
             if (text.empty())
                 continue;
-            const std::string_view kept = out.keep_value(text);
+            const std::string_view kept = out.keep_value(std::move(text));
             // The single-date key ends up with the date of the last line that has one.
             if (line_fields()[f].single_date)
                 out.put("box24a_1_dos_from", kept);

@@ -441,46 +441,81 @@ std::vector<int> lines_of(bool per_line)
     return per_line ? std::vector<int>{1, 2, 3, 4, 5, 6} : std::vector<int>{0};
 }
 
-// Readers look up every key of every claim they read, and the form's ids are long and share
-// their start, so hashing samples a key (length, the 16 bytes after the common "page1_0_" start,
-// the last 8 bytes) instead of reading all of it. Equal keys still compare in full.
-struct SampledKeyHash {
-    static uint64_t load(const char* bytes, size_t count)
+// Every id and key of the table with its slot and binding, in one open-addressed array built
+// once: a lookup hashes the key once and mostly reads a single entry, where a node-based map
+// would chase a pointer per bucket and divide to find it. Entries are kept small so the array
+// stays in the cache while readers go through claim after claim.
+class KeyIndex {
+public:
+    struct Entry {
+        const char* key = nullptr; // nullptr: a free entry
+        uint32_t size = 0;
+        uint32_t hash = 0;
+        int slot = -1;
+        const BoxBinding* binding = nullptr;
+    };
+
+    void build(const std::unordered_map<std::string_view, int, BoxKeyHash>& slots,
+               const std::unordered_map<std::string_view, const BoxBinding*, BoxKeyHash>& bindings)
     {
-        uint64_t word = 0;
-        std::memcpy(&word, bytes, count < 8 ? count : 8);
-        return word;
+        size_t distinct = bindings.size();
+        for (const auto& entry : slots)
+            distinct += bindings.count(entry.first) ? 0 : 1;
+        size_t capacity = 16;
+        while (capacity < 2 * distinct)
+            capacity *= 2; // at most half full, so misses end soon
+        m_entries.assign(capacity, Entry());
+        m_mask = capacity - 1;
+        for (const auto& [key, slot] : slots)
+            entry_for(key).slot = slot;
+        for (const auto& [key, binding] : bindings)
+            entry_for(key).binding = binding;
     }
 
-    size_t operator()(std::string_view key) const noexcept
+    const Entry* find(std::string_view key) const
     {
-        const size_t size = key.size();
-        uint64_t h = size * 0x9E3779B97F4A7C15ull;
-        auto mix = [&h](uint64_t word) {
-            h ^= word + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-            h *= 0xFF51AFD7ED558CCDull;
-        };
-        if (size <= 24) {
-            for (size_t at = 0; at < size; at += 8)
-                mix(load(key.data() + at, size - at));
-        } else {
-            mix(load(key.data() + 8, 8));
-            mix(load(key.data() + 16, 8));
-            mix(load(key.data() + size - 8, 8));
+        if (m_entries.empty())
+            return nullptr;
+        const size_t hash = BoxKeyHash{}(key);
+        for (size_t i = hash & m_mask;; i = (i + 1) & m_mask) {
+            const Entry& entry = m_entries[i];
+            if (!entry.key)
+                return nullptr;
+            if (entry.hash == uint32_t(hash) && key_of(entry) == key)
+                return &entry;
         }
-        return size_t(h ^ (h >> 29));
     }
+
+private:
+    static std::string_view key_of(const Entry& entry) { return std::string_view(entry.key, entry.size); }
+
+    Entry& entry_for(std::string_view key)
+    {
+        const size_t hash = BoxKeyHash{}(key);
+        size_t i = hash & m_mask;
+        while (m_entries[i].key && key_of(m_entries[i]) != key)
+            i = (i + 1) & m_mask;
+        Entry& entry = m_entries[i];
+        entry.key = key.data();
+        entry.size = uint32_t(key.size());
+        entry.hash = uint32_t(hash);
+        return entry;
+    }
+
+    std::vector<Entry> m_entries;
+    size_t m_mask = 0;
 };
 
 struct Table {
     std::vector<BoxCell> cells;
     std::deque<BoxBinding> bindings;           // stable addresses
     std::deque<std::string> key_storage;       // the map's keys point into it
-    std::unordered_map<std::string_view, int, SampledKeyHash> slot_index;
-    std::unordered_map<std::string_view, const BoxBinding*, SampledKeyHash> binding_index;
+    std::unordered_map<std::string_view, int, BoxKeyHash> slot_index;
+    std::unordered_map<std::string_view, const BoxBinding*, BoxKeyHash> binding_index;
     std::unordered_map<std::string_view, bool> explicit_key; // bound by a table row, not a cell id
     std::vector<std::string> keys;
     std::vector<std::string> conflicts;
+    KeyIndex lookup; // what readers use; the maps above serve building the table
 
     Table()
     {
@@ -488,6 +523,7 @@ struct Table {
         bind_cell_ids();
         bind_cell_keys();
         bind_value_rows();
+        lookup.build(slot_index, binding_index);
     }
 
     void build_cells()
@@ -618,9 +654,8 @@ const BoxCell* BoxFieldTable::cell(std::string_view id)
 
 int BoxFieldTable::slot(std::string_view id)
 {
-    const auto& index = table().slot_index;
-    const auto it = index.find(id);
-    return it == index.end() ? -1 : it->second;
+    const auto* entry = table().lookup.find(id);
+    return entry ? entry->slot : -1;
 }
 
 size_t BoxFieldTable::slot_count()
@@ -630,9 +665,8 @@ size_t BoxFieldTable::slot_count()
 
 const BoxBinding* BoxFieldTable::binding(std::string_view key)
 {
-    const auto& index = table().binding_index;
-    const auto it = index.find(key);
-    return it == index.end() ? nullptr : it->second;
+    const auto* entry = table().lookup.find(key);
+    return entry ? entry->binding : nullptr;
 }
 
 const std::vector<std::string>& BoxFieldTable::keys()

@@ -3,9 +3,11 @@
 #include "form/BoxFieldTable.h"
 
 #include <QDate>
+#include <QDateTime>
 
 #include <cctype>
-#include <deque>
+#include <algorithm>
+#include <forward_list>
 #include <unordered_map>
 #include <vector>
 
@@ -109,34 +111,44 @@ struct DateParts {
     bool two_digit_year = false;
 };
 
+int number_of(std::string_view digits)
+{
+    int value = 0;
+    for (char c : digits)
+        value = value * 10 + (c - '0');
+    return value;
+}
+
 // Dates written by the calendar ("  03      07       26"), typed with slashes ("3/7/2026") or
 // typed as digits only ("030726", "03072026"). Anything else is not taken apart.
 bool split_date(std::string_view text, DateParts& parts)
 {
-    std::vector<std::string> groups;
-    std::string group;
-    for (char c : text) {
-        if (std::isdigit(static_cast<unsigned char>(c))) {
-            group += c;
-        } else if (c == ' ' || c == '/') {
-            if (!group.empty())
-                groups.push_back(group);
-            group.clear();
-        } else {
+    // Runs of digits between blanks or slashes; a fourth run makes it no date.
+    std::string_view groups[3];
+    size_t count = 0;
+    size_t start = 0;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        const char c = i < text.size() ? text[i] : ' ';
+        if (std::isdigit(static_cast<unsigned char>(c)))
+            continue;
+        if (c != ' ' && c != '/')
             return false;
+        if (i > start) {
+            if (count == 3)
+                return false;
+            groups[count++] = text.substr(start, i - start);
         }
+        start = i + 1;
     }
-    if (!group.empty())
-        groups.push_back(group);
 
-    std::string month;
-    std::string day;
-    std::string year;
-    if (groups.size() == 3) {
+    std::string_view month;
+    std::string_view day;
+    std::string_view year;
+    if (count == 3) {
         month = groups[0];
         day = groups[1];
         year = groups[2];
-    } else if (groups.size() == 1 && (groups[0].size() == 6 || groups[0].size() == 8)) {
+    } else if (count == 1 && (groups[0].size() == 6 || groups[0].size() == 8)) {
         month = groups[0].substr(0, 2);
         day = groups[0].substr(2, 2);
         year = groups[0].substr(4);
@@ -145,11 +157,28 @@ bool split_date(std::string_view text, DateParts& parts)
     }
     if (month.size() > 2 || day.size() > 2 || (year.size() != 2 && year.size() != 4))
         return false;
-    parts.month = std::stoi(month);
-    parts.day = std::stoi(day);
-    parts.year = std::stoi(year);
+    parts.month = number_of(month);
+    parts.day = number_of(day);
+    parts.year = number_of(year);
     parts.two_digit_year = year.size() == 2;
     return parts.month >= 1 && parts.month <= 12 && parts.day >= 1 && parts.day <= 31;
+}
+
+// This year in local time. Asking Qt for the local date looks up the time zone each time, and
+// every birth date of every claim asks, so the year is kept until the next local midnight.
+int current_year()
+{
+    thread_local int year = 0;
+    thread_local qint64 computed_at = 0;
+    thread_local qint64 valid_until = 0;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now >= valid_until || now < computed_at) { // a clock set back also asks again
+        const QDate today = QDate::currentDate();
+        year = today.year();
+        computed_at = now;
+        valid_until = QDateTime(today.addDays(1), QTime(0, 0)).toMSecsSinceEpoch();
+    }
+    return year;
 }
 
 int full_year(const DateParts& parts, bool birth_date)
@@ -157,7 +186,7 @@ int full_year(const DateParts& parts, bool birth_date)
     if (!parts.two_digit_year)
         return parts.year;
     // A birth date cannot lie in the future, so "85" is 1985; other dates are this century's.
-    if (birth_date && parts.year > QDate::currentDate().year() % 100)
+    if (birth_date && parts.year > current_year() % 100)
         return 1900 + parts.year;
     return 2000 + parts.year;
 }
@@ -362,55 +391,88 @@ std::string phone(std::string_view area_cell, std::string_view number_cell)
 } // namespace
 
 struct ClaimFieldReader::Impl {
-    // The text of the form's cells by slot, so composing a box hashes nothing; every other key
-    // of the data (box keys of imported claims, unknown keys) in a map. Texts are views into the
-    // data, or into `converted` for values that are not text.
-    std::vector<std::string_view> slots;
-    std::unordered_map<std::string_view, std::string_view> others;
-    std::deque<std::string> converted;
+    // The form's cells by slot, so composing a box hashes nothing; every other key of the data
+    // (box keys of imported claims, unknown keys) in a map. Values point into the data, or into
+    // `converted` for values that are neither text nor null (rare: a list allocates nothing
+    // while empty). Only the values asked for are read: a claim's data is large and mostly
+    // not in the cache, and the one pass over it then touches only its keys.
+    std::vector<const Json*> slots;
+    std::unordered_map<std::string_view, const Json*> others;
+    std::forward_list<Json> converted;
 
     explicit Impl(const Json& data)
-        : slots(BoxFieldTable::slot_count())
+        : slots(take_slots())
     {
         if (!data.is_object())
             return;
         for (auto it = data.begin(); it != data.end(); ++it) {
-            const std::string_view text = text_of(it.value());
+            const Json* value = &it.value();
+            if (!value->is_string() && !value->is_null())
+                value = &converted.emplace_front(json_text(*value));
             const int slot = BoxFieldTable::slot(it.key());
             if (slot >= 0)
-                slots[size_t(slot)] = text;
+                slots[size_t(slot)] = value;
             else
-                others.emplace(std::string_view(it.key()), text);
+                others.emplace(std::string_view(it.key()), value);
         }
     }
 
-    std::string_view text_of(const Json& value)
+    ~Impl() { give_back(std::move(slots)); }
+
+    // Readers are made one per claim, often by the thousand: the slot arrays of finished readers
+    // are kept for the next ones, because a block this large, freed and asked for again per claim,
+    // makes the allocator tidy its free lists every time.
+    static std::vector<std::vector<const Json*>>& spare_slots()
     {
-        if (value.is_string())
-            return value.get_ref<const std::string&>();
-        converted.push_back(json_text(value));
-        return converted.back();
+        thread_local std::vector<std::vector<const Json*>> spare;
+        return spare;
     }
+
+    static std::vector<const Json*> take_slots()
+    {
+        auto& spare = spare_slots();
+        if (spare.empty())
+            return std::vector<const Json*>(BoxFieldTable::slot_count());
+        std::vector<const Json*> slots = std::move(spare.back());
+        spare.pop_back();
+        std::fill(slots.begin(), slots.end(), nullptr);
+        return slots;
+    }
+
+    static void give_back(std::vector<const Json*>&& slots)
+    {
+        auto& spare = spare_slots();
+        if (spare.size() < 8)
+            spare.push_back(std::move(slots));
+    }
+
+    static std::string_view text_of(const Json* value)
+    {
+        return value && value->is_string() ? std::string_view(value->get_ref<const std::string&>())
+                                            : std::string_view();
+    }
+
+    std::string_view slot_text(size_t slot) const { return text_of(slots[slot]); }
 
     std::string_view other_text(std::string_view key) const
     {
         if (others.empty())
             return std::string_view();
         const auto it = others.find(key);
-        return it == others.end() ? std::string_view() : it->second;
+        return it == others.end() ? std::string_view() : text_of(it->second);
     }
 
     std::string_view text(std::string_view key) const
     {
         const int slot = BoxFieldTable::slot(key);
-        return slot >= 0 ? slots[size_t(slot)] : other_text(key);
+        return slot >= 0 ? slot_text(size_t(slot)) : other_text(key);
     }
 
     // A cell's value under its form id, else under its catalogue id.
     std::string_view cell(const BoxCell* box_cell) const
     {
-        const std::string_view value = slots[2 * box_cell->index];
-        return is_blank(value) ? slots[2 * box_cell->index + 1] : value;
+        const std::string_view value = slot_text(2 * box_cell->index);
+        return is_blank(value) ? slot_text(2 * box_cell->index + 1) : value;
     }
 
     std::string compose(const BoxBinding& binding) const
@@ -479,7 +541,7 @@ std::string ClaimFieldReader::value(std::string_view key) const
         return std::string(m_impl->text(key));
     if (binding->kind == BoxValue::Text || !binding->key_is_cell) {
         const std::string_view own =
-            binding->own_slot >= 0 ? m_impl->slots[size_t(binding->own_slot)] : m_impl->other_text(key);
+            binding->own_slot >= 0 ? m_impl->slot_text(size_t(binding->own_slot)) : m_impl->other_text(key);
         if (!is_blank(own))
             return std::string(own);
     }

@@ -93,9 +93,11 @@ long long PostingsReader::billed_cents(const Json& claim)
     const std::string total = reader.value("box28_total_charge");
     if (!total.empty())
         return money_cents(total).value_or(0);
+    static const char* const kLineCharges[] = {"box24f_1_charges", "box24f_2_charges", "box24f_3_charges",
+                                               "box24f_4_charges", "box24f_5_charges", "box24f_6_charges"};
     long long sum = 0;
-    for (int line = 1; line <= 6; ++line) {
-        const std::string charge = reader.value("box24f_" + std::to_string(line) + "_charges");
+    for (const char* key : kLineCharges) {
+        const std::string charge = reader.value(key);
         if (!charge.empty())
             sum += money_cents(charge).value_or(0);
     }
