@@ -7,7 +7,6 @@
 #include <QWidget>
 
 class Database;
-class QDialog;
 class QLabel;
 class QScrollArea;
 class QTableWidget;
@@ -93,25 +92,26 @@ protected:
 private:
     void build_ui();
     void rebuild_list();
-    void show_empty_notice();
-    PatientRowWidget* add_collapsed_row(const Json& patient, int claim_count);
-    QWidget* build_patient_section(const Json& patient, const Json& claims);
-    QWidget* build_section_header(const Json& patient, int claim_count);
-    QTableWidget* build_claims_table(const Json& claims);
-    void fill_claim_row(QTableWidget* table, int row, const Json& claim);
-    void fix_table_height(QTableWidget* table);
     void clear_list();
+    void show_empty_notice();
+    QWidget* build_patient_section(const Json& patient, const Json& claims);
+    QWidget* build_section_header(const QString& patient_id, const QString& display_name, int claim_count);
+    QTableWidget* build_claims_table(const Json& claims);
+    void fill_claim_row(QTableWidget* table, int row, int number, const Json& claim);
+    void fix_table_height(QTableWidget* table);
 
     void _toggle_template(const QString& patient_id);
     void _toggle_sort();
-    void _delete_record(const Json& claim);
-    void _delete_template(const Json& patient, int claim_count);
-    void _on_cell_double_clicked(QTableWidget* table, int row);
+    void _delete_record(const QString& record_id, const QString& record_name);
+    void _delete_template(const QString& patient_id);
+    void request_new_claim(const QString& patient_id);
 
+    void settle_layout();
     void scroll_to_table_bottom();
     void scroll_to_end();
     void scroll_to_top();
     void highlight_new_patient(const QString& patient_id);
+    PatientRowWidget* row_of(const QString& patient_id) const;
 
     Database* m_db;
     QString m_expanded_template_id;
@@ -125,5 +125,6 @@ private:
     QScrollArea* m_scroll = nullptr;
     QWidget* m_list = nullptr;
     QVBoxLayout* m_list_layout = nullptr;
-    QPointer<QDialog> m_chooser;
+    QPointer<QWidget> m_section;
+    QString m_section_patient_id;
 };

@@ -99,45 +99,36 @@ bool ClaimQueries::passes_months_filter(const Json& claim, int months) const
     return !created || *created >= m_now.addDays(-static_cast<qint64>(months) * 30);
 }
 
+template <typename Test> Json ClaimQueries::claims_with_entry(int months, Test test) const
+{
+    Json results = Json::array();
+    if (!m_claims.is_array())
+        return results;
+    for (const Json& claim : m_claims)
+        if (passes_months_filter(claim, months) && any_text_entry(claim, test))
+            results.push_back(claim);
+    return results;
+}
+
 Json ClaimQueries::query_by_icd10(const std::string& code, int months) const
 {
     const std::string wanted = trimmed(upper(code));
     const std::string wanted_without_dots = without_dots(wanted);
-    Json results = Json::array();
-    if (!m_claims.is_array())
-        return results;
-    for (const Json& claim : m_claims) {
-        if (!passes_months_filter(claim, months))
-            continue;
-        const bool match = any_text_entry(claim, [&](const std::string& key, const std::string& value) {
-            if (!contains_any(key, {"_21_", "dx_", "diag"}))
-                return false;
-            const std::string cell = trimmed(upper(value));
-            return contains(cell, wanted) || wanted_without_dots == without_dots(cell);
-        });
-        if (match)
-            results.push_back(claim);
-    }
-    return results;
+    return claims_with_entry(months, [&](const std::string& key, const std::string& value) {
+        if (!contains_any(key, {"_21_", "dx_", "diag"}))
+            return false;
+        const std::string cell = trimmed(upper(value));
+        return contains(cell, wanted) || wanted_without_dots == without_dots(cell);
+    });
 }
 
 Json ClaimQueries::query_by_cpt(const std::string& code, int months) const
 {
     // Only trimmed: a lower-case search finds nothing in the upper-cased cells.
     const std::string wanted = trimmed(code);
-    Json results = Json::array();
-    if (!m_claims.is_array())
-        return results;
-    for (const Json& claim : m_claims) {
-        if (!passes_months_filter(claim, months))
-            continue;
-        const bool match = any_text_entry(claim, [&](const std::string& key, const std::string& value) {
-            return contains_any(key, {"_24_", "proc", "cpt", "hcpcs"}) && contains(upper(value), wanted);
-        });
-        if (match)
-            results.push_back(claim);
-    }
-    return results;
+    return claims_with_entry(months, [&](const std::string& key, const std::string& value) {
+        return contains_any(key, {"_24_", "proc", "cpt", "hcpcs"}) && contains(upper(value), wanted);
+    });
 }
 
 Json ClaimQueries::query_recent_claims(int days) const

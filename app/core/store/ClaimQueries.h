@@ -35,6 +35,9 @@ public:
 
 private:
     bool passes_months_filter(const Json& claim, int months) const;
+    // Claims that pass the months filter and hold a non-empty text entry (lower-cased key,
+    // value) that the test accepts.
+    template <typename Test> Json claims_with_entry(int months, Test test) const;
 
     const Json& m_claims;
     QDateTime m_now;
