@@ -28,6 +28,13 @@ DateCalendarDialog::DateCalendarDialog(const QString& current_text, QWidget* par
     m_calendar->setStyleSheet(FormStyles::calendar());
     const QDate typed = date_from_text(current_text);
     m_calendar->setSelectedDate(typed.isValid() ? typed : QDate::currentDate());
+    // The arrows, the month menu and the year field turn the page and mark the same day on it,
+    // but the calendar would still answer the day of the old page: keep the two together.
+    connect(m_calendar, &QCalendarWidget::currentPageChanged, this, [this](int year, int month) {
+        const QDate page(year, month, 1);
+        const int day = std::min(m_calendar->selectedDate().day(), page.daysInMonth());
+        m_calendar->setSelectedDate(page.addDays(day - 1));
+    });
 
     // Enter typed into the calendar's year field only finishes the year; the clerk goes on to
     // pick the day.
@@ -66,13 +73,9 @@ bool DateCalendarDialog::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_year_edit && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            // Leaving the field turns the page to the typed year; the day grid takes the focus
-            // and the same day of that page becomes the date that Enter or "Select" takes.
-            const int day = m_calendar->selectedDate().day();
+            // Leaving the field turns the page to the typed year; the day grid takes the focus.
             if (auto* days = m_calendar->findChild<QAbstractItemView*>(QStringLiteral("qt_calendar_calendarview")))
                 days->setFocus(Qt::OtherFocusReason);
-            const QDate page(m_calendar->yearShown(), m_calendar->monthShown(), 1);
-            m_calendar->setSelectedDate(page.addDays(std::min(day, page.daysInMonth()) - 1));
             return true;
         }
     }

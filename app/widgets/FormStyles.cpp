@@ -23,6 +23,9 @@ QString FormStyles::calendar()
     return QStringLiteral(
         "QCalendarWidget QToolButton { color: #8B0000; font-weight: bold; font-size: 14px; "
         "background: transparent; }"
+        // Without these the platform style paints a hovered or open button black.
+        "QCalendarWidget QToolButton:hover, QCalendarWidget QToolButton:pressed, "
+        "QCalendarWidget QToolButton:open { background: #ffcdd2; border: none; border-radius: 3px; }"
         "QCalendarWidget QSpinBox { background: white; color: #8B0000; font-weight: bold; }"
         "QCalendarWidget QWidget#qt_calendar_navigationbar { background: #ffebee; }"
         "QCalendarWidget QAbstractItemView { color: black; background: white; "

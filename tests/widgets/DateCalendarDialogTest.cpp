@@ -40,6 +40,40 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(dialog.selected_date(), QDate(1990, 3, 7));
     }
+
+    // The date taken is the day marked on the page shown: turning the page with the arrow or
+    // the month menu carries the day along (the calendar alone would keep the old page's day).
+    void turningThePageCarriesTheDay()
+    {
+        DateCalendarDialog dialog(QStringLiteral("01/31/2026"));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        auto* next = dialog.calendar()->findChild<QToolButton*>(QStringLiteral("qt_calendar_nextmonth"));
+        QVERIFY(next);
+        QTest::mouseClick(next, Qt::LeftButton);
+        QCOMPARE(dialog.selected_date(), QDate(2026, 2, 28));
+        dialog.calendar()->setCurrentPage(2026, 7);
+        QCOMPARE(dialog.selected_date(), QDate(2026, 7, 28));
+    }
+
+    // The month and year buttons stay readable (dark red on light) under the pointer.
+    void navigationButtonsStayReadableWhenHovered()
+    {
+        DateCalendarDialog dialog{QString()};
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        auto* month = dialog.calendar()->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+        QVERIFY(month);
+        // The button's background as drawn in the dialog: a pixel near its left edge.
+        auto background = [&] {
+            const QImage image = dialog.grab(QRect(month->mapTo(&dialog, QPoint(0, 0)), month->size())).toImage();
+            return image.pixelColor(3, image.height() / 2);
+        };
+        QVERIFY2(background().lightness() > 160, qPrintable(background().name()));
+        QTest::mouseMove(month, month->rect().center());
+        QTRY_VERIFY(month->underMouse());
+        QTRY_VERIFY2(background().lightness() > 160, qPrintable(background().name()));
+    }
 };
 
 REGISTER_WIDGET_TEST(DateCalendarDialogTest)
