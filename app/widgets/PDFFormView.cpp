@@ -257,7 +257,7 @@ QWidget* PDFFormView::build_tool_bar()
     auto* bar = new QFrame(this);
     bar->setObjectName(QStringLiteral("formToolBar"));
     bar->setFixedHeight(44);
-    bar->setStyleSheet(QStringLiteral("QFrame#formToolBar { background: white; border: none; }"));
+    bar->setStyleSheet(Styles::white_frame());
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(15, 8, 15, 8);
     row->setSpacing(6);
