@@ -32,12 +32,16 @@ CodeCompleter::CodeCompleter(const QStringList& entries, QLineEdit* input)
     popup()->setStyleSheet(FormStyles::completer_popup());
     popup()->setMinimumWidth(300);
     input->setCompleter(this);
-    // The input's own handler writes the whole entry first; this runs after it.
-    connect(this, QOverload<const QString&>::of(&QCompleter::activated), input, [input](const QString& text) {
-        const QString code = bare_code(text);
-        if (!code.isEmpty())
-            input->setText(code);
-    });
+    // The input writes the whole entry itself, through a connection it makes anew on every
+    // focus-in (so after this one); queued, the bare code replaces it once that has run.
+    connect(
+        this, QOverload<const QString&>::of(&QCompleter::activated), input,
+        [input](const QString& text) {
+            const QString code = bare_code(text);
+            if (!code.isEmpty())
+                input->setText(code);
+        },
+        Qt::QueuedConnection);
 }
 
 QStringList CodeCompleter::entries(const Json& custom_codes)

@@ -1,11 +1,18 @@
 #include "DateCalendarDialog.h"
 
 #include "FormStyles.h"
+#include "Styles.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 DateCalendarDialog::DateCalendarDialog(const QString& current_text, QWidget* parent)
     : QDialog(parent)
@@ -21,13 +28,32 @@ DateCalendarDialog::DateCalendarDialog(const QString& current_text, QWidget* par
     m_calendar->setStyleSheet(FormStyles::calendar());
     const QDate typed = date_from_text(current_text);
     m_calendar->setSelectedDate(typed.isValid() ? typed : QDate::currentDate());
+    // The arrows, the month menu and the year field turn the page and mark the same day on it,
+    // but the calendar would still answer the day of the old page: keep the two together.
+    connect(m_calendar, &QCalendarWidget::currentPageChanged, this, [this](int year, int month) {
+        const QDate page(year, month, 1);
+        const int day = std::min(m_calendar->selectedDate().day(), page.daysInMonth());
+        m_calendar->setSelectedDate(page.addDays(day - 1));
+    });
 
+    // Enter typed into the calendar's year field only finishes the year; the clerk goes on to
+    // pick the day.
+    m_year_edit = m_calendar->findChild<QSpinBox*>(QStringLiteral("qt_calendar_yearedit"));
+    if (m_year_edit)
+        m_year_edit->installEventFilter(this);
+
+    Styles::RedButton look;
+    look.bold = true;
+    look.padding = QStringLiteral("8px 20px");
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     auto* select = new QPushButton(QStringLiteral("Select"), this);
     for (QPushButton* button : {cancel, select}) {
-        button->setStyleSheet(FormStyles::red_dialog_button());
-        FormStyles::add_shadow(button, 10, 2);
+        button->setStyleSheet(Styles::red_gradient_button(look));
+        Styles::add_shadow(button, 10, 2, 2, 160);
     }
+    // Enter elsewhere in the dialog takes the date (Qt would otherwise make the first button,
+    // "Cancel", the default).
+    select->setDefault(true);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(select, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_calendar, &QCalendarWidget::activated, this, &QDialog::accept);
@@ -40,6 +66,20 @@ DateCalendarDialog::DateCalendarDialog(const QString& current_text, QWidget* par
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_calendar);
     layout->addLayout(buttons);
+}
+
+bool DateCalendarDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_year_edit && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // Leaving the field turns the page to the typed year; the day grid takes the focus.
+            if (auto* days = m_calendar->findChild<QAbstractItemView*>(QStringLiteral("qt_calendar_calendarview")))
+                days->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 QDate DateCalendarDialog::selected_date() const

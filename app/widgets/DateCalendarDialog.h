@@ -4,6 +4,7 @@
 #include <QDialog>
 
 class QCalendarWidget;
+class QSpinBox;
 
 // The modal "Select Date" calendar of the claim form's date inputs.
 class DateCalendarDialog final : public QDialog {
@@ -21,6 +22,10 @@ public:
     // The date spaced out for the printed MM DD YY cells of the box the field belongs to.
     static QString spaced_text(const QString& field_id, const QDate& date);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QCalendarWidget* m_calendar = nullptr;
+    QSpinBox* m_year_edit = nullptr; // the calendar's own year field
 };

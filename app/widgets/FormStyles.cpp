@@ -1,36 +1,5 @@
 #include "FormStyles.h"
 
-#include <QColor>
-#include <QGraphicsDropShadowEffect>
-#include <QWidget>
-
-namespace {
-
-QString red_gradient_button(const QString& extra)
-{
-    return QStringLiteral(
-               "QPushButton { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #3d0000, "
-               "stop:0.5 #6B0000, stop:1 #8B0000); color: white; border: 1px solid black; "
-               "border-radius: 5px; %1 }"
-               "QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #4d0000, "
-               "stop:0.5 #7B0000, stop:1 #9B0000); }"
-               "QPushButton:pressed { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #2d0000, "
-               "stop:0.5 #5B0000, stop:1 #7B0000); }")
-        .arg(extra);
-}
-
-} // namespace
-
-QString FormStyles::red_tool_button()
-{
-    return red_gradient_button(QStringLiteral("font-size: 13px; font-weight: normal; padding: 6px 14px;"));
-}
-
-QString FormStyles::red_dialog_button()
-{
-    return red_gradient_button(QStringLiteral("font-weight: bold; padding: 8px 20px;"));
-}
-
 QString FormStyles::zoom_button()
 {
     return QStringLiteral("QPushButton#zoomButton { font-size: 15px; font-weight: bold; }");
@@ -54,6 +23,9 @@ QString FormStyles::calendar()
     return QStringLiteral(
         "QCalendarWidget QToolButton { color: #8B0000; font-weight: bold; font-size: 14px; "
         "background: transparent; }"
+        // Without these the platform style paints a hovered or open button black.
+        "QCalendarWidget QToolButton:hover, QCalendarWidget QToolButton:pressed, "
+        "QCalendarWidget QToolButton:open { background: #ffcdd2; border: none; border-radius: 3px; }"
         "QCalendarWidget QSpinBox { background: white; color: #8B0000; font-weight: bold; }"
         "QCalendarWidget QWidget#qt_calendar_navigationbar { background: #ffebee; }"
         "QCalendarWidget QAbstractItemView { color: black; background: white; "
@@ -66,13 +38,4 @@ QString FormStyles::completer_popup()
         "QListView { background: white; border: 1px solid #8B0000; font-size: 11px; }"
         "QListView::item { padding: 4px; }"
         "QListView::item:selected { background: #8B0000; color: white; }");
-}
-
-void FormStyles::add_shadow(QWidget* widget, int blur, int offset)
-{
-    auto* shadow = new QGraphicsDropShadowEffect(widget);
-    shadow->setBlurRadius(blur);
-    shadow->setOffset(offset, offset);
-    shadow->setColor(QColor(0, 0, 0, 160));
-    widget->setGraphicsEffect(shadow);
 }

@@ -6,6 +6,7 @@
 #include "FormLineEdit.h"
 #include "FormStyles.h"
 #include "FormTabOrder.h"
+#include "Styles.h"
 #include "UserDialogs.h"
 #include "form/FormFieldExtractor.h"
 #include "form/HeaderCarrierFields.h"
@@ -256,16 +257,16 @@ QWidget* PDFFormView::build_tool_bar()
     auto* bar = new QFrame(this);
     bar->setObjectName(QStringLiteral("formToolBar"));
     bar->setFixedHeight(44);
-    bar->setStyleSheet(QStringLiteral("QFrame#formToolBar { background: white; border: none; }"));
+    bar->setStyleSheet(Styles::white_frame());
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(15, 8, 15, 8);
     row->setSpacing(6);
     row->addStretch(1);
     auto add_button = [bar, row](const QString& text) {
         auto* button = new QPushButton(text, bar);
-        button->setStyleSheet(FormStyles::red_tool_button());
+        button->setStyleSheet(Styles::red_gradient_button());
         button->setCursor(Qt::PointingHandCursor);
-        FormStyles::add_shadow(button, 10, 3);
+        Styles::add_shadow(button, 10, 3, 3, 160);
         row->addWidget(button);
         return button;
     };

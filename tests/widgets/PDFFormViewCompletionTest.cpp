@@ -4,6 +4,9 @@
 #include "CodeCompleter.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsView>
 #include <QCompleter>
 
 // Completion of procedure and diagnosis codes from the practice's own code lists.
@@ -55,7 +58,36 @@ private slots:
         QCOMPARE(codes->currentCompletion(), QString("[ICD10] E11.9 - Type 2 diabetes mellitus without complic..."));
         diagnosis->setText("diab");
         emit codes->activated(codes->currentCompletion());
-        QCOMPARE(diagnosis->text(), QString("E11.9"));
+        QTRY_COMPARE(diagnosis->text(), QString("E11.9"));
+    }
+
+    // As the clerk does it: click into the input, type, pick an entry from the pop-up with the
+    // keys. The input's own handler, connected on focus-in, writes the whole entry first.
+    void choosingFromThePopupLeavesTheBareCode()
+    {
+        FormViewFixture f;
+        f.database->add_custom_code("99213", "Office or other outpatient visit", "CPT");
+        f.database->add_custom_code("93000", "Electrocardiogram complete", "CPT");
+        f.view->load_form(f.add_patient("Doe, John"));
+        QVERIFY(f.show_active());
+
+        QLineEdit* input = f.input("page1_0_24d_2_procedures_services_or_supplies_cpt_hcpcs");
+        f.view->_scroll_to_widget(input);
+        QGraphicsView* canvas = f.view->graphics_view();
+        QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {},
+                          canvas->mapFromScene(input->graphicsProxyWidget()->sceneBoundingRect().center()));
+        QTRY_VERIFY(input->hasFocus());
+        QAbstractItemView* popup = input->completer()->popup();
+        // Once up, the pop-up holds the keyboard and passes the typing on to the input.
+        for (const QChar c : QStringLiteral("electro"))
+            QTest::keyClick(popup->isVisible() ? static_cast<QWidget*>(popup) : canvas, c.toLatin1());
+        QCOMPARE(input->text(), QString("electro"));
+        QTRY_VERIFY(popup->isVisible());
+        QTest::keyClick(popup, Qt::Key_Down);
+        QTest::keyClick(popup, Qt::Key_Return);
+        QTRY_COMPARE(input->text(), QString("93000"));
+        QTest::qWait(50);
+        QCOMPARE(input->text(), QString("93000"));
     }
 
     void entryTexts_data()
