@@ -73,6 +73,31 @@ TEST(EdiClaimTranslator, ClaimTypedOnTheFormMatchesGolden)
     }
 }
 
+TEST(EdiClaimTranslator, ServiceFacilityCarriesBoxThirtyTwoOrFallsBackToThePractice)
+{
+    Json form = saved_claim("claim_form_saved.json");
+    ASSERT_TRUE(form.is_object());
+    auto facility_loop = [](const std::string& edi) {
+        const auto lines = segment_lines(edi);
+        const auto nm1 = std::find_if(lines.begin(), lines.end(),
+                                      [](const std::string& l) { return l.rfind("NM1*77*", 0) == 0; });
+        return nm1 == lines.end() || nm1 + 2 >= lines.end() ? std::vector<std::string>()
+                                                             : std::vector<std::string>(nm1, nm1 + 3);
+    };
+    EXPECT_EQ(facility_loop(export_claim(form)),
+              (std::vector<std::string>{"NM1*77*2*SPRINGFIELD MEDICAL CLINIC*****XX*1902837465", "N3*900 N FIRST ST",
+                                        "N4*SPRINGFIELD*IL*62702"}));
+
+    // Only the facility's name on the claim: its name as the address line, the practice's NPI
+    // and city.
+    form["page1_0_32_service_facility_location_information_line2"] = "";
+    form["page1_0_32_service_facility_location_information_line3"] = "";
+    form["page1_0_32a_npi"] = "";
+    EXPECT_EQ(facility_loop(export_claim(form)),
+              (std::vector<std::string>{"NM1*77*2*SPRINGFIELD MEDICAL CLINIC*****XX*1093817465",
+                                        "N3*SPRINGFIELD MEDICAL CLINIC", "N4*SPRINGFIELD*IL*627021234"}));
+}
+
 TEST(EdiClaimTranslator, CatalogueSavedClaimGivesTheSameInterchange)
 {
     // The same claim saved from the catalogue fallback: catalogue ids, and no service lines

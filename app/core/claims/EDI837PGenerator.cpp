@@ -183,6 +183,8 @@ bool is_credential(std::string_view word)
     X(box3_patient_birth_date) X(box3_patient_sex) X(box3_sex) X(box26_patient_account)          \
     X(box28_total_charge) X(box_28_total_charge) X(box_27_accept_yes) X(box17_referring_name)    \
     X(box17_name) X(box17a_other_id) X(box17a_referring_id) X(box_32_facility_name)              \
+    X(box_32_facility_address) X(box_32_facility_city) X(box_32_facility_state)                  \
+    X(box_32_facility_zip) X(box_32a_npi)                                                        \
     X(box24j_supervising_name) X(box24j_supervising_npi) X(box24a_1_dos_from)                    \
     X(box23_prior_auth) X(box_23_prior_auth)
 
@@ -951,10 +953,18 @@ void EDI837PGenerator::write_providers(const ClaimFields& c)
     if (!facility_text.empty()) {
         const std::string facility = _clean(trimmed(facility_text.substr(0, facility_text.find(','))), 60);
         if (!facility.empty()) {
-            const std::string& npi = m_settings_npi;
+            // The facility's own NPI and address (Box 32a, Box 32 lines 2 and 3) when the claim
+            // has them; the name as address line and the practice's settings otherwise.
+            const std::string box_npi = _clean(c[K_box_32a_npi], 10);
+            const std::string& npi = box_npi.empty() ? m_settings_npi : box_npi;
+            const std::string street = _clean(c[K_box_32_facility_address], 55);
+            const std::string city = _clean(c[K_box_32_facility_city], 30);
             segment({"NM1", "77", "2", facility, "", "", "", "", npi.empty() ? "" : "XX", npi});
-            segment({"N3", facility});
-            segment({"N4", m_settings_city, m_settings_state, m_settings_zip});
+            segment({"N3", street.empty() ? facility : street});
+            if (city.empty())
+                segment({"N4", m_settings_city, m_settings_state, m_settings_zip});
+            else
+                segment({"N4", city, _clean(c[K_box_32_facility_state], 2), _clean_zip(c[K_box_32_facility_zip])});
         }
     }
 

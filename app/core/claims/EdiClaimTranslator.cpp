@@ -176,6 +176,12 @@ const std::vector<FixedField>& fixed_fields()
         {"_17_name_of_referring_provider", {"box17_referring_name", "box17_name"}},
         {"_17a_id_number_of_referring_provider", {"box17a_other_id", "box17a_referring_id"}},
         {"_32_service_facility_name", {"box_32_facility_name"}},
+        // Box 32's address and NPI, so the service facility loop carries the facility's own.
+        {"box_32_facility_address", {"box_32_facility_address"}},
+        {"box_32_facility_city", {"box_32_facility_city"}},
+        {"box_32_facility_state", {"box_32_facility_state"}},
+        {"box_32_facility_zip", {"box_32_facility_zip"}},
+        {"box_32a_npi", {"box_32a_npi"}},
     };
     return fields;
 }
