@@ -324,6 +324,12 @@ void MainWindow::_connect_signals()
     connect(m_form_view, &PDFFormView::record_saved, this,
             [this](const QString& claim) { on_claim_saved(DatabaseView::record_from_payload(claim)); });
     connect(m_form_view, &PDFFormView::field_focused, this, &MainWindow::_relay_field_focus);
+    // A patient created by saving the blank form is named on the form at once.
+    connect(m_form_view, &PDFFormView::template_saved, this, [this](const QString& patient) {
+        const Json record = DatabaseView::record_from_payload(patient);
+        m_form_view->form_patient_label()->setText(QStringLiteral("Patient: ") +
+                                                   DatabaseView::_clean_display_name(text_member(record, "name")));
+    });
     connect(m_form_view, &PDFFormView::print_requested, this, &MainWindow::_open_print_dialog);
 
     connect(m_billing_panel, &BillingPanel::panel_collapsed, this, &MainWindow::_on_panel_collapsed);

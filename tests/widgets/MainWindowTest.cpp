@@ -188,6 +188,19 @@ private slots:
         QVERIFY(w.database_view()->highlighted_record_id().isEmpty());
     }
 
+    void saving_the_blank_form_names_its_new_patient()
+    {
+        Fixture f;
+        MainWindow& w = *f.window;
+        ScriptedDialogs dialogs;
+        QLineEdit* box2 = f.input(QStringLiteral("_2_patient_s_name"));
+        QVERIFY(box2);
+        box2->setText(QStringLiteral("Poe, Edgar A"));
+        w.form_view()->_save_as_new();
+        QCOMPARE(f.db->get_templates().size(), std::size_t(1));
+        QCOMPARE(w.form_view()->form_patient_label()->text(), QStringLiteral("Patient: Poe, Edgar A"));
+    }
+
     void saved_claim_without_patient_id_just_shows_the_browser()
     {
         Fixture f;
