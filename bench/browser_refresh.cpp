@@ -7,7 +7,7 @@
 
 #include "form/FieldDefinition.h"
 #include "form/FormFieldExtractor.h"
-#include "form/PdfFieldMap.h"
+#include "BenchSupport.h"
 #include "paths.h"
 #include "store/Database.h"
 #include "store/StoreTransfer.h"
@@ -31,42 +31,15 @@ const int kPatients = qEnvironmentVariableIsSet("BENCH_PATIENTS") ? qEnvironment
 const int kClaims = kPatients * 5;
 constexpr int kOpenPatientClaims = 20;
 
-double median_ms(int runs, const std::function<void()>& measured)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = Clock::now();
-        measured();
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-std::string patient_id(int n)
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "template_%012x", n);
-    return buffer;
-}
+using bench::median_ms;
+using bench::patient_id;
 
 Json make_claim(int n, const std::string& owner)
 {
-    Json data = Json::object();
-    for (const auto& entry : PdfFieldMap::all()) {
-        const std::string& id = entry.first;
-        if (id.find("mailing_address") != std::string::npos)
-            continue;
-        const bool checkbox = std::string(entry.second.type) == "checkbox";
-        data[id] = checkbox ? std::string((n + id.size()) % 3 == 0 ? "X" : "")
-                            : std::to_string(n % 997) + " " + id.substr(8, 12);
-    }
-    char id[32];
-    std::snprintf(id, sizeof id, "record_%012x", n);
     char stamp[40];
     std::snprintf(stamp, sizeof stamp, "2026-%02d-%02dT%02d:%02d:07.123456", 1 + n % 12, 1 + n % 28, n % 24, n % 60);
-    return Json{{"id", id}, {"templateId", owner}, {"name", "Claim " + std::to_string(n)}, {"data", data},
-                {"createdAt", stamp}, {"updatedAt", stamp}};
+    return Json{{"id", bench::claim_id(n)}, {"templateId", owner}, {"name", "Claim " + std::to_string(n)},
+                {"data", bench::form_claim_data(n)}, {"createdAt", stamp}, {"updatedAt", stamp}};
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Claim queries and receivables over a busy practice's yearly volume held in memory: 12,500
 // claims of the form's 225 keys and 20,000 postings. Prints medians in milliseconds.
+#include "BenchSupport.h"
 #include "form/PdfFieldMap.h"
 #include "store/ClaimQueries.h"
 #include "store/PostingsReader.h"
@@ -13,19 +14,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
-double median_ms(int runs, const std::function<void()>& measured)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = Clock::now();
-        measured();
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
+using bench::median_ms;
 
 Json make_claims(int count)
 {

@@ -1,6 +1,6 @@
 // Store costs at a busy practice's yearly volume: 2,500 patients, 12,500 claims of 225 keys
 // (~250 MB of claims.json). Prints medians in milliseconds; the last line is the summary.
-#include "form/PdfFieldMap.h"
+#include "BenchSupport.h"
 #include "store/Database.h"
 #include "store/JsonFile.h"
 
@@ -19,54 +19,15 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double ms_since(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median_ms(int runs, const std::function<void()>& before, const std::function<void()>& measured)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        if (before)
-            before();
-        const auto start = Clock::now();
-        measured();
-        times.push_back(ms_since(start));
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-std::string patient_id(int n)
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "template_%012x", n);
-    return buffer;
-}
+using bench::median_ms;
+using bench::patient_id;
 
 Json make_claim(int n, const std::string& owner)
 {
-    Json data = Json::object();
-    for (const auto& entry : PdfFieldMap::all()) {
-        const std::string& id = entry.first;
-        if (id.find("mailing_address") != std::string::npos)
-            continue;
-        const bool checkbox = std::string(entry.second.type) == "checkbox";
-        data[id] = checkbox ? std::string((n + id.size()) % 3 == 0 ? "X" : "")
-                            : "Value " + std::to_string(n % 997) + " for box " + id.substr(8, 20);
-    }
-    for (const char* id : {"page1_0_header_carrier_name", "page1_0_header_carrier_address",
-                           "page1_0_header_carrier_city_state_zip", "page1_0_header_carrier_id"})
-        data[id] = "Carrier " + std::to_string(n % 40);
-    char id[32];
-    std::snprintf(id, sizeof id, "record_%012x", n);
-    return Json{{"id", id},
+    return Json{{"id", bench::claim_id(n)},
                 {"templateId", owner},
                 {"name", "Patient " + std::to_string(n / 5) + " claim"},
-                {"data", data},
+                {"data", bench::form_claim_data(n)},
                 {"createdAt", "2026-03-24T14:05:09.123456"},
                 {"updatedAt", "2026-03-24T14:05:09.123456"}};
 }
@@ -118,28 +79,31 @@ int main(int argc, char* argv[])
     const Json sample = make_claim(99999, patient_id(7));
     int added = 0;
 
-    const double save_ms = median_ms(5, nullptr, [&] {
+    const double save_ms = median_ms(5, [&] {
         Json claim = sample;
         claim["id"] = "record_bench" + std::to_string(added++);
         db.add_record(claim);
     });
-    const double unchanged_ms = median_ms(21, nullptr, [&] { (void)db.get_records().size(); });
+    const double unchanged_ms = median_ms(21, [&] { (void)db.get_records().size(); });
     const double changed_ms =
-        median_ms(3, [&] { touch_from_outside(claims_path); }, [&] { (void)db.get_records().size(); });
-    const double refresh500_ms = median_ms(5, nullptr, [&] {
+        median_ms(3, [&] { (void)db.get_records().size(); }, [&] { touch_from_outside(claims_path); });
+    const double refresh500_ms = median_ms(5, [&] {
         for (int i = 0; i < 500; ++i)
             (void)db.get_records(patient_id(i)).size();
     });
     const QString copy_path = QDir(dir).filePath("claims_copy.json");
-    const double copy_ms = median_ms(5, [&] { QFile::remove(copy_path); }, [&] {
-        // A plain copy as durable as the store's own saves: temporary file, flush to disk, rename.
-        QFile in(claims_path);
-        in.open(QIODevice::ReadOnly);
-        QSaveFile out(copy_path);
-        out.open(QIODevice::WriteOnly);
-        out.write(in.readAll());
-        out.commit();
-    });
+    const double copy_ms = median_ms(
+        5,
+        [&] {
+            // A plain copy as durable as the store's own saves: temporary file, flush to disk, rename.
+            QFile in(claims_path);
+            in.open(QIODevice::ReadOnly);
+            QSaveFile out(copy_path);
+            out.open(QIODevice::WriteOnly);
+            out.write(in.readAll());
+            out.commit();
+        },
+        [&] { QFile::remove(copy_path); });
 
     std::printf("save one new claim:            %8.1f ms\n", save_ms);
     std::printf("plain durable copy:            %8.1f ms\n", copy_ms);
