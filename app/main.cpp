@@ -78,21 +78,19 @@ void prepare_folders()
     QDir::setCurrent(paths::APP_DIR());
 }
 
-int report_crash(const QString& message)
-{
-    const QString log_path = CrashReport::write_crash_log(message, CrashReport::stack_trace());
-    std::cout << "Error: " << message.toStdString() << " (log: " << log_path.toStdString() << ")" << std::endl;
-#ifdef Q_OS_WIN
-    show_native_error(CrashReport::crash_box_text(message, log_path), CrashReport::crash_box_title());
-#endif
-    return 1;
-}
-
 // The application entry.
 int application_main(int argc, char* argv[])
 {
     prepare_folders();
-    try {
+    const auto native_box = [](const QString& message, const QString& log_path) {
+#ifdef Q_OS_WIN
+        show_native_error(CrashReport::crash_box_text(message, log_path), CrashReport::crash_box_title());
+#else
+        Q_UNUSED(message);
+        Q_UNUSED(log_path);
+#endif
+    };
+    return CrashReport::run_guarded([&]() -> int {
         const QString app_name = AppName::_get_app_name();
 
         QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
@@ -124,11 +122,7 @@ int application_main(int argc, char* argv[])
         window.showMaximized();
         QTimer::singleShot(kBrowserRefreshDelayMs, &window, [&window] { window.database_view()->refresh(); });
         return app.exec();
-    } catch (const std::exception& error) {
-        return report_crash(QString::fromLocal8Bit(error.what()));
-    } catch (...) {
-        return report_crash(QStringLiteral("unknown error"));
-    }
+    }, native_box);
 }
 
 int report_launch_error(const QString& message, const QString& display_name)

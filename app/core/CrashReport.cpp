@@ -1,5 +1,7 @@
 #include "CrashReport.h"
 
+#include <iostream>
+
 #include <QDir>
 #include <QFile>
 
@@ -85,4 +87,23 @@ QString CrashReport::crash_box_text(const QString& message, const QString& log_p
 QString CrashReport::crash_box_title()
 {
     return QStringLiteral("Veradesk Error");
+}
+
+int CrashReport::run_guarded(const std::function<int()>& body,
+                             const std::function<void(const QString&, const QString&)>& on_crash,
+                             const QString& home_dir)
+{
+    QString message;
+    try {
+        return body();
+    } catch (const std::exception& error) {
+        message = QString::fromLocal8Bit(error.what());
+    } catch (...) {
+        message = QStringLiteral("unknown error");
+    }
+    const QString log_path = write_crash_log(message, stack_trace(), home_dir);
+    std::cout << "Error: " << message.toStdString() << " (log: " << log_path.toStdString() << ")" << std::endl;
+    if (on_crash)
+        on_crash(message, log_path);
+    return 1;
 }

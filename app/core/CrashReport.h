@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The two reports the process leaves in the home folder when start-up fails:
 // app_launch_error.txt (the application could not be started) and cms1500_crash.txt (an error
 // escaped the application entry). Nothing here throws.
@@ -28,4 +30,11 @@ public:
     // The native box after a crash: "Error: {message}\n\nLog: {path}", titled "Veradesk Error".
     static QString crash_box_text(const QString& message, const QString& log_path);
     static QString crash_box_title();
+
+    // Runs the application entry's body. An error escaping it is written to cms1500_crash.txt
+    // (in home_dir, empty: the home folder), printed, handed to on_crash (message, log path) for
+    // the native box, and 1 is answered; otherwise the body's own answer.
+    static int run_guarded(const std::function<int()>& body,
+                           const std::function<void(const QString& message, const QString& log_path)>& on_crash = {},
+                           const QString& home_dir = QString());
 };

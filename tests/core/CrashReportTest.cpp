@@ -64,3 +64,26 @@ TEST(CrashReport, StackTraceListsTheCallers)
     EXPECT_TRUE(trace.contains("core_tests")) << trace.toStdString();
 }
 #endif
+
+TEST(CrashReport, AnErrorEscapingTheApplicationIsLoggedAndEndsWithOne)
+{
+    QTemporaryDir home;
+    QString told_message;
+    QString told_path;
+    const auto on_crash = [&](const QString& message, const QString& path) {
+        told_message = message;
+        told_path = path;
+    };
+    const int status = CrashReport::run_guarded(
+        []() -> int { throw std::runtime_error("main window could not be built"); }, on_crash, home.path());
+    EXPECT_EQ(status, 1);
+    const QString path = QDir::toNativeSeparators(QDir(home.path()).filePath("cms1500_crash.txt"));
+    EXPECT_EQ(told_message, "main window could not be built");
+    EXPECT_EQ(told_path, path);
+    EXPECT_TRUE(contents(path).startsWith("main window could not be built\n\n")) << contents(path).toStdString();
+
+    // A body that ends normally keeps its own answer and writes nothing.
+    QTemporaryDir quiet;
+    EXPECT_EQ(CrashReport::run_guarded([] { return 7; }, on_crash, quiet.path()), 7);
+    EXPECT_FALSE(QFile::exists(QDir(quiet.path()).filePath("cms1500_crash.txt")));
+}
