@@ -192,6 +192,19 @@ TEST_F(DatabaseTest, AFailedWriteKeepsTheOldFileAndTheChangeInMemory)
     EXPECT_EQ(read_json(moved + "/claims.json").size(), 1u);
 }
 
+TEST_F(DatabaseTest, SavingRecreatesADataFolderRemovedWhileRunning)
+{
+    Database db(dir());
+    db.add_template(Json{{"name", "Doe, Jane"}});
+    ASSERT_TRUE(QDir(dir()).removeRecursively());
+
+    StdoutCapture out;
+    db.add_record(claim_of("template_a"));
+    ASSERT_TRUE(QFileInfo::exists(file("claims.json")));
+    EXPECT_EQ(read_json(file("claims.json")).size(), 1u);
+    EXPECT_EQ(out.text().find("Error saving"), std::string::npos) << out.text();
+}
+
 TEST_F(DatabaseTest, ASecondStoreOnTheSameFolderNeverWrites)
 {
     EXPECT_FALSE(Database::folder_in_use(dir()));
@@ -205,6 +218,14 @@ TEST_F(DatabaseTest, ASecondStoreOnTheSameFolderNeverWrites)
     second.add_record(claim_of("template_b"));
     EXPECT_EQ(read_json(file("claims.json")).size(), 1u);
     EXPECT_NE(out.text().find("in use by another process"), std::string::npos);
+
+    // A form missing from the data folder is served from the resources, not copied in.
+    const QString form = dir() + "/pdfs/CMS1500_form.pdf";
+    ASSERT_TRUE(QFile::remove(form));
+    const QString served = second.get_pdf_path("CMS1500_form.pdf");
+    EXPECT_NE(served.toStdString(), form.toStdString());
+    EXPECT_TRUE(QFileInfo::exists(served));
+    EXPECT_FALSE(QFileInfo::exists(form));
 }
 
 TEST_F(DatabaseTest, TheBlankFormIsCopiedIntoTheDataFolderWithItsTimes)

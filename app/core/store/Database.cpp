@@ -346,6 +346,8 @@ QString Database::get_pdf_path(const QString& file_name)
         const QString found = QDir(folder).filePath(file_name);
         if (!QFileInfo::exists(found))
             continue;
+        if (m_locked_elsewhere)
+            return found; // the data folder is another process's to write
         QDir().mkpath(pdf_dir());
         return copy_keeping_times(found, in_pdfs) ? in_pdfs : found;
     }

@@ -4,6 +4,7 @@
 #include "store/JsonWriter.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -156,6 +157,8 @@ bool JsonFile::write(const Json& value)
         return false;
     }
 
+    // The folder may have been removed while the program ran.
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
     QSaveFile file(m_path);
     bool ok = file.open(QIODevice::WriteOnly);
     if (ok)
