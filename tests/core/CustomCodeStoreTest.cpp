@@ -114,7 +114,7 @@ TEST_F(CustomCodeStoreTest, ImportMergesAndSkipsDuplicates)
         {"code": "99213", "description": "same code, other list", "type": "hcpcs"},
         {"code": "j3420", "description": "B12", "type": "HCPCS", "fee": "12.50", "category": "Drugs"},
         {"code": "j3420", "description": "B12 repeated in the file", "type": "hcpcs"},
-        {"code": " 99214", "description": "padded code is not a duplicate of 99214", "fee": ""},
+        {"code": " 99214", "description": "padded code, stored trimmed", "fee": ""},
         {"code": "99215", "description": "CSV row without a type", "type": "", "fee": 80},
         {"code": "99999"},
         {"description": "no code"},
@@ -129,12 +129,10 @@ TEST_F(CustomCodeStoreTest, ImportMergesAndSkipsDuplicates)
     EXPECT_EQ(m_codes[2]["category"], "Drugs");
     EXPECT_EQ(m_codes[3]["fee"].dump(), "0.0");
 
-    // The duplicate test upper-cases the imported code but does not trim it, so only the padded
-    // code comes in again; a file of clean codes adds nothing the second time.
-    EXPECT_EQ(m_store.import_custom_codes(entries, &error), 1);
-    const Json clean = Json::array({entries[2], entries[5]});
-    EXPECT_EQ(m_store.import_custom_codes(clean, &error), 0);
-    EXPECT_EQ(m_codes.size(), 6u);
+    // The same file again adds nothing, a padded code included: it was stored trimmed, and the
+    // duplicate test compares it trimmed.
+    EXPECT_EQ(m_store.import_custom_codes(entries, &error), 0);
+    EXPECT_EQ(m_codes.size(), 5u);
 }
 
 TEST_F(CustomCodeStoreTest, ImportStopsAtAFeeThatIsNotANumber)

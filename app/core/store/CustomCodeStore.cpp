@@ -174,7 +174,7 @@ int CustomCodeStore::import_custom_codes(const Json& entries, std::string* error
             std::string type = text_of(entry, "type");
             if (trimmed(type).empty())
                 type = "CPT";
-            const std::string code_upper = upper(code);
+            const std::string code_upper = trimmed(upper(code)); // stored codes are trimmed too
             const std::string type_upper = upper(type);
             bool duplicate = false;
             for (const Json& stored : m_codes)

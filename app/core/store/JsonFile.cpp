@@ -83,6 +83,7 @@ Json JsonFile::read()
     if (!file.open(QIODevice::ReadOnly)) {
         std::cout << "Error loading " << local_path(m_path) << ": " << file.errorString().toStdString() << std::endl;
         m_unreadable = true;
+        m_synced = false; // a passing failure (a file held by another program): try again next time
         return empty();
     }
     const QByteArray bytes = file.readAll();
