@@ -116,10 +116,11 @@ int main(int argc, char** argv)
                           {"receiver_name", "Claim Hub"}};
 
     start = Clock::now();
-    Json claims = Json::array();
-    claims.get_ref<Json::array_t&>().reserve(size_t(count));
+    std::vector<const Json*> form_values;
+    form_values.reserve(size_t(count));
     for (const auto& record : records)
-        claims.push_back(EdiClaimTranslator::build_claim_dict(record["data"]));
+        form_values.push_back(&record["data"]);
+    const Json claims = EdiClaimTranslator::build_claim_dicts(form_values);
     const Json settings = EdiClaimTranslator::sender_settings(identities, fixture["data"]);
     const double translate_ms = ms_since(start);
 

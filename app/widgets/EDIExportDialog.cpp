@@ -268,13 +268,16 @@ Json EDIExportDialog::batch_claims(Json* first_form_values) const
         return claims;
     const Json patients = m_patients.empty() ? m_database->get_templates() : m_patients;
     const Json records = EdiBatchSelection::claims_for_batch(patients, m_database->get_records());
-    for (const auto& record : records) {
-        const Json values = EdiBatchSelection::form_values_of(record);
-        if (claims.empty())
-            *first_form_values = values;
-        claims.push_back(_build_claim_dict(values));
-    }
-    return claims;
+    std::vector<Json> values;
+    values.reserve(records.size());
+    for (const auto& record : records)
+        values.push_back(EdiBatchSelection::form_values_of(record));
+    if (!values.empty())
+        *first_form_values = values.front();
+    std::vector<const Json*> pointers;
+    for (const Json& v : values)
+        pointers.push_back(&v);
+    return EdiClaimTranslator::build_claim_dicts(pointers);
 }
 
 void EDIExportDialog::_show_preview(bool readable)

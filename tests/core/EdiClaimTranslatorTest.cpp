@@ -208,3 +208,20 @@ TEST(EdiClaimTranslator, OddFormValuesNeverBreakTheInterchange)
     EXPECT_NO_THROW(EdiClaimTranslator::build_claim_dict(Json("not a map")));
     EXPECT_TRUE(EdiClaimTranslator::build_claim_dict(Json())["data"].empty());
 }
+
+TEST(EdiClaimTranslator, ABatchTranslatesEveryClaimAsOneAtATimeWould)
+{
+    const Json form = saved_claim("claim_form_saved.json");
+    ASSERT_TRUE(form.is_object());
+    std::vector<Json> values(1203, form);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i]["page1_0_26_patient_s_account_no"] = "ACCT-" + std::to_string(i);
+    std::vector<const Json*> pointers;
+    for (const Json& v : values)
+        pointers.push_back(&v);
+    const Json batch = EdiClaimTranslator::build_claim_dicts(pointers);
+    ASSERT_EQ(batch.size(), values.size());
+    for (std::size_t i = 0; i < values.size(); i += 97)
+        EXPECT_EQ(batch[i], EdiClaimTranslator::build_claim_dict(values[i])) << i;
+    EXPECT_EQ(batch.back(), EdiClaimTranslator::build_claim_dict(values.back()));
+}

@@ -7,6 +7,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -369,4 +370,31 @@ Json EdiClaimTranslator::sender_settings(const Json& identities, const Json& for
         {"state", reader.value("_33_billing_provider_state")},
         {"zip", reader.value("_33_billing_provider_zip")},
     };
+}
+
+Json EdiClaimTranslator::build_claim_dicts(const std::vector<const Json*>& form_values)
+{
+    constexpr std::size_t kPerThreadAtLeast = 500;
+    const std::size_t n = form_values.size();
+    Json out = Json::array();
+    auto& claims = out.get_ref<Json::array_t&>();
+    claims.resize(n);
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t threads = std::min<std::size_t>({8, cores, std::max<std::size_t>(1, n / kPerThreadAtLeast)});
+    auto translate = [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+            claims[i] = build_claim_dict(form_values[i] ? *form_values[i] : Json::object());
+    };
+    if (threads <= 1) {
+        translate(0, n);
+        return out;
+    }
+    const std::size_t per = (n + threads - 1) / threads;
+    std::vector<std::thread> workers;
+    for (std::size_t t = 1; t < threads; ++t)
+        workers.emplace_back(translate, std::min(n, t * per), std::min(n, (t + 1) * per));
+    translate(0, std::min(n, per));
+    for (auto& worker : workers)
+        worker.join();
+    return out;
 }
