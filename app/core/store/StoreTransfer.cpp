@@ -1,6 +1,7 @@
 #include "store/StoreTransfer.h"
 
 #include "store/Database.h"
+#include "store/JsonReader.h"
 #include "store/JsonWriter.h"
 
 #include <QFile>
@@ -123,7 +124,7 @@ std::optional<StoreTransfer::Contents> StoreTransfer::parse(const char* begin, c
 {
     Json root;
     try {
-        root = Json::parse(begin, end);
+        root = JsonReader::parse(begin, end);
     } catch (const std::exception& e) {
         fail(error, e.what());
         return std::nullopt;
