@@ -45,8 +45,13 @@ TEST_F(StoreTransferTest, FilesHaveTheirKeysInOrderTwoSpaceIndentAndEscapedNonAs
     EXPECT_EQ(back->templates, patients);
     EXPECT_EQ(back->records, claims);
 
+    // Exactly what writing the whole object with the JSON library gives.
+    const Json whole{{"backup_date", "2026-03-24T14:05:09.123456"}, {"templates", patients}, {"records", claims}};
+    EXPECT_EQ(text, whole.dump(2, ' ', true));
     const std::string plain = StoreTransfer::serialise(patients, claims);
-    EXPECT_EQ(plain.rfind("{\n  \"templates\": [", 0), 0u) << plain;
+    EXPECT_EQ(plain, (Json{{"templates", patients}, {"records", claims}}.dump(2, ' ', true)));
+    EXPECT_EQ(StoreTransfer::serialise(Json::array(), Json::array()),
+              (Json{{"templates", Json::array()}, {"records", Json::array()}}.dump(2, ' ', true)));
     EXPECT_EQ(plain.find("backup_date"), std::string::npos);
 }
 

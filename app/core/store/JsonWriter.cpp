@@ -250,8 +250,13 @@ bool JsonWriter::dump_to(const Json& value, int indent, bool ensure_ascii,
 
 std::string JsonWriter::dump(const Json& value, int indent, bool ensure_ascii)
 {
+    return dump_nested(value, indent, ensure_ascii, 0);
+}
+
+std::string JsonWriter::dump_nested(const Json& value, int indent, bool ensure_ascii, int depth)
+{
     std::string out;
     out.reserve(estimate_size(value));
-    Writer(out, indent, ensure_ascii).value(value, 0);
+    Writer(out, indent, ensure_ascii).value(value, depth);
     return out;
 }

@@ -12,6 +12,9 @@
 class JsonWriter final {
 public:
     static std::string dump(const Json& value, int indent, bool ensure_ascii);
+    // The text of a value that stands `depth` levels deep inside an enclosing container, so
+    // large members can be written into a hand-built outer object without copying them.
+    static std::string dump_nested(const Json& value, int indent, bool ensure_ascii, int depth);
     // The same text handed to `sink` in consecutive pieces; false from the sink stops the
     // writing and is answered. A large top-level list is cut into runs of elements that
     // several threads write at once, while the caller's thread hands finished runs on in order,

@@ -75,12 +75,24 @@ int append_new(Json& target, const Json& incoming)
 
 std::string StoreTransfer::serialise(const Json& templates, const Json& records, const std::string& backup_date)
 {
-    Json root = Json::object();
+    // The outer object is written by hand so the two lists are not copied into it first; the
+    // text is the same as writing {backup_date?, templates, records} whole.
+    static const Json empty = Json::array();
+    std::string out = "{";
+    bool first = true;
+    auto member = [&](const char* key, const Json& value) {
+        out += first ? "\n  \"" : ",\n  \"";
+        first = false;
+        out += key;
+        out += "\": ";
+        out += JsonWriter::dump_nested(value, 2, true, 1);
+    };
     if (!backup_date.empty())
-        root["backup_date"] = backup_date;
-    root["templates"] = templates.is_array() ? templates : Json::array();
-    root["records"] = records.is_array() ? records : Json::array();
-    return JsonWriter::dump(root, 2, true);
+        member("backup_date", Json(backup_date));
+    member("templates", templates.is_array() ? templates : empty);
+    member("records", records.is_array() ? records : empty);
+    out += "\n}";
+    return out;
 }
 
 bool StoreTransfer::write(const QString& path, const Json& templates, const Json& records,
