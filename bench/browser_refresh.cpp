@@ -96,7 +96,7 @@ int main(int argc, char* argv[])
     Database empty(temp.path() + "/empty");
     start = Clock::now();
     const auto contents = StoreTransfer::read(export_path, &error);
-    const auto added = contents ? StoreTransfer::import_into(empty, *contents, &error) : std::nullopt;
+    const auto added = contents ? StoreTransfer::import_into(empty, std::move(*contents), &error) : std::nullopt;
     const double import_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     std::printf("export of %.0f MB: %s in %.0f ms; import into an empty store: %d items in %.0f ms%s%s\n",
                 QFileInfo(export_path).size() / 1e6, written ? "written" : "FAILED", export_ms, added.value_or(-1),

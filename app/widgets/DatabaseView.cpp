@@ -949,7 +949,7 @@ bool DatabaseView::_do_import()
     if (!UserDialogs::ask(this, QStringLiteral("Import Database"),
                           QStringLiteral("This will merge imported data with existing data. Continue?")))
         return false;
-    const std::optional<int> added = StoreTransfer::import_into(*m_db, *contents, &error);
+    const std::optional<int> added = StoreTransfer::import_into(*m_db, std::move(*contents), &error);
     if (!added) {
         UserDialogs::critical(this, QStringLiteral("Error"), QStringLiteral("Failed to import: ") + qs(error));
         return false;

@@ -57,14 +57,14 @@ std::unordered_set<std::string> ids_of(const Json& list)
     return ids;
 }
 
-int append_new(Json& target, const Json& incoming)
+int append_new(Json& target, Json&& incoming)
 {
     std::unordered_set<std::string> known = ids_of(target);
     int added = 0;
-    for (const Json& item : incoming) {
+    for (Json& item : incoming) {
         const std::string& id = item.at("id").get_ref<const std::string&>();
         if (known.insert(id).second) {
-            target.push_back(item);
+            target.push_back(std::move(item));
             ++added;
         }
     }
@@ -154,14 +154,24 @@ std::optional<StoreTransfer::Contents> StoreTransfer::parse(const char* begin, c
 
 int StoreTransfer::merge_into(Json& templates, Json& records, const Contents& incoming)
 {
+    return merge_into(templates, records, Contents(incoming));
+}
+
+int StoreTransfer::merge_into(Json& templates, Json& records, Contents&& incoming)
+{
     if (!templates.is_array())
         templates = Json::array();
     if (!records.is_array())
         records = Json::array();
-    return append_new(templates, incoming.templates) + append_new(records, incoming.records);
+    return append_new(templates, std::move(incoming.templates)) + append_new(records, std::move(incoming.records));
 }
 
 std::optional<int> StoreTransfer::import_into(Database& db, const Contents& incoming, std::string* error)
+{
+    return import_into(db, Contents(incoming), error);
+}
+
+std::optional<int> StoreTransfer::import_into(Database& db, Contents&& incoming, std::string* error)
 {
     db.get_templates();
     db.get_records();
@@ -173,7 +183,7 @@ std::optional<int> StoreTransfer::import_into(Database& db, const Contents& inco
     const std::size_t old_template_count = db.templates().size();
     const std::size_t old_record_count = db.records().size();
 
-    const int added = merge_into(db.templates(), db.records(), incoming);
+    const int added = merge_into(db.templates(), db.records(), std::move(incoming));
     if (db.save_templates() && db.save_records())
         return added;
 

@@ -35,7 +35,11 @@ public:
 
     // Appends the items whose id the lists do not hold yet; answers how many were added.
     static int merge_into(Json& templates, Json& records, const Contents& incoming);
+    // The same, moving the added items out of `incoming` instead of copying them.
+    static int merge_into(Json& templates, Json& records, Contents&& incoming);
     // Merges into the store (reloaded first) and writes both files. When a file cannot be
     // written the store is put back as it was, in memory and on disk; absent and *error then.
     static std::optional<int> import_into(Database& db, const Contents& incoming, std::string* error);
+    // The same, moving the added items out of `incoming` (a large import is not copied twice).
+    static std::optional<int> import_into(Database& db, Contents&& incoming, std::string* error);
 };
