@@ -49,3 +49,34 @@ TEST(JsonReader, RejectsWhatTheLibraryRejects)
         EXPECT_THROW(ours(text), JsonReader::Error) << text;
     }
 }
+
+TEST(JsonReader, ALargeListReadOnSeveralThreadsIsTheSameValue)
+{
+    // Over the size from which the list is cut into runs; the strings hold every character the
+    // cutting has to step over.
+    std::string text = "\xEF\xBB\xBF [";
+    for (int i = 0; i < 40000; ++i) {
+        if (i > 0)
+            text += i % 3 ? "," : " ,\n ";
+        text += R"({"id":"record_)" + std::to_string(i) +
+                R"(","tricky":"a, [b] {c} \"d\" \\ e","n":[1,[2,{"x":"]"}]],"u":"\u00e9\ud83d\ude00","v":)" +
+                std::to_string(i * 7) + "}";
+    }
+    text += "]\n";
+    ASSERT_GT(text.size(), std::size_t(4 << 20));
+    const Json a = ours(text);
+    EXPECT_EQ(a, Json::parse(text));
+    EXPECT_EQ(a.size(), 40000u);
+
+    // Faults anywhere still throw, whichever run they fall in.
+    for (const auto& [what, bad] : std::vector<std::pair<std::string, std::string>>{
+             {"trailing comma", text.substr(0, text.size() - 2) + ",]"},
+             {"text after the list", text + "x"},
+             {"empty element", std::string(text).replace(text.find("{\"id\":\"record_20000\""), 0, ",")},
+             {"control character", std::string(text).replace(text.find("tricky", text.size() / 2) + 10, 1, "\t")},
+             {"unclosed", text.substr(0, text.size() - 2)},
+         }) {
+        EXPECT_THROW(library(bad), Json::parse_error) << what;
+        EXPECT_THROW(ours(bad), JsonReader::Error) << what;
+    }
+}

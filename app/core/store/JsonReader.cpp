@@ -4,6 +4,9 @@
 #include <charconv>
 #include <cstring>
 #include <string_view>
+#include <iterator>
+#include <optional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -18,6 +21,21 @@ public:
         , m_p(begin)
         , m_end(end)
     {
+    }
+
+    // The elements of a run of a top-level list: "value, value, ... value", nothing else.
+    void list_items(Json::array_t& items)
+    {
+        while (true) {
+            skip_space();
+            items.push_back(value(1));
+            skip_space();
+            if (m_p == m_end)
+                return;
+            if (*m_p != ',')
+                fail("expected ','");
+            ++m_p;
+        }
     }
 
     Json document()
@@ -362,7 +380,118 @@ private:
 
 } // namespace
 
+namespace {
+
+// Where a large top-level list can be cut into runs of whole elements: the positions of the
+// top-level commas that end each run, found by one pass that only follows strings and
+// nesting. Empty when the text is not a plain list that this pass can read (the ordinary
+// parser then reads it, and reports what is wrong).
+struct ListCuts {
+    const char* first = nullptr; // just after the opening bracket
+    const char* close = nullptr; // the closing bracket
+    std::vector<const char*> commas;
+};
+
+ListCuts cut_list(const char* begin, const char* end, std::size_t runs)
+{
+    ListCuts cuts;
+    const char* p = begin;
+    if (end - p >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0)
+        p += 3;
+    while (p != end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t'))
+        ++p;
+    if (p == end || *p != '[')
+        return {};
+    cuts.first = ++p;
+    const std::size_t run_bytes = std::size_t(end - p) / runs + 1;
+    const char* run_start = p;
+    int depth = 0;
+    for (; p < end; ++p) {
+        switch (*p) {
+        case '"':
+            for (++p; p < end && *p != '"'; ++p)
+                if (*p == '\\')
+                    ++p;
+            if (p >= end)
+                return {};
+            break;
+        case '{':
+        case '[': ++depth; break;
+        case '}':
+        case ']':
+            if (depth == 0) {
+                if (*p != ']')
+                    return {};
+                cuts.close = p;
+                for (++p; p < end; ++p)
+                    if (*p != ' ' && *p != '\n' && *p != '\r' && *p != '\t')
+                        return {};
+                return cuts;
+            }
+            --depth;
+            break;
+        case ',':
+            if (depth == 0 && std::size_t(p - run_start) >= run_bytes) {
+                cuts.commas.push_back(p);
+                run_start = p + 1;
+            }
+            break;
+        default: break;
+        }
+    }
+    return {};
+}
+
+// Reads a large top-level list on several threads, one run of elements each. Absent when
+// the text is not cut cleanly or a run does not read; the caller then reads it in one go.
+std::optional<Json> parse_list_in_runs(const char* begin, const char* end, std::size_t threads)
+{
+    const ListCuts cuts = cut_list(begin, end, threads);
+    if (!cuts.close || cuts.commas.empty())
+        return std::nullopt;
+    std::vector<std::pair<const char*, const char*>> runs;
+    const char* start = cuts.first;
+    for (const char* comma : cuts.commas) {
+        runs.emplace_back(start, comma);
+        start = comma + 1;
+    }
+    runs.emplace_back(start, cuts.close);
+
+    std::vector<Json::array_t> parts(runs.size());
+    std::vector<char> failed(runs.size(), 0);
+    std::vector<std::thread> workers;
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        workers.emplace_back([&, i] {
+            try {
+                Parser(runs[i].first, runs[i].second).list_items(parts[i]);
+            } catch (...) {
+                failed[i] = 1;
+            }
+        });
+    for (auto& worker : workers)
+        worker.join();
+    if (std::find(failed.begin(), failed.end(), 1) != failed.end())
+        return std::nullopt;
+
+    std::size_t total = 0;
+    for (const auto& part : parts)
+        total += part.size();
+    Json root = Json::array();
+    auto& items = root.get_ref<Json::array_t&>();
+    items.reserve(total);
+    for (auto& part : parts)
+        std::move(part.begin(), part.end(), std::back_inserter(items));
+    return root;
+}
+
+} // namespace
+
 Json JsonReader::parse(const char* begin, const char* end)
 {
+    constexpr std::ptrdiff_t kParallelFrom = 4 << 20;
+    const std::size_t threads = std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
+    if (end - begin >= kParallelFrom && threads > 1)
+        if (auto root = parse_list_in_runs(begin, end, threads))
+            return std::move(*root);
     return Parser(begin, end).document();
 }
