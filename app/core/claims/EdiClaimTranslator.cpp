@@ -1,5 +1,7 @@
 #include "claims/EdiClaimTranslator.h"
 
+#include "Cpu.h"
+
 #include "form/BoxFieldTable.h"
 #include "form/ClaimFieldReader.h"
 
@@ -379,7 +381,7 @@ Json EdiClaimTranslator::build_claim_dicts(const std::vector<const Json*>& form_
     Json out = Json::array();
     auto& claims = out.get_ref<Json::array_t&>();
     claims.resize(n);
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t cores = usable_cores();
     const std::size_t threads = std::min<std::size_t>({8, cores, std::max<std::size_t>(1, n / kPerThreadAtLeast)});
     auto translate = [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i)

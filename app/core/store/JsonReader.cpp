@@ -1,5 +1,7 @@
 #include "store/JsonReader.h"
 
+#include "Cpu.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -489,7 +491,7 @@ std::optional<Json> parse_list_in_runs(const char* begin, const char* end, std::
 Json JsonReader::parse(const char* begin, const char* end)
 {
     constexpr std::ptrdiff_t kParallelFrom = 4 << 20;
-    const std::size_t threads = std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
+    const std::size_t threads = std::min(8u, usable_cores());
     if (end - begin >= kParallelFrom && threads > 1)
         if (auto root = parse_list_in_runs(begin, end, threads))
             return std::move(*root);

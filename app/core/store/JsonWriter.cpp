@@ -1,5 +1,7 @@
 #include "store/JsonWriter.h"
 
+#include "Cpu.h"
+
 #include <algorithm>
 #include <charconv>
 #include <atomic>
@@ -227,7 +229,7 @@ bool JsonWriter::dump_to(const Json& value, int indent, bool ensure_ascii,
             finished.notify_all();
         }
     };
-    const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+    const unsigned cores = std::max(2u, usable_cores());
     std::vector<std::thread> workers;
     for (unsigned t = 0; t < std::min(8u, cores - 1); ++t)
         workers.emplace_back(work);
