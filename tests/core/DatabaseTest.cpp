@@ -247,3 +247,15 @@ TEST_F(DatabaseTest, TheBlankFormIsCopiedIntoTheDataFolderWithItsTimes)
     EXPECT_EQ(db.get_pdf_path("missing.pdf"), dir() + "/pdfs/missing.pdf");
     EXPECT_NE(out.text().find("missing.pdf"), std::string::npos);
 }
+
+TEST_F(DatabaseTest, PostingsAreReadAsTheyAreOnDisk)
+{
+    Database db(dir());
+    EXPECT_EQ(db.get_all_postings().size(), 0u);
+    write_file(file("postings.json"), R"([{"claim_id":"record_1","type":"payment","amount":10}])");
+    EXPECT_EQ(db.get_all_postings("payment").size(), 1u);
+    write_file(file("postings.json"), R"([{"claim_id":"record_1","type":"payment","amount":10},)"
+                                      R"({"claim_id":"record_1","type":"denial","amount":5}])");
+    EXPECT_EQ(db.get_all_postings().size(), 2u);
+    EXPECT_EQ(db.get_all_postings("denial").size(), 1u);
+}

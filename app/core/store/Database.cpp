@@ -433,19 +433,26 @@ Json Database::export_custom_codes(const std::string& type) const
 
 // ---- postings and receivables
 
+const Json& Database::postings()
+{
+    if (!m_postings_file->is_current())
+        m_postings = m_postings_file->read();
+    return m_postings;
+}
+
 Json Database::get_all_postings(const std::string& type, int days)
 {
-    return PostingsReader(Json::array(), m_postings_file->read()).get_all_postings(type, days);
+    return PostingsReader(Json::array(), postings()).get_all_postings(type, days);
 }
 
 Json Database::get_ar_aging_data()
 {
     reload_records();
-    return PostingsReader(m_records, m_postings_file->read()).get_ar_aging_data();
+    return PostingsReader(m_records, postings()).get_ar_aging_data();
 }
 
 double Database::get_days_in_ar()
 {
     reload_records();
-    return PostingsReader(m_records, m_postings_file->read()).get_days_in_ar();
+    return PostingsReader(m_records, postings()).get_days_in_ar();
 }

@@ -89,6 +89,8 @@ private:
     void ensure_cms1500_form();
     void migrate_pdf_paths();
     CustomCodeStore custom_code_store();
+    // postings.json as on disk (parsed again only when the file changed).
+    const Json& postings();
     const std::vector<std::size_t>& claim_positions_of(const std::string& patient_id);
 
     QString m_data_dir;
@@ -101,6 +103,7 @@ private:
     Json m_templates = Json::array();
     Json m_records = Json::array();
     Json m_custom_codes = Json::array();
+    Json m_postings = Json::array();
     // Positions of each patient's claims in m_records, rebuilt after the list changes: the
     // browser asks for every visible patient's claims in a row.
     std::unordered_map<std::string, std::vector<std::size_t>> m_claims_by_patient;
