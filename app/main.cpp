@@ -2,11 +2,11 @@
 // keeps a second copy from running; the application entry then sets up Qt, builds the one
 // store, the one settings object and the main window, and runs the event loop.
 
-#include "AppName.h"
-#include "CrashReport.h"
-#include "DatabaseView.h"
-#include "MainWindow.h"
-#include "paths.h"
+#include "common/AppName.h"
+#include "common/CrashReport.h"
+#include "widgets/browser/DatabaseView.h"
+#include "widgets/main/MainWindow.h"
+#include "common/paths.h"
 #include "store/Database.h"
 #include "store/Settings.h"
 

@@ -2,7 +2,7 @@
 
 // Shared pieces of the benchmarks: timing and claims shaped as the form saves them.
 
-#include "Json.h"
+#include "common/Json.h"
 #include "form/PdfFieldMap.h"
 
 #include <algorithm>

@@ -3,12 +3,12 @@
 // of a shown browser, including the event processing that lays out and paints the rebuilt list,
 // with no patient open and with a patient of 20 claims open. Prints medians in milliseconds; the
 // last line is the summary.
-#include "DatabaseView.h"
+#include "widgets/browser/DatabaseView.h"
 
 #include "form/FieldDefinition.h"
 #include "form/FormFieldExtractor.h"
 #include "BenchSupport.h"
-#include "paths.h"
+#include "common/paths.h"
 #include "store/Database.h"
 #include "store/StoreTransfer.h"
 

@@ -6,8 +6,8 @@
 //
 // The last line of the output is "claims=<N> ms=<translate + generate + write>".
 
-#include "claims/EDI837PGenerator.h"
-#include "claims/EdiClaimTranslator.h"
+#include "x12/EDI837PGenerator.h"
+#include "x12/EdiClaimTranslator.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // Times the claim form view: the first load_form (page render, field extraction, 225 inputs)
 // and the median of the next 20 loads of other claims with both caches warm.
-#include "PDFFormView.h"
+#include "widgets/form/PDFFormView.h"
 #include "store/Database.h"
 #include "store/Settings.h"
 

@@ -4,7 +4,7 @@
 #include "form/PdfFieldMap.h"
 #include "store/ClaimQueries.h"
 #include "store/PostingsReader.h"
-#include "store/TimeStamp.h"
+#include "common/TimeStamp.h"
 
 #include <algorithm>
 #include <chrono>

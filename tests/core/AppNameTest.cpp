@@ -1,4 +1,4 @@
-#include "AppName.h"
+#include "common/AppName.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "StoreTestSupport.h"
-#include "paths.h"
+#include "common/paths.h"
 #include "store/Database.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "claims/EDI837PGenerator.h"
+#include "x12/EDI837PGenerator.h"
 
 #include "EdiGolden.h"
 

@@ -1,5 +1,5 @@
-#include "claims/EDI837PGenerator.h"
-#include "claims/EdiClaimTranslator.h"
+#include "x12/EDI837PGenerator.h"
+#include "x12/EdiClaimTranslator.h"
 
 #include "EdiGolden.h"
 

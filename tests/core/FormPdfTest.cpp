@@ -2,7 +2,7 @@
 #include "form/FormFieldExtractor.h"
 #include "form/MupdfDocument.h"
 #include "form/PdfFieldMap.h"
-#include "paths.h"
+#include "common/paths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "store/JsonReader.h"
+#include "store/json/JsonReader.h"
 
 #include <gtest/gtest.h>
 

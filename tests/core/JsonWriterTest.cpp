@@ -1,4 +1,4 @@
-#include "store/JsonWriter.h"
+#include "store/json/JsonWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "store/TimeStamp.h"
+#include "common/TimeStamp.h"
 
 #include <gtest/gtest.h>
 

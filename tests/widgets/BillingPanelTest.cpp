@@ -1,6 +1,6 @@
-#include "BillingPanel.h"
+#include "widgets/billing/BillingPanel.h"
 #include "ScriptedDialogs.h"
-#include "VerticalLabel.h"
+#include "widgets/common/VerticalLabel.h"
 #include "WidgetTestRegistry.h"
 
 #include <QFrame>

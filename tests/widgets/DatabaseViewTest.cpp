@@ -1,6 +1,6 @@
-#include "DatabaseView.h"
-#include "NumericTableWidgetItem.h"
-#include "PatientRowWidget.h"
+#include "widgets/browser/DatabaseView.h"
+#include "widgets/browser/NumericTableWidgetItem.h"
+#include "widgets/browser/PatientRowWidget.h"
 #include "ScriptedDialogs.h"
 #include "WidgetTestRegistry.h"
 

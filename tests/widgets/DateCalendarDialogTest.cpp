@@ -1,6 +1,6 @@
 #include "WidgetTestRegistry.h"
 
-#include "DateCalendarDialog.h"
+#include "widgets/form/DateCalendarDialog.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

@@ -1,8 +1,8 @@
-#include "EDIExportDialog.h"
+#include "widgets/edi/EDIExportDialog.h"
 #include "ScriptedDialogs.h"
 #include "WidgetTestRegistry.h"
 
-#include "claims/EDI837PGenerator.h"
+#include "x12/EDI837PGenerator.h"
 #include "store/Database.h"
 #include "store/Settings.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PDFFormView.h"
+#include "widgets/form/PDFFormView.h"
 #include "ScriptedDialogs.h"
 #include "store/Database.h"
 #include "store/Settings.h"

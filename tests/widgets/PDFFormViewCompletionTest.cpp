@@ -1,7 +1,7 @@
 #include "FormViewFixture.h"
 #include "WidgetTestRegistry.h"
 
-#include "CodeCompleter.h"
+#include "widgets/form/CodeCompleter.h"
 
 #include <QAbstractItemModel>
 #include <QAbstractItemView>

@@ -1,8 +1,8 @@
 #include "FormViewFixture.h"
 #include "WidgetTestRegistry.h"
 
-#include "DateCalendarDialog.h"
-#include "FormLineEdit.h"
+#include "widgets/form/DateCalendarDialog.h"
+#include "widgets/form/FormLineEdit.h"
 
 #include <QCalendarWidget>
 #include <QGraphicsProxyWidget>

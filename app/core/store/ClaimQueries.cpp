@@ -1,8 +1,8 @@
 #include "store/ClaimQueries.h"
 
-#include "Text.h"
+#include "common/Text.h"
 
-#include "store/TimeStamp.h"
+#include "common/TimeStamp.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "store/CustomCodeStore.h"
 
-#include "Text.h"
+#include "common/Text.h"
 
-#include "store/TimeStamp.h"
+#include "common/TimeStamp.h"
 
 #include <QString>
 #include <QUuid>

@@ -1,11 +1,11 @@
 #include "store/Database.h"
 
-#include "paths.h"
+#include "common/paths.h"
 #include "store/ClaimQueries.h"
 #include "store/CustomCodeStore.h"
 #include "store/JsonFile.h"
 #include "store/PostingsReader.h"
-#include "store/TimeStamp.h"
+#include "common/TimeStamp.h"
 
 #include <QDateTime>
 #include <QDir>

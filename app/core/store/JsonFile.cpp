@@ -1,7 +1,7 @@
 #include "store/JsonFile.h"
 
-#include "store/JsonReader.h"
-#include "store/JsonWriter.h"
+#include "store/json/JsonReader.h"
+#include "store/json/JsonWriter.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "store/PostingsReader.h"
 
 #include "form/ClaimFieldReader.h"
-#include "store/TimeStamp.h"
+#include "common/TimeStamp.h"
 
 #include <QString>
 

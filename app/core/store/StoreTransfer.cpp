@@ -1,8 +1,8 @@
 #include "store/StoreTransfer.h"
 
 #include "store/Database.h"
-#include "store/JsonReader.h"
-#include "store/JsonWriter.h"
+#include "store/json/JsonReader.h"
+#include "store/json/JsonWriter.h"
 
 #include <QFile>
 #include <QSaveFile>

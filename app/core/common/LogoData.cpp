@@ -1,0 +1,70 @@
+#include "common/LogoData.h"
+
+// 128 x 128 JPEG, quality 85.
+const char* const logo_data =
+    "/9j/4AAQSkZJRgABAQEAZABkAAD/2wBDAAUDBAQEAwUEBAQFBQUGBwwIBwcHBw8LCwkMEQ8SEhEPERETFhwXExQaFRERGCEYGh0d"
+    "Hx8fExciJCIeJBweHx7/2wBDAQUFBQcGBw4ICA4eFBEUHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4e"
+    "Hh4eHh4eHh7/wAARCACAAIADASIAAhEBAxEB/8QAHwAAAQUBAQEBAQEAAAAAAAAAAAECAwQFBgcICQoL/8QAtRAAAgEDAwIEAwUF"
+    "BAQAAAF9AQIDAAQRBRIhMUEGE1FhByJxFDKBkaEII0KxwRVS0fAkM2JyggkKFhcYGRolJicoKSo0NTY3ODk6Q0RFRkdISUpTVFVW"
+    "V1hZWmNkZWZnaGlqc3R1dnd4eXqDhIWGh4iJipKTlJWWl5iZmqKjpKWmp6ipqrKztLW2t7i5usLDxMXGx8jJytLT1NXW19jZ2uHi"
+    "4+Tl5ufo6erx8vP09fb3+Pn6/8QAHwEAAwEBAQEBAQEBAQAAAAAAAAECAwQFBgcICQoL/8QAtREAAgECBAQDBAcFBAQAAQJ3AAEC"
+    "AxEEBSExBhJBUQdhcRMiMoEIFEKRobHBCSMzUvAVYnLRChYkNOEl8RcYGRomJygpKjU2Nzg5OkNERUZHSElKU1RVVldYWVpjZGVm"
+    "Z2hpanN0dXZ3eHl6goOEhYaHiImKkpOUlZaXmJmaoqOkpaanqKmqsrO0tba3uLm6wsPExcbHyMnK0tPU1dbX2Nna4uPk5ebn6Onq"
+    "8vP09fb3+Pn6/9oADAMBAAIRAxEAPwD7Lqhr+s6ToGlTarreo2unWMIzJPcyhEX8T39B1NHiLV9P0DQr7W9VnW3sbGB7ieQ/wooy"
+    "fqfQdzX5ufHX4s698U/FEl5eSy22jQSH+ztO3fJAnQMwHDSEdW98DjFZ1KigjsweEliZdkj6j8Y/te+BdMuHt/Duj6pr7KSPOJFt"
+    "C3+6WBf80Fct/wANojPHw24/7Dn/ANor5CFPWuSVefc+gp5VhrWcb/Nn12P20P8Aqm3/AJXP/uelH7Z3/VN//K5/9or5GFPFQ8RU"
+    "7nTHKMG/sfi/8z64H7Zuf+ab/wDlb/8AtFKP2y8/804/8rf/ANor5JWnrUvE1O5vHJcE/sfi/wDM+tB+2V/1Tj/yt/8A2il/4bJ/"
+    "6pz/AOVv/wC0V8mCnDpUfWqvc2jkeAf/AC7/ABf+Z9Zf8Nj/APVOf/K3/wDaKUftjf8AVOf/ACt//aK+Tx1pRS+tVe/5G0cgy9/8"
+    "u/xl/mfWI/bFz1+HX/la/wDtFdR4R/av8E6lOsHiDSdS0JmIHmgi5hX6lQG/JTXxQKfSWMqp7lS4cy+asoW9G/1bP1M0PV9L1zTI"
+    "tT0bULbULKYZjnt5A6N+I7+3artfnP8ABL4o638NPEsd3aSy3GkTuPt9hu+SZem5c8BwOh9sHiv0L0HVbHXNEstZ0ycT2V7As8Eg"
+    "/iVhkfQ+3avRw+IVZeZ8bm+UVMumtbxez/R+Z89/t/8AiabS/hjpfh23dkbWr7M2D96GEBiv/fbRn8K+GFr68/4KOn/kQx/2Ef8A"
+    "22r5DWsqz947ssilQT73HinrTBXd+GPhH8R/EuiW+t6F4Uvb/TrncYbiJkKvtYqerdiCPwrCzex6nPGCvJ2OKFPFejD4D/F3/oRd"
+    "T/OP/wCKrI8YfDPx54P0tNU8S+Gb3TbJ5RCs0u0rvIJA4J7KfyqZQkuhvTxFKTSUlf1Rya09aYtPWsmd8Bwpw6U0U4dKhnREeOtK"
+    "K6vwf8NfHXi7TG1Tw34avdRsklMLTRbQu8AEjkjsR+dbY+BvxZ/6EjUvzT/4qj2c2rpB9boQfLKaT9Uedin12XiL4U/EPw5otxrO"
+    "ueFryw0+3wZZ5WTauWCj+LuSB+NcbUSi46NHXRq06qvCSa8nccOtfaf7DHiKXUvhxqWgTuXbR73MWT92KYFgv/fayH8a+LB1r6s/"
+    "4J+9PGw/68P/AG4rfBtqsjyuJKcZZdNvpZ/il+pm/wDBR3/mQ/8AuI/+2tfIi19d/wDBR3/mQ/8AuI/+2tfIi121vjZ8xlv+7x+f"
+    "5jxX2B/wT+8bb7fWfAF5NzGf7RsAx/hOFlUfQ7GA92NfH4rrfhJ4un8C/EXRfFEBYrZXIM6L1khb5ZF/FC2PfFZwlyyTOzFUPb0X"
+    "Dr09T9SK5H4yeEI/HXw01vwyyqZrq2JtWb+GdPmjOew3AA+xNdTZ3MF5Zw3lrKs1vPGskUinIdWGQR7EGpa9BpNWZ8fCcqclJbo/"
+    "JmWKSCZ4Zo2jljYq6MMFSDggj1oWvYv2wfBn/CJ/GO9u7eLZYa4v9oQYHAkY4lX67wW+jivHVrx5x5W0z9IwtZVqcakeqHCpYIpJ"
+    "5o4YUaSSRgqIoyWJOAAPWohXsv7IHg3/AISv4wWV3cRb7DQ1/tCbI4LqcRL9d5DfRDURi5SUUb168cPSlVlskfaXwe8JR+B/htov"
+    "hpVUTWtuDcsv8U7fNIc9xuJA9gK62iory4gs7Sa7upViggjaSWRjgIqjJJ9gBXtpKKsj8wqTlVm5S3bPlv8Abx8Z7INI8CWkvLn+"
+    "0L4A9hlYlP472I9lNfJ9dL8VPFc/jf4g6z4mm3Bby5JgRuqQr8sa/ggX8c1zVeHXqe0m5H6plOE+qYWFPru/Vjh1r6s/4J+f8zt/"
+    "24f+3NfKY619Wf8ABPz/AJnb/tw/9uarB/xl/XQx4i/5FtT5f+lIzf8Ago7/AMyH/wBxH/21r5EWvrv/AIKO/wDMh/8AcR/9ta+R"
+    "FrurfGz5XLf93j8/zHinrTBT1rnZ60D7+/Yp8bf8JR8JI9Fupt9/4ekFm4J5MByYW+gG5B/1zr3Svzz/AGP/ABt/wh/xjsbe5m2a"
+    "drY/s+4yeAzEeU34PgZ7Bmr9DK76E+aHofJ5ph/Y4h22ep4Z+2p4M/4SX4SvrVtFvvvD8v2tSByYGwsw+gG1z/1zr4MWv1gv7S3v"
+    "7G4sbyJZra4iaKaNujowIYH2IJr8wviZ4WuPBXj7WfC9zuJsLpo43YcyRH5o3/4EhU/jXLjIWake7w5ieaEqL6ar0/4f8znhX3n+"
+    "xd4N/wCEa+EyazcxbL7X5PtbEjkQDKwj6Y3OP+ulfF/wx8L3HjTx7o3hi23A390qSMo5SIfNI/4IGP4V+ndha29jYwWNpEsNtbxL"
+    "FFGvREUYUD2AApYOneTkVxHiuWnGguur9F/wfyJq8R/bL8Z/8Iz8KZNGtpdl/r7m0UA8iAYMx+mNqH/rpXt1fAH7WvjT/hLvi/fQ"
+    "W0u/T9FH9n2+DwWUnzW/F8jPcKtdGKqclN+Z5OQ4T6zjIt7R1f6fieRCn0wU+vGZ+mRHDrX1Z/wT8/5nb/tw/wDbmvlMda+rP+Cf"
+    "n/M7f9uH/tzW+D/jL+uh5XEX/ItqfL/0pGb/AMFHf+ZD/wC4j/7a18iLX13/AMFHf+ZD/wC4j/7a18iLXdW+NnyuW/7vH5/mPFPW"
+    "mCnrXOz1oEsTvHIskbMjqQyspwQR0Ir9N/gZ4zTx78LtF8Rl1a6kgEV6B/DcJ8snHbJG4D0YV+Ywr6k/YG8bfYvEeq+BLubEOop9"
+    "tslJ4EyDEij3ZAD/ANs61w8+Wdu5wZvh/a4fnW8dfl1PsuvkX9vnwZ5V7o3jy0i+WYf2ffED+IZaJj9RvGf9lRX11XJfGLwjH45+"
+    "Gut+GmVTNdW5Nqzfwzp80Zz2G4AH2JrrrQ54NHz+XYn6tiY1OnX0PnP9gfwZ5l3rPju7i+WEf2fYkj+I4aVh9BsGf9phX1zXJfB3"
+    "wjH4G+GuieGlVRNa24N0y/xTt80hz3G4nHsBXW0UYckEgzHFfWcTKp06eiOL+N/jFPAnwx1nxCHVbqOExWYP8U7/ACpx3wTuPspr"
+    "813d5JGkkZndiSzE5JJ7mvpj9vDxp9t8R6X4GtJcw6cn2y9APBmcYjU+6pk/9tK+ZRXnYypzTt2Ps+HMJ7DDe0e89fl0/wA/mOFP"
+    "pgp9cbPpYjh1r6s/4J+f8zt/24f+3NfKY619Wf8ABPz/AJnb/tw/9ua3wf8AGX9dDyuIv+RbU+X/AKUjN/4KO/8AMh/9xH/21r5E"
+    "Wvrv/go7/wAyH/3Ef/bWvkRa7q3xs+Vy3/d4/P8AMeKetMFPWudnrQHitvwR4gvfCni7S/Emnn/SdOuknQZwHCnlT7MMg+xNYgp4"
+    "qL2OhRUlZ7H6veH9Vstd0Kw1rTpPNs763S4gf1R1DD8cGr1fOf7CfjX+2fh9d+ELubdd6HLugBPLW0pJH12vvHsGUV9GV6tOXPFM"
+    "+CxdB4etKm+n9IKo6/qtnoeh32s6jJ5VnY273E7eiIpY/jgVer52/bm8af2P4AtPCNpLtu9cl3TgHkW8RBP03PsHuFYUVJ8kXIrB"
+    "YZ4mvGkur/DqfIHjPX7zxV4t1TxFfn/SNQuXnYZyEBPCj2UYA9gKyRSDrSivCbvqfqlOKilFbIcKfTBT6lnREcOtfVn/AAT8/wCZ"
+    "2/7cP/bmvlMda+rP+Cfn/M7f9uH/ALc1vg/4y/roeVxF/wAi2p8v/SkZ3/BR0f8AIhn/ALCP/ttXyGtfc/7f/hmbVPhjpfiK3Rnb"
+    "Rb7E2B92GYBS3/faxj8a+GFrurL3j5TLJJ0Eu1x4p60wU9a52evAeKeKYKeKhnTA7r4JfEO9+GPjqHxLaWn26LyJILm087yhPGw6"
+    "bsNjDBW6H7te/j9svP8AzTj/AMrf/wBor5JWnrTjWnBWiyKuXYbEy56sbv1f6M+tB+2V/wBU4/8AK3/9orwX40/EK9+JnjmbxLdW"
+    "n2GPyY4La087zRBGo6bsLnLFm6D71cOKcOlTOtOatJm+Ey3DYafPSjZ+rf5seOtKKQdaUVgz1ojhT6YKfUs2iOHWvqz/AIJ+9PGx"
+    "/wCvD/24r5THWvtP9hjw7Lpvw41LX50ZG1i9xFkfeihBUN/320g/CujBpusjx+JKkY5dNPrZfin+h7r4i0jT9f0K+0TVYFuLG+ge"
+    "3njP8SMMH6H0PY1+bnx2+E2vfCzxRJZ3kUtzo08h/s7UQvyTJ1CsRwsgHVfbI4xX6ZVQ1/RtJ1/SptK1vTrXUbGYYkguYg6N+B7+"
+    "h6ivWqU1NH57g8XLDS7pn5MinrX3H4x/ZC8C6ncPceHdY1TQGYk+SQLmFfoGIf8ANzXLf8MXDPHxJ4/7Af8A9vrklQn2PoKea4a1"
+    "3K3yZ8kCnivrUfsX/wDVSf8Ayh//AHRSj9jH/qpH/lD/APt9Q8PU7HTHN8Gvt/g/8j5MWnrX1kP2Msf81I/8on/2+lH7GmP+aj/+"
+    "UT/7fUvDVOxvHOsEvt/g/wDI+ThTh0r6wH7Gv/VR/wDyif8A2+l/4Y2/6qN/5RP/ALfUfVavY2jnmAX/AC8/B/5HyiOtKK+rv+GO"
+    "P+qjf+UT/wC30o/Y5/6qN/5RP/t9L6rV7fkbRz/L1/y8/CX+R8pCn19WD9joDr8Rf/KL/wDb66jwj+yh4J02dZ/EGralrrKQfKGL"
+    "aFvqFJb8mFJYOq3sVLiPL4K6nf0T/VI+bfgl8Ltb+JfiWO0tIpbfSIHH2+/K/JCvXapPBcjoPfJ4r9CtB0qx0PRLLRtMgEFlZQLB"
+    "BGP4VUYH1Pv3o0PSNL0PTItM0bT7bT7KEYjgt4wiL+A7+/ertejh8OqK8z43N83qZjNaWitl+r8z/9k="    ;
+
+QByteArray logo_jpeg_bytes() { return QByteArray::fromBase64(QByteArray(logo_data)); }
+
+QImage logo_image()
+{
+    QImage image;
+    image.loadFromData(logo_jpeg_bytes(), "JPG");
+    return image;
+}

@@ -1,0 +1,499 @@
+#include "store/json/JsonReader.h"
+
+#include "common/Cpu.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <string_view>
+#include <iterator>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Object = Json::object_t;
+using Storage = Object::Container;
+
+class Parser {
+public:
+    Parser(const char* begin, const char* end)
+        : m_begin(begin)
+        , m_p(begin)
+        , m_end(end)
+    {
+    }
+
+    // The elements of a run of a top-level list: "value, value, ... value", nothing else.
+    void list_items(Json::array_t& items)
+    {
+        while (true) {
+            skip_space();
+            items.push_back(value(1));
+            skip_space();
+            if (m_p == m_end)
+                return;
+            if (*m_p != ',')
+                fail("expected ','");
+            ++m_p;
+        }
+    }
+
+    Json document()
+    {
+        if (m_end - m_p >= 3 && std::memcmp(m_p, "\xEF\xBB\xBF", 3) == 0)
+            m_p += 3; // a byte-order mark, as the library skips it
+        skip_space();
+        Json root = value(0);
+        skip_space();
+        if (m_p != m_end)
+            fail("unexpected text after the value");
+        return root;
+    }
+
+private:
+    [[noreturn]] void fail(const char* what) const
+    {
+        throw JsonReader::Error("parse error at byte " + std::to_string(m_p - m_begin) + ": " + what);
+    }
+
+    void skip_space()
+    {
+        while (m_p != m_end && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t'))
+            ++m_p;
+    }
+
+    Json value(int depth)
+    {
+        if (depth > 512)
+            fail("nesting too deep");
+        if (m_p == m_end)
+            fail("unexpected end of input");
+        switch (*m_p) {
+        case '{': return object(depth);
+        case '[': return array(depth);
+        case '"': return Json(string());
+        case 't': literal("true"); return Json(true);
+        case 'f': literal("false"); return Json(false);
+        case 'n': literal("null"); return Json(nullptr);
+        default: return number();
+        }
+    }
+
+    void literal(const char* word)
+    {
+        const std::size_t n = std::strlen(word);
+        if (std::size_t(m_end - m_p) < n || std::memcmp(m_p, word, n) != 0)
+            fail("invalid literal");
+        m_p += n;
+    }
+
+    Json object(int depth)
+    {
+        ++m_p; // {
+        Json result = Json::object();
+        Storage& items = *result.get_ptr<Object*>();
+        skip_space();
+        if (m_p != m_end && *m_p == '}') {
+            ++m_p;
+            return result;
+        }
+        while (true) {
+            skip_space();
+            if (m_p == m_end || *m_p != '"')
+                fail("expected a key");
+            std::string key = string();
+            skip_space();
+            if (m_p == m_end || *m_p != ':')
+                fail("expected ':'");
+            ++m_p;
+            skip_space();
+            items.emplace_back(std::move(key), value(depth + 1));
+            skip_space();
+            if (m_p == m_end)
+                fail("unexpected end of input in an object");
+            if (*m_p == ',') {
+                ++m_p;
+                continue;
+            }
+            if (*m_p == '}') {
+                ++m_p;
+                break;
+            }
+            fail("expected ',' or '}'");
+        }
+        settle_duplicate_keys(result);
+        return result;
+    }
+
+    Json array(int depth)
+    {
+        ++m_p; // [
+        Json result = Json::array();
+        auto& items = *result.get_ptr<Json::array_t*>();
+        skip_space();
+        if (m_p != m_end && *m_p == ']') {
+            ++m_p;
+            return result;
+        }
+        while (true) {
+            skip_space();
+            items.push_back(value(depth + 1));
+            skip_space();
+            if (m_p == m_end)
+                fail("unexpected end of input in a list");
+            if (*m_p == ',') {
+                ++m_p;
+                continue;
+            }
+            if (*m_p == ']') {
+                ++m_p;
+                break;
+            }
+            fail("expected ',' or ']'");
+        }
+        return result;
+    }
+
+    // Keeps the last value of a repeated key, at the place of its first occurrence.
+    static void settle_duplicate_keys(Json& object)
+    {
+        Storage& items = *object.get_ptr<Object*>();
+        if (items.size() < 2)
+            return;
+        if (items.size() <= 8) {
+            bool repeated = false;
+            for (std::size_t i = 0; i < items.size() && !repeated; ++i)
+                for (std::size_t j = i + 1; j < items.size() && !repeated; ++j)
+                    repeated = items[i].first == items[j].first;
+            if (!repeated)
+                return;
+        } else {
+            std::vector<std::string_view> keys;
+            keys.reserve(items.size());
+            for (const auto& item : items)
+                keys.emplace_back(item.first);
+            std::sort(keys.begin(), keys.end());
+            if (std::adjacent_find(keys.begin(), keys.end()) == keys.end())
+                return;
+        }
+        Object rebuilt;
+        for (auto& item : items)
+            rebuilt[item.first] = std::move(item.second);
+        object = Json(std::move(rebuilt));
+    }
+
+    unsigned hex4()
+    {
+        if (m_end - m_p < 4)
+            fail("incomplete \\u escape");
+        unsigned v = 0;
+        for (int i = 0; i < 4; ++i) {
+            const char c = *m_p++;
+            v <<= 4;
+            if (c >= '0' && c <= '9')
+                v |= unsigned(c - '0');
+            else if (c >= 'a' && c <= 'f')
+                v |= unsigned(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F')
+                v |= unsigned(c - 'A' + 10);
+            else
+                fail("invalid \\u escape");
+        }
+        return v;
+    }
+
+    static void append_utf8(std::string& out, unsigned cp)
+    {
+        if (cp < 0x80) {
+            out += char(cp);
+        } else if (cp < 0x800) {
+            out += char(0xC0 | (cp >> 6));
+            out += char(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += char(0xE0 | (cp >> 12));
+            out += char(0x80 | ((cp >> 6) & 0x3F));
+            out += char(0x80 | (cp & 0x3F));
+        } else {
+            out += char(0xF0 | (cp >> 18));
+            out += char(0x80 | ((cp >> 12) & 0x3F));
+            out += char(0x80 | ((cp >> 6) & 0x3F));
+            out += char(0x80 | (cp & 0x3F));
+        }
+    }
+
+    // Length of the valid UTF-8 sequence at p (lead byte >= 0x80), or 0.
+    std::size_t utf8_sequence(const unsigned char* p) const
+    {
+        const auto* end = reinterpret_cast<const unsigned char*>(m_end);
+        const unsigned char c = p[0];
+        std::size_t len;
+        if (c >= 0xC2 && c <= 0xDF)
+            len = 2;
+        else if (c >= 0xE0 && c <= 0xEF)
+            len = 3;
+        else if (c >= 0xF0 && c <= 0xF4)
+            len = 4;
+        else
+            return 0;
+        if (std::size_t(end - p) < len)
+            return 0;
+        for (std::size_t k = 1; k < len; ++k)
+            if ((p[k] & 0xC0) != 0x80)
+                return 0;
+        if (c == 0xE0 && p[1] < 0xA0)
+            return 0; // overlong
+        if (c == 0xED && p[1] >= 0xA0)
+            return 0; // surrogate
+        if (c == 0xF0 && p[1] < 0x90)
+            return 0; // overlong
+        if (c == 0xF4 && p[1] >= 0x90)
+            return 0; // above U+10FFFF
+        return len;
+    }
+
+    std::string string()
+    {
+        ++m_p; // opening quote
+        std::string out;
+        const char* run = m_p;
+        while (true) {
+            if (m_p == m_end)
+                fail("unterminated string");
+            const auto c = static_cast<unsigned char>(*m_p);
+            if (c == '"') {
+                out.append(run, m_p);
+                ++m_p;
+                return out;
+            }
+            if (c == '\\') {
+                out.append(run, m_p);
+                ++m_p;
+                escape(out);
+                run = m_p;
+                continue;
+            }
+            if (c < 0x20)
+                fail("control character in a string");
+            if (c < 0x80) {
+                ++m_p;
+                continue;
+            }
+            const std::size_t len = utf8_sequence(reinterpret_cast<const unsigned char*>(m_p));
+            if (len == 0)
+                fail("ill-formed UTF-8");
+            m_p += len;
+        }
+    }
+
+    void escape(std::string& out)
+    {
+        if (m_p == m_end)
+            fail("unterminated escape");
+        const char c = *m_p++;
+        switch (c) {
+        case '"': out += '"'; break;
+        case '\\': out += '\\'; break;
+        case '/': out += '/'; break;
+        case 'b': out += '\b'; break;
+        case 'f': out += '\f'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 't': out += '\t'; break;
+        case 'u': {
+            unsigned cp = hex4();
+            if (cp >= 0xD800 && cp <= 0xDBFF) {
+                if (m_end - m_p < 6 || m_p[0] != '\\' || m_p[1] != 'u')
+                    fail("unpaired surrogate");
+                m_p += 2;
+                const unsigned low = hex4();
+                if (low < 0xDC00 || low > 0xDFFF)
+                    fail("unpaired surrogate");
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+            } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+                fail("unpaired surrogate");
+            }
+            append_utf8(out, cp);
+            break;
+        }
+        default: fail("invalid escape");
+        }
+    }
+
+    Json number()
+    {
+        const char* start = m_p;
+        bool is_float = false;
+        if (m_p != m_end && *m_p == '-')
+            ++m_p;
+        if (m_p == m_end)
+            fail("invalid number");
+        if (*m_p == '0') {
+            ++m_p;
+        } else if (*m_p >= '1' && *m_p <= '9') {
+            while (m_p != m_end && *m_p >= '0' && *m_p <= '9')
+                ++m_p;
+        } else {
+            fail("invalid value");
+        }
+        if (m_p != m_end && *m_p == '.') {
+            is_float = true;
+            ++m_p;
+            if (m_p == m_end || *m_p < '0' || *m_p > '9')
+                fail("invalid number");
+            while (m_p != m_end && *m_p >= '0' && *m_p <= '9')
+                ++m_p;
+        }
+        if (m_p != m_end && (*m_p == 'e' || *m_p == 'E')) {
+            is_float = true;
+            ++m_p;
+            if (m_p != m_end && (*m_p == '+' || *m_p == '-'))
+                ++m_p;
+            if (m_p == m_end || *m_p < '0' || *m_p > '9')
+                fail("invalid number");
+            while (m_p != m_end && *m_p >= '0' && *m_p <= '9')
+                ++m_p;
+        }
+        if (!is_float) {
+            if (*start == '-') {
+                std::int64_t v = 0;
+                const auto r = std::from_chars(start, m_p, v);
+                if (r.ec == std::errc() && r.ptr == m_p)
+                    return Json(v);
+            } else {
+                std::uint64_t v = 0;
+                const auto r = std::from_chars(start, m_p, v);
+                if (r.ec == std::errc() && r.ptr == m_p)
+                    return Json(v); // the library keeps non-negative integers unsigned too
+            }
+        }
+        double d = 0;
+        const auto r = std::from_chars(start, m_p, d);
+        if (r.ptr != m_p)
+            fail("invalid number");
+        return Json(d);
+    }
+
+    const char* m_begin;
+    const char* m_p;
+    const char* m_end;
+};
+
+} // namespace
+
+namespace {
+
+// Where a large top-level list can be cut into runs of whole elements: the positions of the
+// top-level commas that end each run, found by one pass that only follows strings and
+// nesting. Empty when the text is not a plain list that this pass can read (the ordinary
+// parser then reads it, and reports what is wrong).
+struct ListCuts {
+    const char* first = nullptr; // just after the opening bracket
+    const char* close = nullptr; // the closing bracket
+    std::vector<const char*> commas;
+};
+
+ListCuts cut_list(const char* begin, const char* end, std::size_t runs)
+{
+    ListCuts cuts;
+    const char* p = begin;
+    if (end - p >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0)
+        p += 3;
+    while (p != end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t'))
+        ++p;
+    if (p == end || *p != '[')
+        return {};
+    cuts.first = ++p;
+    const std::size_t run_bytes = std::size_t(end - p) / runs + 1;
+    const char* run_start = p;
+    int depth = 0;
+    for (; p < end; ++p) {
+        switch (*p) {
+        case '"':
+            for (++p; p < end && *p != '"'; ++p)
+                if (*p == '\\')
+                    ++p;
+            if (p >= end)
+                return {};
+            break;
+        case '{':
+        case '[': ++depth; break;
+        case '}':
+        case ']':
+            if (depth == 0) {
+                if (*p != ']')
+                    return {};
+                cuts.close = p;
+                for (++p; p < end; ++p)
+                    if (*p != ' ' && *p != '\n' && *p != '\r' && *p != '\t')
+                        return {};
+                return cuts;
+            }
+            --depth;
+            break;
+        case ',':
+            if (depth == 0 && std::size_t(p - run_start) >= run_bytes) {
+                cuts.commas.push_back(p);
+                run_start = p + 1;
+            }
+            break;
+        default: break;
+        }
+    }
+    return {};
+}
+
+// Reads a large top-level list on several threads, one run of elements each. Absent when
+// the text is not cut cleanly or a run does not read; the caller then reads it in one go.
+std::optional<Json> parse_list_in_runs(const char* begin, const char* end, std::size_t threads)
+{
+    const ListCuts cuts = cut_list(begin, end, threads);
+    if (!cuts.close || cuts.commas.empty())
+        return std::nullopt;
+    std::vector<std::pair<const char*, const char*>> runs;
+    const char* start = cuts.first;
+    for (const char* comma : cuts.commas) {
+        runs.emplace_back(start, comma);
+        start = comma + 1;
+    }
+    runs.emplace_back(start, cuts.close);
+
+    std::vector<Json::array_t> parts(runs.size());
+    std::vector<char> failed(runs.size(), 0);
+    std::vector<std::thread> workers;
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        workers.emplace_back([&, i] {
+            try {
+                Parser(runs[i].first, runs[i].second).list_items(parts[i]);
+            } catch (...) {
+                failed[i] = 1;
+            }
+        });
+    for (auto& worker : workers)
+        worker.join();
+    if (std::find(failed.begin(), failed.end(), 1) != failed.end())
+        return std::nullopt;
+
+    std::size_t total = 0;
+    for (const auto& part : parts)
+        total += part.size();
+    Json root = Json::array();
+    auto& items = root.get_ref<Json::array_t&>();
+    items.reserve(total);
+    for (auto& part : parts)
+        std::move(part.begin(), part.end(), std::back_inserter(items));
+    return root;
+}
+
+} // namespace
+
+Json JsonReader::parse(const char* begin, const char* end)
+{
+    constexpr std::ptrdiff_t kParallelFrom = 4 << 20;
+    const std::size_t threads = std::min(8u, usable_cores());
+    if (end - begin >= kParallelFrom && threads > 1)
+        if (auto root = parse_list_in_runs(begin, end, threads))
+            return std::move(*root);
+    return Parser(begin, end).document();
+}

@@ -1,0 +1,264 @@
+#include "store/json/JsonWriter.h"
+
+#include "common/Cpu.h"
+
+#include <algorithm>
+#include <charconv>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <cstring>
+
+namespace {
+
+bool is_valid_utf8(const unsigned char* s, std::size_t n)
+{
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned char c = s[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t len;
+        unsigned int cp;
+        if (c >= 0xC2 && c <= 0xDF) {
+            len = 2;
+            cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3;
+            cp = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + len > n)
+            return false;
+        for (std::size_t k = 1; k < len; ++k) {
+            if ((s[i + k] & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (s[i + k] & 0x3F);
+        }
+        if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
+            return false;
+        i += len;
+    }
+    return true;
+}
+
+class Writer {
+public:
+    Writer(std::string& out, int indent, bool ensure_ascii)
+        : m_out(out)
+        , m_indent(indent)
+        , m_ascii(ensure_ascii)
+    {
+    }
+
+    // Elements [begin, end) of a top-level list, each preceded by its separator.
+    void elements(const Json& list, std::size_t begin, std::size_t end)
+    {
+        for (std::size_t i = begin; i < end; ++i) {
+            if (i > 0)
+                m_out += ',';
+            newline(1);
+            value(list[i], 1);
+        }
+    }
+
+    void value(const Json& v, int depth)
+    {
+        switch (v.type()) {
+        case Json::value_t::object: object(v, depth); break;
+        case Json::value_t::array: array(v, depth); break;
+        case Json::value_t::string: string(v.get_ref<const std::string&>()); break;
+        case Json::value_t::boolean: m_out += v.get<bool>() ? "true" : "false"; break;
+        case Json::value_t::null: m_out += "null"; break;
+        case Json::value_t::number_integer: integer(v.get<std::int64_t>()); break;
+        case Json::value_t::number_unsigned: integer(v.get<std::uint64_t>()); break;
+        default: m_out += v.dump(-1, ' ', m_ascii, Json::error_handler_t::replace); break; // floats, binary
+        }
+    }
+
+private:
+    void newline(int depth)
+    {
+        m_out += '\n';
+        m_out.append(std::size_t(depth * m_indent), ' ');
+    }
+
+    void object(const Json& v, int depth)
+    {
+        if (v.empty()) {
+            m_out += "{}";
+            return;
+        }
+        m_out += '{';
+        bool first = true;
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            if (!first)
+                m_out += ',';
+            first = false;
+            newline(depth + 1);
+            string(it.key());
+            m_out += ": ";
+            value(it.value(), depth + 1);
+        }
+        newline(depth);
+        m_out += '}';
+    }
+
+    void array(const Json& v, int depth)
+    {
+        if (v.empty()) {
+            m_out += "[]";
+            return;
+        }
+        m_out += '[';
+        bool first = true;
+        for (const auto& element : v) {
+            if (!first)
+                m_out += ',';
+            first = false;
+            newline(depth + 1);
+            value(element, depth + 1);
+        }
+        newline(depth);
+        m_out += ']';
+    }
+
+    template <typename T>
+    void integer(T n)
+    {
+        char buffer[24];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, n);
+        m_out.append(buffer, result.ptr);
+    }
+
+    void string(const std::string& s)
+    {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(s.data());
+        const std::size_t n = s.size();
+        bool has_high = false;
+        for (std::size_t i = 0; i < n; ++i)
+            if (bytes[i] >= 0x7F) {
+                has_high = true;
+                break;
+            }
+        // Escaped non-ASCII and invalid UTF-8 are rare: leave their exact rendering to the library.
+        if (has_high && (m_ascii || !is_valid_utf8(bytes, n))) {
+            m_out += Json(s).dump(-1, ' ', m_ascii, Json::error_handler_t::replace);
+            return;
+        }
+        m_out += '"';
+        std::size_t run = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const unsigned char c = bytes[i];
+            if (c >= 0x20 && c != '"' && c != '\\')
+                continue;
+            m_out.append(s, run, i - run);
+            run = i + 1;
+            switch (c) {
+            case '"': m_out += "\\\""; break;
+            case '\\': m_out += "\\\\"; break;
+            case '\b': m_out += "\\b"; break;
+            case '\t': m_out += "\\t"; break;
+            case '\n': m_out += "\\n"; break;
+            case '\f': m_out += "\\f"; break;
+            case '\r': m_out += "\\r"; break;
+            default: {
+                static const char hex[] = "0123456789abcdef";
+                const char escaped[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF]};
+                m_out.append(escaped, sizeof escaped);
+            }
+            }
+        }
+        m_out.append(s, run, n - run);
+        m_out += '"';
+    }
+
+    std::string& m_out;
+    int m_indent;
+    bool m_ascii;
+};
+
+std::size_t estimate_size(const Json& v)
+{
+    // A rough guess that avoids most reallocations of the output buffer.
+    if (v.is_array() && !v.empty())
+        return v.size() * (v.front().dump().size() * 13 / 10 + 64) + 16;
+    return 4096;
+}
+
+} // namespace
+
+bool JsonWriter::dump_to(const Json& value, int indent, bool ensure_ascii,
+                         const std::function<bool(const std::string&)>& sink)
+{
+    constexpr std::size_t kParallelFrom = 2000;
+    constexpr std::size_t kElementsPerRun = 200;
+    if (!value.is_array() || value.size() < kParallelFrom)
+        return sink(dump(value, indent, ensure_ascii));
+
+    struct Run {
+        std::string text;
+        bool done = false;
+    };
+    const std::size_t n = value.size();
+    const std::size_t run_count = (n + kElementsPerRun - 1) / kElementsPerRun;
+    std::vector<Run> runs(run_count);
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> stop{false};
+    std::mutex mutex;
+    std::condition_variable finished;
+    const std::size_t per_element = value[0].dump().size() * 13 / 10 + 64;
+
+    auto work = [&] {
+        for (std::size_t r; !stop && (r = next.fetch_add(1)) < run_count;) {
+            const std::size_t begin = r * kElementsPerRun;
+            const std::size_t end = std::min(n, begin + kElementsPerRun);
+            std::string text;
+            text.reserve((end - begin) * per_element);
+            Writer(text, indent, ensure_ascii).elements(value, begin, end);
+            std::lock_guard<std::mutex> lock(mutex);
+            runs[r].text = std::move(text);
+            runs[r].done = true;
+            finished.notify_all();
+        }
+    };
+    const unsigned cores = std::max(2u, usable_cores());
+    std::vector<std::thread> workers;
+    for (unsigned t = 0; t < std::min(8u, cores - 1); ++t)
+        workers.emplace_back(work);
+
+    bool ok = sink("[");
+    for (std::size_t r = 0; r < run_count && ok; ++r) {
+        std::string text;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            finished.wait(lock, [&] { return runs[r].done; });
+            text = std::move(runs[r].text);
+        }
+        ok = sink(text);
+    }
+    stop = true;
+    for (auto& worker : workers)
+        worker.join();
+    return ok && sink("\n]");
+}
+
+std::string JsonWriter::dump(const Json& value, int indent, bool ensure_ascii)
+{
+    return dump_nested(value, indent, ensure_ascii, 0);
+}
+
+std::string JsonWriter::dump_nested(const Json& value, int indent, bool ensure_ascii, int depth)
+{
+    std::string out;
+    out.reserve(estimate_size(value));
+    Writer(out, indent, ensure_ascii).value(value, depth);
+    return out;
+}

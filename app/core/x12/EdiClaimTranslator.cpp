@@ -1,0 +1,402 @@
+#include "x12/EdiClaimTranslator.h"
+
+#include "common/Cpu.h"
+
+#include "form/BoxFieldTable.h"
+#include "form/ClaimFieldReader.h"
+
+#include <algorithm>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace {
+
+std::string text_of(const Json& value)
+{
+    if (value.is_string())
+        return value.get<std::string>();
+    if (value.is_number())
+        return value.dump();
+    return {};
+}
+
+std::string trimmed(std::string_view s)
+{
+    const auto first = s.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = s.find_last_not_of(" \t\r\n");
+    return std::string(s.substr(first, last - first + 1));
+}
+
+// Keys in first-written order; a later write replaces the value in place. Keys and values are
+// views into the form values, into static tables or into this builder's own storage, which is
+// sized up front so the views stay valid; the claim map is built once at the end.
+class ClaimDictBuilder {
+public:
+    ClaimDictBuilder(size_t arena_bytes, size_t max_entries)
+        : m(storage())
+    {
+        // The storage is kept between claims: large per-claim buffers would otherwise be
+        // allocated and freed for every claim of a batch.
+        m.arena.clear();
+        m.arena.reserve(arena_bytes);
+        m.entries.clear();
+        m.entries.reserve(max_entries);
+        m.owned_values.clear();
+        m.owned_values.reserve(max_entries);
+        m.spill.clear();
+        m.slots.assign(table_size(max_entries), -1);
+    }
+
+    // Text that must live as long as the builder: joined keys, values read from the form.
+    std::string_view keep(std::string_view a, std::string_view b = {})
+    {
+        if (m.arena.size() + a.size() + b.size() > m.arena.capacity()) {
+            m.spill.emplace_back(std::string(a) + std::string(b));
+            return m.spill.back();
+        }
+        const size_t at = m.arena.size();
+        m.arena.append(a).append(b);
+        return std::string_view(m.arena).substr(at, a.size() + b.size());
+    }
+    std::string_view keep_value(std::string value)
+    {
+        if (m.owned_values.size() == m.owned_values.capacity()) {
+            m.spill.emplace_back(std::move(value));
+            return m.spill.back();
+        }
+        m.owned_values.push_back(std::move(value));
+        return m.owned_values.back();
+    }
+
+    void put(std::string_view key, std::string_view value)
+    {
+        if (m.entries.size() * 2 + 2 >= m.slots.size())
+            grow();
+        const size_t mask = m.slots.size() - 1;
+        size_t i = BoxKeyHash{}(key) & mask;
+        while (m.slots[i] >= 0) {
+            auto& entry = m.entries[size_t(m.slots[i])];
+            if (entry.first == key) {
+                entry.second = value;
+                return;
+            }
+            i = (i + 1) & mask;
+        }
+        m.slots[i] = int(m.entries.size());
+        m.entries.emplace_back(key, value);
+    }
+
+    Json take() const
+    {
+        // The entries are unique already: build the object without a search per key.
+        Json data = Json::object();
+        auto& object = data.get_ref<Json::object_t&>();
+        object.reserve(m.entries.size());
+        for (const auto& [key, value] : m.entries)
+            object.Container::emplace_back(std::string(key), Json(value));
+        return data;
+    }
+
+private:
+    struct Storage {
+        std::string arena;
+        std::vector<std::string> owned_values;
+        std::deque<std::string> spill; // only when the estimates fall short
+        std::vector<std::pair<std::string_view, std::string_view>> entries;
+        std::vector<int> slots;
+    };
+
+    static Storage& storage()
+    {
+        thread_local Storage s;
+        return s;
+    }
+
+    static size_t table_size(size_t entries)
+    {
+        size_t size = 64;
+        while (size < entries * 2 + 2)
+            size *= 2;
+        return size;
+    }
+
+    void grow()
+    {
+        m.slots.assign(m.slots.size() * 2, -1);
+        const size_t mask = m.slots.size() - 1;
+        for (size_t n = 0; n < m.entries.size(); ++n) {
+            size_t i = BoxKeyHash{}(m.entries[n].first) & mask;
+            while (m.slots[i] >= 0)
+                i = (i + 1) & mask;
+            m.slots[i] = int(n);
+        }
+    }
+
+    Storage& m;
+};
+
+struct FixedField {
+    const char* form_key;
+    std::vector<const char*> writer_keys;
+};
+
+const std::vector<FixedField>& fixed_fields()
+{
+    static const std::vector<FixedField> fields = {
+        {"_33_billing_provider_name", {"box33_billing_name", "box_33_billing_provider_name"}},
+        {"_33a_npi", {"box33a_billing_npi", "box_33a_npi"}},
+        {"_33_billing_provider_address", {"box_33_billing_provider_address"}},
+        {"_33_billing_provider_city", {"box_33_billing_provider_city"}},
+        {"_33_billing_provider_state", {"box_33_billing_provider_state"}},
+        {"_33_billing_provider_zip", {"box_33_billing_provider_zip"}},
+        {"_25_federal_tax_id", {"box25_federal_tax_id", "box_25_federal_tax_id"}},
+        {"_2_patient_s_name", {"box2_patient_name", "box_2_patient_name"}},
+        {"_5_patient_s_address", {"box_5_address"}},
+        {"_5_city", {"box_5_city"}},
+        {"_5_state", {"box_5_state", "box5_state"}},
+        {"_5_zip_code", {"box_5_zip"}},
+        {"_3_patients_birth_date", {"box3_patient_dob", "box3_patient_birth_date"}},
+        {"_1a_insured_s_id", {"box1a_insured_id", "box_1a_insured_id"}},
+        {"_11_insured_s_policy_group_or_feca_number", {"box11_insured_policy", "box_11_group_number"}},
+        {"_11c_insurance_plan_name", {"box11c_plan_name", "box_11c_plan_name"}},
+        {"_1_medicare", {"box1_medicare"}},
+        {"_1_medicaid", {"box1_medicaid"}},
+        {"_1_tricare", {"box1_tricare"}},
+        {"_1_champva", {"box1_champva"}},
+        {"_1_group_health_plan", {"box1_group_health"}},
+        {"_1_feca_blk_lung", {"box1_feca"}},
+        {"_26_patient_s_account_no", {"box26_patient_account"}},
+        {"_28_total_charge", {"box28_total_charge", "box_28_total_charge"}},
+        {"_27_accept_assignment_yes", {"box_27_accept_yes"}},
+        {"_23_prior_authorization_number", {"box23_prior_auth", "box_23_prior_auth"}},
+        {"_17_name_of_referring_provider", {"box17_referring_name", "box17_name"}},
+        {"_17a_id_number_of_referring_provider", {"box17a_other_id", "box17a_referring_id"}},
+        {"_32_service_facility_name", {"box_32_facility_name"}},
+        // Box 32's address and NPI, so the service facility loop carries the facility's own.
+        {"box_32_facility_address", {"box_32_facility_address"}},
+        {"box_32_facility_city", {"box_32_facility_city"}},
+        {"box_32_facility_state", {"box_32_facility_state"}},
+        {"box_32_facility_zip", {"box_32_facility_zip"}},
+        {"box_32a_npi", {"box_32a_npi"}},
+    };
+    return fields;
+}
+
+struct LineField {
+    const char* form_prefix;
+    std::vector<const char*> writer_prefixes; // each followed by the line number
+    bool single_date = false;                 // also written to box24a_1_dos_from
+};
+
+const std::vector<LineField>& line_fields()
+{
+    static const std::vector<LineField> fields = {
+        {"_24a_date_of_service_from_", {"box24a_dos_from_"}, true},
+        {"_24b_place_of_service_", {"box24b_pos_", "box_24b_pos_"}},
+        {"_24d_procedures_", {"box24d_cpt_", "box_24d_cpt_"}},
+        {"_24d_modifier_", {"box24d_modifier_", "box_24d_modifier_"}},
+        {"_24e_diagnosis_pointer_", {"box24e_diag_pointer_", "box_24e_pointer_"}},
+        {"_24f_charges_", {"box24f_charges_", "box_24f_charges_"}},
+        {"_24g_days_units_", {"box24g_units_", "box_24g_units_"}},
+        {"_24j_rendering_provider_id_", {"box24j_rendering_npi_", "box_24j_npi_"}},
+    };
+    return fields;
+}
+
+// The per-line and per-letter keys, spelled out once.
+struct LineKeys {
+    std::string form_key;
+    std::vector<std::string> writer_keys;
+};
+
+const std::vector<std::vector<LineKeys>>& line_keys()
+{
+    static const std::vector<std::vector<LineKeys>> keys = [] {
+        std::vector<std::vector<LineKeys>> all;
+        for (int line = 1; line <= 6; ++line) {
+            const std::string number = std::to_string(line);
+            std::vector<LineKeys> fields;
+            for (const auto& field : line_fields()) {
+                LineKeys k{field.form_prefix + number, {}};
+                for (const char* prefix : field.writer_prefixes)
+                    k.writer_keys.push_back(prefix + number);
+                fields.push_back(std::move(k));
+            }
+            all.push_back(std::move(fields));
+        }
+        return all;
+    }();
+    return keys;
+}
+
+struct DiagnosisKeys {
+    std::string form_key;
+    std::string short_form_key;
+    std::vector<std::string> writer_keys;
+};
+
+const std::vector<DiagnosisKeys>& diagnosis_keys()
+{
+    static const std::vector<DiagnosisKeys> keys = [] {
+        std::vector<DiagnosisKeys> all;
+        for (int i = 1; i <= 12; ++i) {
+            const std::string letter(1, char('a' + i - 1));
+            all.push_back({"_21_diagnosis_" + letter,
+                           "_21_" + letter,
+                           {"box21_" + letter + "_icd", "box21_diagnosis_" + std::to_string(i),
+                            "box_21_diagnosis_" + std::to_string(i)}});
+        }
+        return all;
+    }();
+    return keys;
+}
+
+// Step 1: every value under its own id, and under the box-prefixed spellings of that id.
+void copy_generic(const Json& form_values, ClaimDictBuilder& out)
+{
+    for (auto it = form_values.begin(); it != form_values.end(); ++it) {
+        const std::string_view id = it.key();
+        std::string_view text;
+        if (it->is_string())
+            text = it->get_ref<const std::string&>();
+        else if (it->is_number())
+            text = out.keep(it->dump());
+        if (text.empty())
+            continue;
+        out.put(id, text);
+        if (id.substr(0, 3) != "box")
+            out.put(out.keep("box", id), text);
+        if (!id.empty() && id[0] == '_')
+            out.put(out.keep("box", id.substr(1)), text);
+    }
+}
+
+} // namespace
+
+Json EdiClaimTranslator::build_claim_dict(const Json& form_values)
+{
+    static const Json empty = Json::object();
+    const Json& values = form_values.is_object() ? form_values : empty;
+    const ClaimFieldReader reader(values);
+    size_t key_bytes = 0;
+    size_t filled = 0;
+    for (auto it = values.begin(); it != values.end(); ++it)
+        if (!(it->is_string() && it->get_ref<const std::string&>().empty()) && !it->is_null()) {
+            key_bytes += it.key().size() + 32;
+            ++filled;
+        }
+    ClaimDictBuilder out(key_bytes * 2 + 64, filled * 3 + 192);
+
+    copy_generic(values, out);
+
+    for (const auto& field : fixed_fields()) {
+        std::string text = reader.value(field.form_key);
+        if (text.empty())
+            continue;
+        const std::string_view kept = out.keep_value(std::move(text));
+        for (const char* key : field.writer_keys)
+            out.put(key, kept);
+    }
+
+    const auto& lines = line_keys();
+    for (int line = 1; line <= 6; ++line) {
+        for (size_t f = 0; f < line_fields().size(); ++f) {
+            const LineKeys& keys = lines[size_t(line - 1)][f];
+            std::string text = reader.value(keys.form_key);
+            if (text.empty())
+                continue;
+            const std::string_view kept = out.keep_value(std::move(text));
+            // The single-date key ends up with the date of the last line that has one.
+            if (line_fields()[f].single_date)
+                out.put("box24a_1_dos_from", kept);
+            for (const auto& key : keys.writer_keys)
+                out.put(key, kept);
+        }
+    }
+
+    for (const auto& diagnosis : diagnosis_keys()) {
+        std::string code = reader.value(diagnosis.form_key);
+        if (code.empty())
+            code = reader.value(diagnosis.short_form_key);
+        if (code.empty())
+            continue;
+        const std::string_view kept = out.keep_value(std::move(code));
+        for (const auto& key : diagnosis.writer_keys)
+            out.put(key, kept);
+    }
+
+    const char* sex = reader.value("_3_sex_m") == "X" ? "M" : reader.value("_3_sex_f") == "X" ? "F" : nullptr;
+    if (sex) {
+        out.put("box3_patient_sex", sex);
+        out.put("box3_sex", sex);
+    }
+
+    Json claim = Json::object();
+    claim["data"] = out.take(); // moved: an initializer list would copy the whole map
+    return claim;
+}
+
+Json EdiClaimTranslator::sender_settings(const Json& identities, const Json& form_values)
+{
+    auto identity = [&](const char* key) {
+        if (!identities.is_object())
+            return std::string();
+        const auto found = identities.find(key);
+        return found == identities.end() ? std::string() : trimmed(text_of(*found));
+    };
+    auto or_default = [](std::string value, const char* fallback) {
+        return value.empty() ? std::string(fallback) : value;
+    };
+    std::string tax_id = identity("sender_tax_id");
+    tax_id.erase(std::remove(tax_id.begin(), tax_id.end(), '-'), tax_id.end());
+
+    static const Json empty = Json::object();
+    const ClaimFieldReader reader(form_values.is_object() ? form_values : empty);
+    return Json{
+        {"sender_id", or_default(identity("sender_id"), "SENDER")},
+        {"name", or_default(identity("sender_name"), "MEDICAL PRACTICE")},
+        {"tax_id", tax_id},
+        {"npi", identity("sender_npi")},
+        {"taxonomy", or_default(identity("sender_taxonomy"), "207Q00000X")},
+        {"receiver_id", or_default(identity("receiver_id"), "RECEIVER")},
+        {"receiver_name", or_default(identity("receiver_name"), "CLEARINGHOUSE")},
+        {"address", reader.value("_33_billing_provider_address")},
+        {"city", reader.value("_33_billing_provider_city")},
+        {"state", reader.value("_33_billing_provider_state")},
+        {"zip", reader.value("_33_billing_provider_zip")},
+    };
+}
+
+Json EdiClaimTranslator::build_claim_dicts(const std::vector<const Json*>& form_values)
+{
+    constexpr std::size_t kPerThreadAtLeast = 500;
+    const std::size_t n = form_values.size();
+    Json out = Json::array();
+    auto& claims = out.get_ref<Json::array_t&>();
+    claims.resize(n);
+    const std::size_t cores = usable_cores();
+    const std::size_t threads = std::min<std::size_t>({8, cores, std::max<std::size_t>(1, n / kPerThreadAtLeast)});
+    auto translate = [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+            claims[i] = build_claim_dict(form_values[i] ? *form_values[i] : Json::object());
+    };
+    if (threads <= 1) {
+        translate(0, n);
+        return out;
+    }
+    const std::size_t per = (n + threads - 1) / threads;
+    std::vector<std::thread> workers;
+    for (std::size_t t = 1; t < threads; ++t)
+        workers.emplace_back(translate, std::min(n, t * per), std::min(n, (t + 1) * per));
+    translate(0, std::min(n, per));
+    for (auto& worker : workers)
+        worker.join();
+    return out;
+}

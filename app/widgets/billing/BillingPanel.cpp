@@ -1,0 +1,259 @@
+#include "widgets/billing/BillingPanel.h"
+
+#include "widgets/common/Styles.h"
+#include "widgets/common/UserDialogs.h"
+#include "widgets/common/VerticalLabel.h"
+
+#include <QButtonGroup>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+const QString kOpenGlyph = QStringLiteral("\u25B8");      // ▸
+const QString kCollapsedGlyph = QStringLiteral("\u25C2"); // ◂
+} // namespace
+
+BillingPanel::BillingPanel(QWidget* parent)
+    : QWidget(parent)
+{
+    setMinimumWidth(kCollapsedWidth);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    auto* container = new QFrame(this);
+    container->setObjectName(QStringLiteral("billingPanelContainer"));
+    container->setStyleSheet(Styles::dark_panel_container());
+    outer->addWidget(container);
+
+    auto* layout = new QVBoxLayout(container);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(_create_header());
+    layout->addWidget(_create_collapsed_ribbon(), 1);
+    layout->addWidget(_create_tab_bar());
+
+    m_pages = new QStackedWidget(container);
+    m_pages->setStyleSheet(Styles::dark_panel_pages());
+    m_pages->addWidget(_create_dashboard_tab());
+    m_pages->addWidget(_create_ar_tab());
+    m_pages->addWidget(_create_payments_tab());
+    m_pages->addWidget(_create_denials_tab());
+    m_pages->addWidget(_create_ai_tab());
+    m_pages->addWidget(_create_setup_tab());
+    layout->addWidget(m_pages, 1);
+
+    _switch_tab(Dashboard);
+}
+
+BillingPanel::~BillingPanel() = default;
+
+QFrame* BillingPanel::_create_header()
+{
+    m_header = new QFrame(this);
+    m_header->setObjectName(QStringLiteral("billingPanelHeader"));
+    m_header->setFixedHeight(48);
+    m_header->setStyleSheet(Styles::dark_panel_header());
+    auto* layout = new QHBoxLayout(m_header);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(0);
+
+    m_collapse_button = new QPushButton(kOpenGlyph, m_header);
+    m_collapse_button->setFixedSize(36, 36);
+    m_collapse_button->setCursor(Qt::PointingHandCursor);
+    m_collapse_button->setStyleSheet(Styles::dark_panel_collapse_button());
+    connect(m_collapse_button, &QPushButton::clicked, this, &BillingPanel::_toggle_collapse);
+    layout->addWidget(m_collapse_button);
+
+    m_title = new QLabel(QStringLiteral("Veradesk Software  (Billing & Collections)"), m_header);
+    m_title->setStyleSheet(Styles::dark_panel_title());
+    m_title->setWordWrap(false);
+    m_title->setMinimumWidth(10);
+    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    layout->addWidget(m_title, 1);
+    return m_header;
+}
+
+QFrame* BillingPanel::_create_collapsed_ribbon()
+{
+    m_ribbon = new QFrame(this);
+    m_ribbon->setStyleSheet(Styles::dark_panel_ribbon());
+    m_ribbon->setCursor(Qt::PointingHandCursor);
+    auto* layout = new QVBoxLayout(m_ribbon);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(5);
+    layout->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+
+    m_vertical_label = new VerticalLabel(QStringLiteral("BILLING / COLLECTIONS + AI AGENT"), m_ribbon);
+    m_vertical_label->setCursor(Qt::PointingHandCursor);
+    layout->addWidget(m_vertical_label, 1, Qt::AlignHCenter);
+
+    m_ribbon->installEventFilter(this);
+    m_vertical_label->installEventFilter(this);
+    m_ribbon->hide();
+    return m_ribbon;
+}
+
+QFrame* BillingPanel::_create_tab_bar()
+{
+    m_tab_bar = new QFrame(this);
+    m_tab_bar->setObjectName(QStringLiteral("billingTabBar"));
+    m_tab_bar->setFixedHeight(44);
+    m_tab_bar->setStyleSheet(Styles::dark_panel_tab_bar());
+    auto* layout = new QHBoxLayout(m_tab_bar);
+    layout->setContentsMargins(8, 6, 8, 6);
+    layout->setSpacing(6);
+
+    m_tab_group = new QButtonGroup(this);
+    m_tab_group->setExclusive(true);
+
+    const QString tab_style = Styles::dark_panel_tab();
+    layout->addWidget(_add_tab_button(QStringLiteral("Dashboard"), tab_style, Dashboard));
+    layout->addWidget(_add_tab_button(QStringLiteral("A/R"), tab_style, Receivables));
+    layout->addWidget(_add_tab_button(QStringLiteral("Payments"), tab_style, Payments));
+    layout->addWidget(_add_tab_button(QStringLiteral("Denials"), tab_style, Denials));
+    layout->addStretch();
+    QPushButton* agent = _add_tab_button(QStringLiteral("AI Agent"), Styles::dark_panel_agent_tab(), Assistant);
+    agent->setMinimumWidth(100);
+    layout->addWidget(agent);
+    layout->addWidget(_add_tab_button(QStringLiteral("Setup"), tab_style, Setup));
+
+    m_refresh_button = new QPushButton(QStringLiteral("Refresh"), m_tab_bar);
+    m_refresh_button->setCheckable(false);
+    m_refresh_button->setCursor(Qt::PointingHandCursor);
+    m_refresh_button->setToolTip(QStringLiteral("Refresh billing data"));
+    m_refresh_button->setStyleSheet(Styles::dark_panel_refresh_button());
+    m_refresh_button->setMinimumWidth(1);
+    connect(m_refresh_button, &QPushButton::clicked, this, &BillingPanel::_refresh_data);
+    layout->addWidget(m_refresh_button);
+    return m_tab_bar;
+}
+
+QPushButton* BillingPanel::_add_tab_button(const QString& label, const QString& style, int index)
+{
+    auto* button = new QPushButton(label, m_tab_bar);
+    button->setCheckable(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(style);
+    // May shrink below its text in a very narrow panel rather than overlap its neighbours.
+    button->setMinimumWidth(1);
+    m_tab_group->addButton(button, index);
+    m_tab_buttons.append(button);
+    connect(button, &QPushButton::clicked, this, [this, index] { _switch_tab(index); });
+    return button;
+}
+
+QWidget* BillingPanel::_create_page(const QString& object_name)
+{
+    auto* page = new QWidget(this);
+    page->setObjectName(object_name);
+    page->setAttribute(Qt::WA_StyledBackground, true);
+    page->setStyleSheet(QStringLiteral("QWidget#%1 { background-color: #1E1E1E; }").arg(object_name));
+    return page;
+}
+
+// The pages are dark shells here; their contents are built by the dashboard, receivables,
+// payments, denials, assistant and configuration code.
+QWidget* BillingPanel::_create_dashboard_tab() { return _create_page(QStringLiteral("dashboardPage")); }
+QWidget* BillingPanel::_create_ar_tab() { return _create_page(QStringLiteral("arPage")); }
+QWidget* BillingPanel::_create_payments_tab() { return _create_page(QStringLiteral("paymentsPage")); }
+QWidget* BillingPanel::_create_denials_tab() { return _create_page(QStringLiteral("denialsPage")); }
+QWidget* BillingPanel::_create_ai_tab() { return _create_page(QStringLiteral("aiAgentPage")); }
+QWidget* BillingPanel::_create_setup_tab() { return _create_page(QStringLiteral("setupPage")); }
+
+void BillingPanel::set_database(Database* database)
+{
+    m_database = database;
+    // The assistant, once created on the first question, is to be handed this store too.
+}
+
+void BillingPanel::set_settings(Settings* settings)
+{
+    m_settings = settings;
+    // The assistant, once created on the first question, is to be handed these settings too.
+}
+
+void BillingPanel::set_form_view(PDFFormView* form_view) { m_form_view = form_view; }
+
+int BillingPanel::current_page() const { return m_pages->currentIndex(); }
+
+QWidget* BillingPanel::page(int index) const { return m_pages->widget(index); }
+
+void BillingPanel::_switch_tab(int index)
+{
+    if (index < 0 || index >= m_pages->count())
+        return;
+    m_pages->setCurrentIndex(index);
+    for (int i = 0; i < m_tab_buttons.size(); ++i)
+        m_tab_buttons[i]->setChecked(i == index);
+}
+
+void BillingPanel::on_field_focused(const QString& field_id, const QVariantMap&)
+{
+    m_focused_field_name = field_id;
+}
+
+void BillingPanel::_toggle_collapse()
+{
+    const bool collapse = !m_collapsed;
+    setMaximumWidth(collapse ? kCollapsedWidth : QWIDGETSIZE_MAX);
+    _show_collapsed_look(collapse);
+    m_collapsed = collapse;
+    emit panel_collapsed(m_collapsed);
+}
+
+void BillingPanel::_show_collapsed_look(bool collapsed)
+{
+    m_collapse_button->setText(collapsed ? kCollapsedGlyph : kOpenGlyph);
+    m_tab_bar->setVisible(!collapsed);
+    m_pages->setVisible(!collapsed);
+    m_title->setVisible(!collapsed);
+    m_ribbon->setVisible(collapsed);
+    m_header->layout()->setContentsMargins(8, 8, 8, 8);
+}
+
+void BillingPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const int width = event->size().width();
+    if (width <= kCollapseThreshold && !m_collapsed) {
+        // Dragged narrow: show the ribbon without limiting the width, so dragging back works.
+        _show_collapsed_look(true);
+        m_collapsed = true;
+    } else if (width > kCollapseThreshold && m_collapsed && maximumWidth() > kCollapsedWidth) {
+        _show_collapsed_look(false);
+        m_collapsed = false;
+    }
+}
+
+bool BillingPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == m_ribbon || watched == m_vertical_label) && event->type() == QEvent::MouseButtonPress) {
+        _toggle_collapse();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void BillingPanel::_refresh_data()
+{
+    UserDialogs::info(this, QStringLiteral("Refresh"), QStringLiteral("Data refreshed!"));
+}
+
+CMS1500Agent* BillingPanel::_get_agent()
+{
+    // The assistant is created on the first question, with the store and settings handed to
+    // the panel so far; until the assistant exists there is nothing to create here.
+    return m_agent;
+}
+
+QString BillingPanel::_get_button_style() { return Styles::dark_panel_button(); }
+QString BillingPanel::_get_combo_style() { return Styles::dark_panel_combo(); }
+QString BillingPanel::_get_table_style() { return Styles::dark_panel_table(); }

@@ -1,0 +1,989 @@
+#include "widgets/browser/DatabaseView.h"
+
+#include "widgets/browser/BrowserStyles.h"
+#include "widgets/browser/NewPatientDialog.h"
+#include "widgets/browser/NumericTableWidgetItem.h"
+#include "widgets/browser/PatientRowWidget.h"
+#include "widgets/common/UserDialogs.h"
+
+#include "form/ClaimCellLookup.h"
+#include "form/ClaimColumns.h"
+#include "form/FieldCatalogue.h"
+#include "form/FieldId.h"
+#include "form/FormFieldExtractor.h"
+#include "store/Database.h"
+#include "store/StoreTransfer.h"
+#include "common/TimeStamp.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDialog>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <iostream>
+#include <unordered_map>
+
+namespace {
+
+constexpr int kFixedColumns = 4;
+constexpr int kColLastModified = 0;
+constexpr int kColDelete = 1;
+constexpr int kColBadge = 2;
+constexpr int kColNumber = 3;
+constexpr int kRowHeight = 26;
+constexpr int kRowsPerBlock = 50;
+constexpr int kRecordIdRole = Qt::UserRole;
+constexpr int kRecordPayloadRole = Qt::UserRole + 1;
+
+const QColor kActiveBackground("#FFECF1");
+const QColor kEmptyCellText("#999999");
+
+QString qs(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+std::string ss(const QString& text)
+{
+    return text.toStdString();
+}
+
+// A member as text: strings as they are, other scalars in their JSON form, nothing otherwise.
+std::string text_member(const Json& record, const char* key)
+{
+    if (!record.is_object())
+        return std::string();
+    auto it = record.find(key);
+    if (it == record.end() || it->is_null())
+        return std::string();
+    if (it->is_string())
+        return it->get<std::string>();
+    if (it->is_object() || it->is_array())
+        return std::string();
+    return it->dump();
+}
+
+bool is_template_claim(const Json& claim)
+{
+    auto it = claim.find("is_template");
+    return it != claim.end() && it->is_boolean() && it->get<bool>();
+}
+
+std::string claim_time_stamp(const Json& claim)
+{
+    std::string stamp = text_member(claim, "updatedAt");
+    return stamp.empty() ? text_member(claim, "createdAt") : stamp;
+}
+
+QString format_last_modified(const QString& stamp)
+{
+    if (stamp.isEmpty())
+        return QStringLiteral("—");
+    static const char* const kMonths[] = {"",    "JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                          "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    static const QRegularExpression with_time(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2})"));
+    static const QRegularExpression date_only(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})"));
+    QRegularExpressionMatch match = with_time.match(stamp);
+    const bool has_time = match.hasMatch();
+    if (!has_time)
+        match = date_only.match(stamp);
+    if (!match.hasMatch())
+        return stamp.left(10);
+    const int month = match.captured(2).toInt();
+    if (month > 12)
+        return stamp.left(10);
+    QString text = QStringLiteral("%1-%2-%3").arg(QLatin1String(kMonths[month]), match.captured(3), match.captured(1));
+    if (has_time) {
+        const int hour = match.captured(4).toInt();
+        const int hour12 = hour % 12 == 0 ? 12 : hour % 12;
+        text += QStringLiteral("  (%1:%2 %3)")
+                    .arg(hour12, 2, 10, QLatin1Char('0'))
+                    .arg(match.captured(5))
+                    .arg(hour < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
+    }
+    return text;
+}
+
+QFont segoe(int point_size, bool bold = false)
+{
+    QFont font(QStringLiteral("Segoe UI"), point_size);
+    font.setBold(bold);
+    return font;
+}
+
+QWidget* centred_notice_line(const QString& text, const QFont& font, const QString& colour, int top_margin = 0)
+{
+    auto* label = new QLabel(text);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignCenter);
+    QString style = QStringLiteral("color: %1; background: transparent;").arg(colour);
+    if (top_margin > 0)
+        style += QStringLiteral(" margin-top: %1px;").arg(top_margin);
+    label->setStyleSheet(style);
+    return label;
+}
+
+} // namespace
+
+DatabaseView::DatabaseView(Database* database, QWidget* parent)
+    : QWidget(parent)
+    , m_db(database)
+{
+    build_ui();
+    refresh();
+}
+
+DatabaseView::~DatabaseView() = default;
+
+// ---- construction ------------------------------------------------------------------------
+
+void DatabaseView::build_ui()
+{
+    // Backgrounds come from palettes rather than a style sheet on the view: a sheet here would
+    // be consulted for every one of the thousands of patient rows below it.
+    setAutoFillBackground(true);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, QColor("#f5f5f5"));
+    setPalette(background);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(4);
+
+    auto* sort_bar = new QFrame(this);
+    sort_bar->setObjectName(QStringLiteral("sortBar"));
+    sort_bar->setFixedHeight(28);
+    sort_bar->setStyleSheet(BrowserStyles::sort_bar());
+    auto* sort_layout = new QHBoxLayout(sort_bar);
+    sort_layout->setContentsMargins(12, 0, 12, 0);
+    m_sort_label = new QLabel(QStringLiteral("Patient Name  ▲"), sort_bar);
+    m_sort_label->setObjectName(QStringLiteral("sortLabel"));
+    m_sort_label->setStyleSheet(BrowserStyles::sort_label());
+    m_sort_label->setCursor(Qt::PointingHandCursor);
+    m_sort_label->setToolTip(QStringLiteral("Click to sort patients A→Z / Z→A"));
+    m_sort_label->installEventFilter(this);
+    sort_layout->addWidget(m_sort_label);
+    sort_layout->addStretch();
+    layout->addWidget(sort_bar);
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("patientScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_scroll->verticalScrollBar()->setStyleSheet(BrowserStyles::scroll_bars());
+    m_scroll->horizontalScrollBar()->setStyleSheet(BrowserStyles::scroll_bars());
+    m_scroll->viewport()->setAutoFillBackground(true);
+    m_scroll->viewport()->setPalette(background);
+
+    m_list = new QWidget;
+    m_list->setObjectName(QStringLiteral("patientList"));
+    m_list->setAutoFillBackground(true);
+    m_list->setPalette(background);
+    m_list_layout = new QVBoxLayout(m_list);
+    m_list_layout->setContentsMargins(0, 0, 0, 0);
+    m_list_layout->setSpacing(0);
+    m_scroll->setWidget(m_list);
+    m_list->installEventFilter(this);
+    layout->addWidget(m_scroll, 1);
+}
+
+// ---- refresh -----------------------------------------------------------------------------
+
+void DatabaseView::refresh()
+{
+    try {
+        rebuild_list();
+    } catch (const std::exception& e) {
+        std::cout << "Error in refresh: " << e.what() << std::endl;
+    }
+}
+
+void DatabaseView::clear_list()
+{
+    m_section = nullptr;
+    m_section_patient_id.clear();
+    m_list->setUpdatesEnabled(false);
+    while (QLayoutItem* item = m_list_layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_list->setUpdatesEnabled(true);
+}
+
+void DatabaseView::rebuild_list()
+{
+    clear_list();
+
+    // One pass over the claims gives every patient's count and the open patient's claims.
+    std::unordered_map<std::string, int> counts;
+    Json open_claims = Json::array();
+    const std::string expanded = ss(m_expanded_template_id);
+    {
+        const Json& claims = m_db->get_records();
+        counts.reserve(claims.size());
+        for (const Json& claim : claims) {
+            if (!claim.is_object())
+                continue;
+            const std::string owner = text_member(claim, "templateId");
+            const std::string alias = text_member(claim, "template_id");
+            if (!owner.empty())
+                ++counts[owner];
+            if (!alias.empty() && alias != owner)
+                ++counts[alias];
+            if (!expanded.empty() && (owner == expanded || alias == expanded))
+                open_claims.push_back(claim);
+        }
+    }
+
+    const Json& patients = m_db->get_templates();
+    struct Entry {
+        const Json* patient;
+        QString id;
+        QString display_name;
+        QString sort_key;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(patients.size());
+    for (const Json& patient : patients) {
+        if (!patient.is_object())
+            continue;
+        Entry entry{&patient, qs(text_member(patient, "id")), _clean_display_name(qs(text_member(patient, "name"))),
+                    QString()};
+        entry.sort_key = entry.display_name.toLower();
+        entries.push_back(std::move(entry));
+    }
+
+    if (entries.empty()) {
+        show_empty_notice();
+        return;
+    }
+
+    std::stable_sort(entries.begin(), entries.end(), [this](const Entry& a, const Entry& b) {
+        return m_sort_ascending ? a.sort_key < b.sort_key : b.sort_key < a.sort_key;
+    });
+
+    int open_at = -1;
+    if (!m_expanded_template_id.isEmpty()) {
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].id == m_expanded_template_id) {
+                open_at = static_cast<int>(i);
+                break;
+            }
+        if (open_at < 0)
+            m_expanded_template_id.clear();
+    }
+
+    auto count_of = [&counts](const QString& id) {
+        auto it = counts.find(ss(id));
+        return it == counts.end() ? 0 : it->second;
+    };
+    // Rows go into blocks of a few dozen: Qt works out overlaps among sibling widgets, which
+    // costs the square of their number when thousands of rows share one parent.
+    QVBoxLayout* block = nullptr;
+    int in_block = 0;
+    auto add_row = [&](const Entry& entry) {
+        if (!block || in_block == kRowsPerBlock) {
+            auto* holder = new QWidget(m_list);
+            holder->setObjectName(QStringLiteral("patientRowBlock"));
+            holder->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+            block = new QVBoxLayout(holder);
+            block->setContentsMargins(0, 0, 0, 0);
+            block->setSpacing(0);
+            m_list_layout->addWidget(holder);
+            in_block = 0;
+        }
+        auto* row = new PatientRowWidget(entry.id, entry.display_name, count_of(entry.id), block->parentWidget());
+        connect(row, &PatientRowWidget::clicked, this, &DatabaseView::_toggle_template, Qt::QueuedConnection);
+        block->addWidget(row);
+        ++in_block;
+    };
+
+    m_list->setUpdatesEnabled(false);
+    const int first = open_at < 0 ? 0 : std::max(0, open_at - 2);
+    for (int i = first; i < static_cast<int>(entries.size()); ++i) {
+        if (i == open_at) {
+            m_list_layout->addWidget(build_patient_section(*entries[i].patient, open_claims));
+            block = nullptr;
+        } else {
+            add_row(entries[i]);
+        }
+    }
+    m_list_layout->addStretch();
+    m_list->setUpdatesEnabled(true);
+
+    if (!m_active_record_id.isEmpty()) {
+        QTimer::singleShot(0, this, &DatabaseView::scroll_to_table_bottom);
+        QTimer::singleShot(150, this, &DatabaseView::scroll_to_table_bottom);
+    }
+}
+
+void DatabaseView::show_empty_notice()
+{
+    auto* notice = new QWidget(m_list);
+    notice->setObjectName(QStringLiteral("emptyNotice"));
+    auto* layout = new QVBoxLayout(notice);
+    layout->setSpacing(20);
+    layout->addStretch();
+    auto* glyph = new QLabel(QStringLiteral("📋"));
+    glyph->setAlignment(Qt::AlignCenter);
+    glyph->setStyleSheet(QStringLiteral("font-size: 64px; background: transparent;"));
+    layout->addWidget(glyph);
+    layout->addWidget(centred_notice_line(QStringLiteral("No Patient Records Found"), segoe(22, true),
+                                          QStringLiteral("#6B0000")));
+    layout->addWidget(centred_notice_line(
+        QStringLiteral("To create a New Record, navigate back to the  \"1  -  Create New Record\"  page."), segoe(13),
+        QStringLiteral("#444")));
+    layout->addWidget(centred_notice_line(QStringLiteral("Use the  <  arrow or click  \"1\"  above to get started."),
+                                          segoe(11), QStringLiteral("#888"), 10));
+    layout->addStretch();
+    m_list_layout->addWidget(notice, 1);
+}
+
+// ---- the open patient --------------------------------------------------------------------
+
+QWidget* DatabaseView::build_patient_section(const Json& patient, const Json& claims)
+{
+    const QString patient_id = qs(text_member(patient, "id"));
+    auto* section = new QWidget(m_list);
+    section->setObjectName(QStringLiteral("patientSection"));
+    section->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    section->setAutoFillBackground(true);
+    QPalette background = section->palette();
+    background.setColor(QPalette::Window, QColor("#f5f5f5"));
+    section->setPalette(background);
+    auto* layout = new QVBoxLayout(section);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    layout->addWidget(build_section_header(patient_id, _clean_display_name(qs(text_member(patient, "name"))),
+                                           static_cast<int>(claims.size())));
+    if (claims.empty()) {
+        auto* note = new QLabel(QStringLiteral("No claims yet. Click 'New Claim' to add one."), section);
+        note->setObjectName(QStringLiteral("noClaimsNote"));
+        note->setAlignment(Qt::AlignCenter);
+        note->setFixedHeight(80);
+        note->setStyleSheet(BrowserStyles::no_claims_note());
+        layout->addWidget(note);
+    } else {
+        auto* table = build_claims_table(claims);
+        table->setParent(section);
+        layout->addWidget(table);
+    }
+    m_section = section;
+    m_section_patient_id = patient_id;
+    return section;
+}
+
+QWidget* DatabaseView::build_section_header(const QString& patient_id, const QString& display_name, int claim_count)
+{
+    Q_UNUSED(claim_count);
+    auto* header = new QFrame;
+    header->setObjectName(QStringLiteral("sectionHeader"));
+    header->setFixedHeight(32);
+    header->setStyleSheet(BrowserStyles::section_header());
+    header->setProperty("patient_id", patient_id);
+    header->installEventFilter(this);
+    auto* layout = new QHBoxLayout(header);
+    layout->setContentsMargins(10, 2, 10, 2);
+
+    auto* arrow = new QLabel(QStringLiteral("▼"), header);
+    arrow->setObjectName(QStringLiteral("sectionArrow"));
+    arrow->setFixedWidth(20);
+    layout->addWidget(arrow);
+    auto* name = new QLabel(display_name, header);
+    name->setObjectName(QStringLiteral("sectionName"));
+    name->setFont(segoe(13, true));
+    layout->addWidget(name);
+    layout->addStretch();
+
+    auto* new_claim = new QPushButton(QStringLiteral("New Claim"), header);
+    new_claim->setObjectName(QStringLiteral("newClaimButton"));
+    new_claim->setCursor(Qt::PointingHandCursor);
+    new_claim->setStyleSheet(BrowserStyles::new_claim_button());
+    BrowserStyles::add_button_shadow(new_claim);
+    connect(new_claim, &QPushButton::clicked, this, [this, patient_id] { request_new_claim(patient_id); },
+            Qt::QueuedConnection);
+    layout->addWidget(new_claim);
+
+    auto* trash = new QPushButton(QStringLiteral("🗑"), header);
+    trash->setObjectName(QStringLiteral("deletePatientButton"));
+    trash->setFixedSize(32, 32);
+    trash->setStyleSheet(BrowserStyles::patient_trash_button());
+    connect(trash, &QPushButton::clicked, this, [this, patient_id] { _delete_template(patient_id); },
+            Qt::QueuedConnection);
+    layout->addWidget(trash);
+    return header;
+}
+
+QTableWidget* DatabaseView::build_claims_table(const Json& claims)
+{
+    // Templates first, then by last change; ISO stamps compare chronologically as text.
+    std::vector<std::size_t> order(claims.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::vector<std::string> stamps(claims.size());
+    std::vector<bool> templates(claims.size());
+    for (std::size_t i = 0; i < claims.size(); ++i) {
+        stamps[i] = claim_time_stamp(claims[i]);
+        templates[i] = is_template_claim(claims[i]);
+    }
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        if (templates[a] != templates[b])
+            return static_cast<bool>(templates[a]);
+        return stamps[a] < stamps[b];
+    });
+
+    const auto& columns = ClaimColumns::all();
+    auto* table = new QTableWidget;
+    table->setObjectName(QStringLiteral("claimsTable"));
+    table->setFont(segoe(9));
+    table->setStyleSheet(BrowserStyles::claims_table());
+    table->setColumnCount(kFixedColumns + static_cast<int>(columns.size()));
+    table->setRowCount(static_cast<int>(claims.size()));
+
+    QStringList headers{QStringLiteral("Last Modified"), QString(), QString(), QStringLiteral("#")};
+    for (const auto& column : columns)
+        headers << ClaimColumns::header_text(QString::fromUtf8(column.label));
+    table->setHorizontalHeaderLabels(headers);
+
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setAlternatingRowColors(false);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    table->verticalHeader()->setVisible(false);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->verticalHeader()->setDefaultSectionSize(kRowHeight);
+
+    QHeaderView* header = table->horizontalHeader();
+    header->setSectionsMovable(true);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setDefaultSectionSize(100);
+    header->setMinimumHeight(20);
+    header->setStretchLastSection(false);
+    header->setTextElideMode(Qt::ElideNone);
+
+    const int last_modified_width =
+        QFontMetrics(segoe(9)).horizontalAdvance(QStringLiteral("MAR-22-2026  (09:02 PM)")) + 14;
+    header->resizeSection(kColLastModified, last_modified_width);
+    header->setSectionResizeMode(kColLastModified, QHeaderView::Fixed);
+    header->resizeSection(kColDelete, 55);
+    header->resizeSection(kColBadge, 72);
+    header->resizeSection(kColNumber, 30);
+    const QFontMetrics header_metrics(segoe(10, true));
+    for (int c = 0; c < static_cast<int>(columns.size()); ++c)
+        header->resizeSection(kFixedColumns + c, header_metrics.horizontalAdvance(headers.at(kFixedColumns + c)) + 14);
+
+    for (std::size_t r = 0; r < order.size(); ++r)
+        fill_claim_row(table, static_cast<int>(r), static_cast<int>(r) + 1, claims[order[r]]);
+
+    // Sorting starts only when the user clicks a header: no indicator, so enabling it keeps
+    // the built order.
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    table->setSortingEnabled(true);
+
+    connect(table, &QTableWidget::cellDoubleClicked, this, [this, table](int row, int) {
+        QTableWidgetItem* number = table->item(row, kColNumber);
+        if (!number)
+            return;
+        const QString payload = number->data(kRecordPayloadRole).toString();
+        // Emitted from the event loop: the receiver may refresh, which destroys this table.
+        QTimer::singleShot(0, this, [this, payload] { emit record_selected(payload); });
+    });
+
+    // The header takes its final height from the style sheet only once it is shown.
+    fix_table_height(table);
+    table->installEventFilter(this);
+    return table;
+}
+
+void DatabaseView::fill_claim_row(QTableWidget* table, int row, int number, const Json& claim)
+{
+    const QString record_id = qs(text_member(claim, "id"));
+    const bool marked = !record_id.isEmpty() &&
+        (record_id == m_active_record_id || record_id == m_highlighted_record_id);
+    auto paint = [marked](QTableWidgetItem* item, bool empty) {
+        if (marked) {
+            item->setBackground(kActiveBackground);
+            item->setForeground(Qt::black);
+        } else if (empty) {
+            item->setForeground(kEmptyCellText);
+        }
+    };
+
+    // "Last Modified" shows the month-name form but sorts by the stamp itself, chronologically.
+    const QString stamp = qs(claim_time_stamp(claim));
+    auto* modified = new NumericTableWidgetItem(format_last_modified(stamp), stamp);
+    paint(modified, false);
+    table->setItem(row, kColLastModified, modified);
+
+    auto* trash = new QPushButton(QStringLiteral("🗑"));
+    trash->setToolTip(QStringLiteral("Delete this claim"));
+    trash->setStyleSheet(BrowserStyles::claim_trash_button());
+    const QString record_name = qs(text_member(claim, "name"));
+    connect(trash, &QPushButton::clicked, this, [this, record_id, record_name] { _delete_record(record_id, record_name); },
+            Qt::QueuedConnection);
+    table->setCellWidget(row, kColDelete, trash);
+
+    if (is_template_claim(claim)) {
+        auto* holder = new QWidget;
+        auto* holder_layout = new QHBoxLayout(holder);
+        holder_layout->setContentsMargins(0, 0, 0, 0);
+        auto* badge = new QLabel(QStringLiteral("TEMPLATE"));
+        badge->setObjectName(QStringLiteral("templateBadge"));
+        badge->setToolTip(QStringLiteral("This record is a Template"));
+        badge->setAlignment(Qt::AlignCenter);
+        badge->setStyleSheet(BrowserStyles::template_badge());
+        holder_layout->addWidget(badge, 0, Qt::AlignCenter);
+        table->setCellWidget(row, kColBadge, holder);
+        table->setItem(row, kColBadge, new NumericTableWidgetItem(QString(), QStringLiteral("0")));
+    } else {
+        auto* blank = new NumericTableWidgetItem(QString(), QStringLiteral("1"));
+        paint(blank, false);
+        table->setItem(row, kColBadge, blank);
+    }
+
+    auto* running = new NumericTableWidgetItem(QString::number(number), QString::number(number));
+    running->setData(kRecordIdRole, record_id);
+    running->setData(kRecordPayloadRole, payload_from_record(claim));
+    paint(running, false);
+    table->setItem(row, kColNumber, running);
+
+    const ClaimCellLookup lookup(claim);
+    const auto& columns = ClaimColumns::all();
+    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+        const QString text = qs(lookup.value(columns[c]));
+        std::optional<QString> sort_value;
+        if (!text.isEmpty())
+            if (auto value = NumericTableWidgetItem::number_in(text))
+                sort_value = QString::number(*value, 'g', 17);
+        auto* cell = new NumericTableWidgetItem(text, sort_value);
+        paint(cell, text.isEmpty());
+        table->setItem(row, kFixedColumns + c, cell);
+    }
+}
+
+void DatabaseView::fix_table_height(QTableWidget* table)
+{
+    table->ensurePolished();
+    table->horizontalScrollBar()->ensurePolished();
+    const int header_height = table->horizontalHeader()->sizeHint().height();
+    int rows_height = 0;
+    for (int r = 0; r < table->rowCount(); ++r)
+        rows_height += table->rowHeight(r);
+    const int bar_height = table->horizontalScrollBar()->sizeHint().height();
+    table->setFixedHeight(header_height + rows_height + bar_height + 4);
+}
+
+// ---- user actions ------------------------------------------------------------------------
+
+void DatabaseView::_toggle_template(const QString& patient_id)
+{
+    try {
+        m_highlighted_record_id.clear();
+        if (m_expanded_template_id == patient_id)
+            m_expanded_template_id.clear();
+        else
+            m_expanded_template_id = patient_id;
+        refresh();
+        if (!m_expanded_template_id.isEmpty())
+            QTimer::singleShot(100, this, &DatabaseView::scroll_to_top);
+    } catch (const std::exception& e) {
+        std::cout << "Error in _toggle_template: " << e.what() << std::endl;
+    }
+}
+
+void DatabaseView::_toggle_sort()
+{
+    m_sort_ascending = !m_sort_ascending;
+    m_sort_label->setText(m_sort_ascending ? QStringLiteral("Patient Name  ▲") : QStringLiteral("Patient Name  ▼"));
+    refresh();
+}
+
+void DatabaseView::request_new_claim(const QString& patient_id)
+{
+    if (auto patient = m_db->get_template(ss(patient_id)))
+        emit new_record_requested(payload_from_record(*patient));
+}
+
+void DatabaseView::_delete_record(const QString& record_id, const QString& record_name)
+{
+    const QString question = QStringLiteral("Delete claim '%1'?").arg(_clean_display_name(record_name));
+    if (!UserDialogs::ask(this, QStringLiteral("Confirm Delete"), question))
+        return;
+    m_db->delete_record(ss(record_id));
+    refresh();
+}
+
+void DatabaseView::_delete_template(const QString& patient_id)
+{
+    auto patient = m_db->get_template(ss(patient_id));
+    const QString name = _clean_display_name(patient ? qs(text_member(*patient, "name")) : QString());
+    const int claim_count = static_cast<int>(m_db->get_records(ss(patient_id)).size());
+    QString question = QStringLiteral("Delete patient '%1'?").arg(name);
+    if (claim_count > 0)
+        question += QStringLiteral("\n\nThis will also delete %1 claim(s).").arg(claim_count);
+    if (!UserDialogs::ask(this, QStringLiteral("Confirm Delete"), question))
+        return;
+    if (m_expanded_template_id == patient_id)
+        m_expanded_template_id.clear();
+    m_highlighted_record_id.clear();
+    m_db->delete_template(ss(patient_id));
+    refresh();
+}
+
+bool DatabaseView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (watched == m_sort_label) {
+            QTimer::singleShot(0, this, &DatabaseView::_toggle_sort);
+            return true;
+        }
+        const QVariant patient_id = watched->property("patient_id");
+        if (patient_id.isValid()) {
+            const QString id = patient_id.toString();
+            QTimer::singleShot(0, this, [this, id] { _toggle_template(id); });
+            return true;
+        }
+    }
+    if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("claimsTable"))
+        if (auto* table = qobject_cast<QTableWidget*>(watched))
+            fix_table_height(table);
+    if (watched == m_list && event->type() == QEvent::Resize && !m_active_record_id.isEmpty())
+        QTimer::singleShot(0, this, &DatabaseView::scroll_to_end);
+    return QWidget::eventFilter(watched, event);
+}
+
+void DatabaseView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_active_record_id.isEmpty())
+        QTimer::singleShot(0, this, &DatabaseView::scroll_to_end);
+}
+
+// ---- scrolling ---------------------------------------------------------------------------
+
+void DatabaseView::set_scroll_targets(const QString& patient_id, const QString& record_id)
+{
+    m_scroll_target_patient = patient_id;
+    m_scroll_target_record = record_id;
+}
+
+void DatabaseView::settle_layout()
+{
+    m_list_layout->activate();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+void DatabaseView::scroll_to_table_bottom()
+{
+    auto* table = m_list->findChild<QTableWidget*>(QStringLiteral("claimsTable"));
+    if (!table)
+        return;
+    settle_layout();
+    const int bottom = table->mapTo(m_list, QPoint(0, table->height())).y();
+    const int value = std::max(0, bottom - m_scroll->viewport()->height() + 4);
+    m_scroll->verticalScrollBar()->setValue(value);
+}
+
+void DatabaseView::scroll_to_end()
+{
+    settle_layout();
+    m_scroll->verticalScrollBar()->setValue(m_scroll->verticalScrollBar()->maximum());
+}
+
+void DatabaseView::scroll_to_top()
+{
+    m_scroll->verticalScrollBar()->setValue(0);
+}
+
+void DatabaseView::show_saved_claim(const QString& patient_id, const QString& record_id)
+{
+    m_expanded_template_id = patient_id;
+    m_active_record_id = record_id;
+    m_highlighted_record_id = record_id;
+    set_scroll_targets(patient_id, record_id);
+    refresh();
+    QTimer::singleShot(100, this, &DatabaseView::_do_scroll_to_highlighted);
+}
+
+PatientRowWidget* DatabaseView::row_of(const QString& patient_id) const
+{
+    for (auto* row : m_list->findChildren<PatientRowWidget*>())
+        if (row->patient_id() == patient_id)
+            return row;
+    return nullptr;
+}
+
+void DatabaseView::_do_scroll_to_highlighted()
+{
+    const QString patient_id = m_scroll_target_patient;
+    const QString record_id = m_scroll_target_record;
+    set_scroll_targets(QString(), QString());
+    if (patient_id.isEmpty())
+        return;
+    settle_layout();
+    QWidget* target = nullptr;
+    const bool is_open_section = m_section && m_section_patient_id == patient_id;
+    if (is_open_section)
+        target = m_section;
+    else
+        target = row_of(patient_id);
+    if (!target)
+        return;
+    m_scroll->verticalScrollBar()->setValue(std::max(0, target->mapTo(m_list, QPoint(0, 0)).y() - 20));
+
+    if (record_id.isEmpty() || !is_open_section)
+        return;
+    auto* table = m_section->findChild<QTableWidget*>(QStringLiteral("claimsTable"));
+    if (!table)
+        return;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        QTableWidgetItem* number = table->item(r, kColNumber);
+        if (number && number->data(kRecordIdRole).toString() == record_id) {
+            table->scrollToItem(table->item(r, kColLastModified));
+            table->selectRow(r);
+            return;
+        }
+    }
+}
+
+void DatabaseView::highlight_new_patient(const QString& patient_id)
+{
+    PatientRowWidget* row = row_of(patient_id);
+    if (!row)
+        return;
+    row->set_flash(true);
+    QPointer<PatientRowWidget> guarded(row);
+    QTimer::singleShot(0, this, [this, guarded] {
+        if (!guarded)
+            return;
+        settle_layout();
+        m_scroll->ensureWidgetVisible(guarded, 0, 20);
+    });
+    QTimer::singleShot(3000, this, [guarded] {
+        if (guarded && !guarded->isHidden())
+            guarded->set_flash(false);
+    });
+}
+
+// ---- names and payloads ------------------------------------------------------------------
+
+QString DatabaseView::_clean_display_name(const QString& name)
+{
+    if (name.isEmpty())
+        return QStringLiteral("Untitled");
+    static const QRegularExpression page_prefix(QStringLiteral("^page\\s*\\d+(\\[\\d+\\])?[.\\s:_]*"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression page_again(QStringLiteral("^page\\s*\\d+\\.?\\s*"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression dot_before_digit(QStringLiteral("\\.(?=\\d)"));
+    QString cleaned = name;
+    if (cleaned.startsWith(QLatin1String("page"), Qt::CaseInsensitive)) {
+        cleaned.remove(page_prefix);
+        cleaned.remove(page_again);
+    }
+    if (cleaned.contains(QLatin1Char('.')))
+        cleaned.remove(dot_before_digit);
+    int start = 0;
+    int end = cleaned.size();
+    auto trimmed_char = [](QChar c) { return c == QLatin1Char('.') || c == QLatin1Char(' '); };
+    while (start < end && trimmed_char(cleaned.at(start)))
+        ++start;
+    while (end > start && trimmed_char(cleaned.at(end - 1)))
+        --end;
+    cleaned = cleaned.mid(start, end - start);
+    return cleaned.isEmpty() ? QStringLiteral("Untitled") : cleaned;
+}
+
+Json DatabaseView::record_from_payload(const QString& payload)
+{
+    const QByteArray bytes = payload.toUtf8();
+    Json value = Json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
+    return value.is_object() ? value : Json::object();
+}
+
+QString DatabaseView::payload_from_record(const Json& record)
+{
+    return QString::fromStdString(record.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+// ---- new patient -------------------------------------------------------------------------
+
+Json DatabaseView::_extract_pdf_fields()
+{
+    const QString pdf_path = m_db->get_pdf_path(QStringLiteral("CMS1500_form.pdf"));
+    std::vector<FieldDefinition> fields;
+    std::string error;
+    if (!pdf_path.isEmpty() && QFileInfo::exists(pdf_path))
+        fields = FormFieldExtractor::extract(pdf_path, &error);
+    if (pdf_path.isEmpty() || !QFileInfo::exists(pdf_path) || !error.empty())
+        return FieldDefinition::list_to_json(FieldCatalogue::CMS1500_FIELDS());
+    for (FieldDefinition& field : fields)
+        field.name = FieldId::display_name(field.raw_name);
+    return FieldDefinition::list_to_json(fields);
+}
+
+Json DatabaseView::create_patient_named(const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return nullptr;
+    Json patient = Json::object();
+    patient["name"] = ss(trimmed);
+    patient["pdfPath"] = "CMS1500_form.pdf";
+    patient["fields"] = _extract_pdf_fields();
+    patient["pageCount"] = 2;
+    Json stored = m_db->add_template(std::move(patient));
+    m_expanded_template_id.clear();
+    refresh();
+    highlight_new_patient(qs(text_member(stored, "id")));
+    return stored;
+}
+
+bool DatabaseView::create_new_patient()
+{
+    m_expanded_template_id.clear();
+    refresh();
+    NewPatientDialog dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    const Json stored = create_patient_named(dialog.patient_name());
+    if (stored.is_null())
+        return false;
+    const QString payload = payload_from_record(stored);
+    emit patient_created(payload);
+    emit new_record_requested(payload);
+    return true;
+}
+
+// ---- import, export, backup --------------------------------------------------------------
+
+void DatabaseView::_show_import_export_dialog()
+{
+    QDialog chooser(this);
+    chooser.setObjectName(QStringLiteral("importExportChooser"));
+    chooser.setWindowTitle(QStringLiteral("Import/Export Database"));
+    chooser.setWindowFlags(chooser.windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    auto* layout = new QVBoxLayout(&chooser);
+    layout->setSpacing(16);
+    auto* label = new QLabel(QStringLiteral("Choose an action:"), &chooser);
+    label->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: bold;"));
+    layout->addWidget(label);
+    auto* row = new QHBoxLayout;
+    const QString style = BrowserStyles::chooser_button();
+    auto* export_button = new QPushButton(QStringLiteral("Export Database"), &chooser);
+    auto* import_button = new QPushButton(QStringLiteral("Import Database"), &chooser);
+    for (QPushButton* button : {export_button, import_button}) {
+        button->setMinimumWidth(150);
+        button->setStyleSheet(style);
+        button->setAutoDefault(false);
+        BrowserStyles::add_button_shadow(button);
+        row->addWidget(button);
+    }
+    layout->addLayout(row);
+    // Two buttons of at least 150 px and the margins need more than 300 px: the chooser widens
+    // to show both whole rather than cut the second one off.
+    chooser.setFixedSize(std::max(300, layout->totalMinimumSize().width()), 150);
+    connect(export_button, &QPushButton::clicked, &chooser, [this, &chooser] {
+        if (_do_export())
+            chooser.accept();
+    });
+    connect(import_button, &QPushButton::clicked, &chooser, [this, &chooser] {
+        if (_do_import())
+            chooser.accept();
+    });
+    chooser.exec();
+}
+
+bool DatabaseView::_do_export()
+{
+    const QString path = UserDialogs::instance().save_file_name(this, QStringLiteral("Export Database"),
+                                                                QStringLiteral("cms1500_database_export.json"),
+                                                                QStringLiteral("JSON Files (*.json)"));
+    if (path.isEmpty())
+        return false;
+    std::string error;
+    m_db->get_templates();
+    m_db->get_records();
+    if (!StoreTransfer::write(path, m_db->templates(), m_db->records(), std::string(), &error)) {
+        UserDialogs::critical(this, QStringLiteral("Error"), QStringLiteral("Failed to export: ") + qs(error));
+        return false;
+    }
+    UserDialogs::info(this, QStringLiteral("Success"), QStringLiteral("Database exported to:\n") + path);
+    return true;
+}
+
+bool DatabaseView::_do_import()
+{
+    const QString path = UserDialogs::instance().open_file_name(this, QStringLiteral("Import Database"), QString(),
+                                                                QStringLiteral("JSON Files (*.json)"));
+    if (path.isEmpty())
+        return false;
+    std::string error;
+    // The whole file is checked before the question, so an answer of Yes never merges part of it.
+    std::optional<StoreTransfer::Contents> contents = StoreTransfer::read(path, &error);
+    if (!contents) {
+        UserDialogs::critical(this, QStringLiteral("Error"), QStringLiteral("Failed to import: ") + qs(error));
+        return false;
+    }
+    if (!UserDialogs::ask(this, QStringLiteral("Import Database"),
+                          QStringLiteral("This will merge imported data with existing data. Continue?")))
+        return false;
+    const std::optional<int> added = StoreTransfer::import_into(*m_db, std::move(*contents), &error);
+    if (!added) {
+        UserDialogs::critical(this, QStringLiteral("Error"), QStringLiteral("Failed to import: ") + qs(error));
+        return false;
+    }
+    UserDialogs::info(this, QStringLiteral("Success"), QStringLiteral("Imported %1 items.").arg(*added));
+    refresh();
+    return true;
+}
+
+bool DatabaseView::_backup_data()
+{
+    const QString documents = QDir::home().filePath(QStringLiteral("Documents"));
+    const QString folder = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    const QString proposed = QDir(folder).filePath(
+        QStringLiteral("BACKUP FILES - %1.json").arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
+    const QString path = UserDialogs::instance().save_file_name(this, QStringLiteral("Backup Database"), proposed,
+                                                                QStringLiteral("JSON Files (*.json);;All Files (*)"));
+    if (path.isEmpty())
+        return false;
+    std::string error;
+    m_db->get_templates();
+    m_db->get_records();
+    const Json& patients = m_db->templates();
+    const Json& claims = m_db->records();
+    if (!StoreTransfer::write(path, patients, claims, TimeStamp::now_iso(), &error)) {
+        UserDialogs::critical(this, QStringLiteral("Backup Error"), QStringLiteral("Failed to create backup: ") + qs(error));
+        return false;
+    }
+    const QFileInfo written(path);
+    UserDialogs::info(this, QStringLiteral("Backup Complete"),
+                      QStringLiteral("Database backup saved successfully!\n\nFile: %1\nLocation: %2\n\n"
+                                     "Items backed up:\n  • %3 template(s)\n  • %4 patient record(s)")
+                          .arg(written.fileName(), QDir::toNativeSeparators(written.absolutePath()))
+                          .arg(patients.size())
+                          .arg(claims.size()));
+    return true;
+}

@@ -1,0 +1,89 @@
+#include "widgets/common/QtUserDialogs.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+UserDialogs* g_installed = nullptr;
+
+QMessageBox::Icon to_qt(UserDialogs::Icon icon)
+{
+    switch (icon) {
+    case UserDialogs::Icon::Information: return QMessageBox::Information;
+    case UserDialogs::Icon::Warning: return QMessageBox::Warning;
+    case UserDialogs::Icon::Critical: return QMessageBox::Critical;
+    case UserDialogs::Icon::Question: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+UserDialogs& UserDialogs::instance()
+{
+    static QtUserDialogs qt_dialogs;
+    return g_installed ? *g_installed : qt_dialogs;
+}
+
+void UserDialogs::install(UserDialogs* dialogs)
+{
+    g_installed = dialogs;
+}
+
+void QtUserDialogs::message(QWidget* parent, Icon icon, const QString& title, const QString& text)
+{
+    QMessageBox box(to_qt(icon), title, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+bool QtUserDialogs::question(QWidget* parent, const QString& title, const QString& text, bool default_yes)
+{
+    const auto answer = QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No,
+                                              default_yes ? QMessageBox::Yes : QMessageBox::No);
+    return answer == QMessageBox::Yes;
+}
+
+std::optional<QString> QtUserDialogs::text_input(QWidget* parent, const QString& title, const QString& label,
+                                                 const QString& initial)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent, title, label, QLineEdit::Normal, initial, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+QString QtUserDialogs::open_file_name(QWidget* parent, const QString& caption, const QString& dir,
+                                      const QString& filter, QString* selected_filter)
+{
+    return QFileDialog::getOpenFileName(parent, caption, dir, filter, selected_filter);
+}
+
+QString QtUserDialogs::save_file_name(QWidget* parent, const QString& caption, const QString& dir,
+                                      const QString& filter, QString* selected_filter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter, selected_filter);
+}
+
+QString QtUserDialogs::existing_directory(QWidget* parent, const QString& caption, const QString& dir)
+{
+    return QFileDialog::getExistingDirectory(parent, caption, dir);
+}
+
+std::optional<int> QtUserDialogs::choose(QWidget* parent, const QString& title, const QString& text,
+                                         const QStringList& options)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+    QList<QAbstractButton*> buttons;
+    for (const QString& option : options)
+        buttons << box.addButton(option, QMessageBox::ActionRole);
+    box.addButton(QMessageBox::Cancel);
+    box.exec();
+    const int index = buttons.indexOf(box.clickedButton());
+    if (index < 0)
+        return std::nullopt;
+    return index;
+}

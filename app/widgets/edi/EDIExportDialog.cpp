@@ -1,0 +1,384 @@
+#include "widgets/edi/EDIExportDialog.h"
+
+#include "widgets/common/UserDialogs.h"
+#include "x12/EdiBatchSelection.h"
+#include "x12/EdiClaimTranslator.h"
+#include "form/ClaimFieldReader.h"
+#include "store/Database.h"
+#include "store/Settings.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QFont>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTextStream>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace {
+
+const char* const kDefaultTaxonomy = "207Q00000X";
+
+const char* const kBannerStyle =
+    "QLabel { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #3d0000, stop:0.5 #6B0000, "
+    "stop:1 #8B0000); color: white; font-weight: bold; font-size: 14px; padding: 12px; border-radius: 4px; }";
+
+const char* const kTabStyle =
+    "QTabWidget::pane { border: 1px solid #555; border-radius: 4px; }"
+    "QTabBar::tab { padding: 8px 20px; }"
+    "QTabBar::tab:selected { background: #6B0000; color: white; }";
+
+const char* const kExportButtonStyle =
+    "QPushButton { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #3d0000, stop:0.5 #6B0000, "
+    "stop:1 #8B0000); color: white; font-weight: bold; font-size: 13px; border: 1px solid #2d0000; "
+    "padding: 10px 30px; border-radius: 5px; }"
+    "QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #4d0000, "
+    "stop:0.5 #7B0000, stop:1 #9B0000); }";
+
+// The "edi" members and their fields, in the section's order.
+const char* const kIdentityKeys[] = {"sender_id",       "sender_name", "sender_tax_id", "sender_npi",
+                                     "sender_taxonomy", "receiver_id", "receiver_name"};
+
+QString json_text(const Json& value)
+{
+    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
+}
+
+QString rule()
+{
+    return QString(60, QLatin1Char('='));
+}
+
+QString export_failure(const QString& error)
+{
+    return QStringLiteral("Failed to export 837P file:\n\n") + error +
+           QStringLiteral("\n\nPlease verify all required fields are filled in on the CMS-1500 form.");
+}
+
+// Replaces the file only once every byte is written.
+bool write_text_file(const QString& path, const std::string& text, QString* error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        *error = QStringLiteral("Cannot open %1 for writing: %2").arg(path, file.errorString());
+        return false;
+    }
+    QTextStream out(&file);
+    out << QString::fromStdString(text);
+    out.flush();
+    if (out.status() != QTextStream::Ok || !file.commit()) {
+        *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+EDIExportDialog::EDIExportDialog(QWidget* parent, const Json& form_values, const Json& patient, Settings* settings,
+                                 Database* database, const Json& patients)
+    : QDialog(parent)
+    , m_form_values(form_values.is_object() ? form_values : Json::object())
+    , m_patient(patient.is_object() ? patient : Json::object())
+    , m_settings(settings)
+    , m_database(database)
+    , m_patients(patients.is_array() ? patients : Json::array())
+{
+    setWindowTitle(QStringLiteral("Export 837P EDI File"));
+    setMinimumSize(650, 550);
+    build_ui();
+    _load_settings();
+}
+
+void EDIExportDialog::build_ui()
+{
+    auto* layout = new QVBoxLayout(this);
+
+    auto* banner = new QLabel(QStringLiteral("ANSI X12 837P Professional Claim Export"));
+    banner->setAlignment(Qt::AlignCenter);
+    banner->setStyleSheet(kBannerStyle);
+    layout->addWidget(banner);
+    layout->addSpacing(8);
+
+    m_tabs = new QTabWidget;
+    m_tabs->setStyleSheet(kTabStyle);
+    layout->addWidget(m_tabs, 1);
+
+    // Export Settings
+    auto* settings_page = new QWidget;
+    auto* settings_layout = new QVBoxLayout(settings_page);
+    auto line = [](const char* hint) {
+        auto* edit = new QLineEdit;
+        edit->setPlaceholderText(QString::fromUtf8(hint));
+        return edit;
+    };
+    auto* sender_group = new QGroupBox(QStringLiteral("Sender Information (Your Practice)"));
+    auto* sender_form = new QFormLayout(sender_group);
+    sender_form->addRow(QStringLiteral("Sender ID:"), m_sender_id = line("ISA Sender ID (assigned by clearinghouse)"));
+    sender_form->addRow(QStringLiteral("Practice Name:"), m_sender_name = line("Practice Name"));
+    sender_form->addRow(QStringLiteral("Tax ID (EIN):"), m_sender_tax_id = line("12-3456789"));
+    sender_form->addRow(QStringLiteral("Billing NPI:"), m_sender_npi = line("10-digit NPI"));
+    sender_form->addRow(QStringLiteral("Taxonomy:"), m_sender_taxonomy = line("207Q00000X"));
+    settings_layout->addWidget(sender_group);
+
+    auto* receiver_group = new QGroupBox(QStringLiteral("Receiver Information (Clearinghouse / Payer)"));
+    auto* receiver_form = new QFormLayout(receiver_group);
+    receiver_form->addRow(QStringLiteral("Receiver ID:"), m_receiver_id = line("ISA Receiver ID"));
+    receiver_form->addRow(QStringLiteral("Receiver Name:"), m_receiver_name = line("Clearinghouse or Payer Name"));
+    settings_layout->addWidget(receiver_group);
+
+    auto* options_group = new QGroupBox(QStringLiteral("Export Options"));
+    auto* options = new QVBoxLayout(options_group);
+    options->addWidget(m_current_only = new QCheckBox(QStringLiteral("Export current claim only")));
+    options->addWidget(m_validate_after = new QCheckBox(QStringLiteral("Validate after export")));
+    options->addWidget(m_show_readable = new QCheckBox(QStringLiteral("Show human-readable preview")));
+    m_current_only->setChecked(true);
+    m_validate_after->setChecked(true);
+    m_show_readable->setChecked(false);
+    settings_layout->addWidget(options_group);
+    settings_layout->addStretch();
+    m_tabs->addTab(settings_page, QStringLiteral("Export Settings"));
+
+    // Preview
+    auto* preview_page = new QWidget;
+    auto* preview_layout = new QVBoxLayout(preview_page);
+    m_preview = new QTextEdit;
+    m_preview->setReadOnly(true);
+    m_preview->setFont(QFont(QStringLiteral("Courier New"), 9));
+    m_preview->setStyleSheet(QStringLiteral("QTextEdit { color: #00ff00; background-color: #1a1a2e; }"));
+    m_preview->setPlaceholderText(QStringLiteral("Click 'Preview' to see the generated 837P content..."));
+    preview_layout->addWidget(m_preview);
+    auto* preview_buttons = new QHBoxLayout;
+    auto* raw_button = new QPushButton(QStringLiteral("Raw EDI"));
+    auto* readable_button = new QPushButton(QStringLiteral("Human Readable"));
+    preview_buttons->addWidget(raw_button);
+    preview_buttons->addWidget(readable_button);
+    preview_layout->addLayout(preview_buttons);
+    m_tabs->addTab(preview_page, QStringLiteral("Preview"));
+    connect(raw_button, &QPushButton::clicked, this, [this] { _show_preview(false); });
+    connect(readable_button, &QPushButton::clicked, this, [this] { _show_preview(true); });
+
+    // Validation
+    m_validation = new QTextEdit;
+    m_validation->setReadOnly(true);
+    m_validation->setFont(QFont(QStringLiteral("Courier New"), 10));
+    m_validation->setPlaceholderText(QStringLiteral("Export a file to see validation results..."));
+    m_tabs->addTab(m_validation, QStringLiteral("Validation"));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
+    auto* export_button = new QPushButton(QStringLiteral("  Export 837P  "));
+    export_button->setStyleSheet(kExportButtonStyle);
+    buttons->addWidget(cancel);
+    buttons->addSpacing(10);
+    buttons->addWidget(export_button);
+    layout->addLayout(buttons);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(export_button, &QPushButton::clicked, this, &EDIExportDialog::_export);
+}
+
+QLineEdit* EDIExportDialog::identity_field(const char* key) const
+{
+    QLineEdit* const fields[] = {m_sender_id,       m_sender_name, m_sender_tax_id, m_sender_npi,
+                                 m_sender_taxonomy, m_receiver_id, m_receiver_name};
+    for (int i = 0; i < 7; ++i)
+        if (qstrcmp(kIdentityKeys[i], key) == 0)
+            return fields[i];
+    return nullptr;
+}
+
+void EDIExportDialog::_load_settings()
+{
+    if (m_settings) {
+        try {
+            for (const char* key : kIdentityKeys)
+                identity_field(key)->setText(json_text(m_settings->get("edi", key, "")));
+        } catch (const std::exception&) {
+            // A damaged settings file leaves the fields as they are.
+        }
+        if (m_sender_taxonomy->text().isEmpty())
+            m_sender_taxonomy->setText(QString::fromLatin1(kDefaultTaxonomy));
+    }
+
+    // Fields still empty come from the claim on the form.
+    const ClaimFieldReader reader(m_form_values);
+    auto fill = [&](QLineEdit* field, const char* key, const char* box_key) {
+        if (!field->text().isEmpty())
+            return;
+        std::string value = reader.value(key);
+        if (value.empty())
+            value = reader.value(box_key);
+        field->setText(QString::fromStdString(value));
+    };
+    fill(m_sender_npi, "_33a_npi", "box_33a_npi");
+    fill(m_sender_name, "_33_billing_provider_name", "box_33_billing_provider_name");
+    fill(m_sender_tax_id, "_25_federal_tax_id", "box_25_federal_tax_id");
+}
+
+void EDIExportDialog::_save_settings()
+{
+    if (!m_settings)
+        return;
+    try {
+        for (const char* key : kIdentityKeys)
+            m_settings->set("edi", key, identity_field(key)->text().toStdString());
+        m_settings->save();
+    } catch (const std::exception&) {
+        // The export goes on without the saved identities.
+    }
+}
+
+Json EDIExportDialog::identities() const
+{
+    Json saved = Json::object();
+    for (const char* key : kIdentityKeys)
+        saved[key] = identity_field(key)->text().toStdString();
+    return saved;
+}
+
+Json EDIExportDialog::_build_claim_dict(const Json& form_values) const
+{
+    return EdiClaimTranslator::build_claim_dict(form_values);
+}
+
+EDI837PGenerator EDIExportDialog::_get_generator() const
+{
+    return EDI837PGenerator(EdiClaimTranslator::sender_settings(identities(), m_form_values));
+}
+
+std::string EDIExportDialog::_generate_edi() const
+{
+    return _get_generator().generate_single(_build_claim_dict(m_form_values));
+}
+
+Json EDIExportDialog::batch_claims(Json* first_form_values) const
+{
+    Json claims = Json::array();
+    if (!m_database)
+        return claims;
+    const Json patients = m_patients.empty() ? m_database->get_templates() : m_patients;
+    const Json records = EdiBatchSelection::claims_for_batch(patients, m_database->get_records());
+    std::vector<Json> values;
+    values.reserve(records.size());
+    for (const auto& record : records)
+        values.push_back(EdiBatchSelection::form_values_of(record));
+    if (!values.empty())
+        *first_form_values = values.front();
+    std::vector<const Json*> pointers;
+    for (const Json& v : values)
+        pointers.push_back(&v);
+    return EdiClaimTranslator::build_claim_dicts(pointers);
+}
+
+void EDIExportDialog::_show_preview(bool readable)
+{
+    try {
+        const std::string edi = _generate_edi();
+        m_preview->setPlainText(QString::fromStdString(readable ? EDI837PGenerator::to_human_readable(edi) : edi));
+    } catch (const std::exception& e) {
+        m_preview->setPlainText(QStringLiteral("Error generating preview:\n\n") + QString::fromUtf8(e.what()));
+    }
+    m_tabs->setCurrentIndex(1);
+}
+
+void EDIExportDialog::_show_validation(const std::string& edi_content)
+{
+    QStringList lines;
+    try {
+        const auto result = EDI837PGenerator::validate(edi_content);
+        lines << rule() << QStringLiteral("  837P VALIDATION RESULTS") << rule() << QString();
+        lines << (result.valid ? QStringLiteral("  STATUS: ✓ VALID") : QStringLiteral("  STATUS: ✗ INVALID"));
+        lines << QString();
+        lines << QStringLiteral("  Segments:      %1").arg(result.segment_count);
+        lines << QStringLiteral("  Claims:        %1").arg(result.claim_count);
+        lines << QStringLiteral("  Service Lines: %1").arg(result.service_line_count);
+        if (!result.issues.empty()) {
+            lines << QString() << QStringLiteral("  ISSUES:");
+            for (const auto& issue : result.issues)
+                lines << QStringLiteral("    ✗ ") + QString::fromStdString(issue);
+        }
+        if (!result.warnings.empty()) {
+            lines << QString() << QStringLiteral("  WARNINGS:");
+            for (const auto& warning : result.warnings)
+                lines << QStringLiteral("    ⚠ ") + QString::fromStdString(warning);
+        }
+        if (result.issues.empty() && result.warnings.empty())
+            lines << QString() << QStringLiteral("  No issues or warnings found.");
+        lines << QString() << rule();
+        m_validation->setPlainText(lines.join(QLatin1Char('\n')));
+    } catch (const std::exception& e) {
+        m_validation->setPlainText(QStringLiteral("Validation error:\n\n") + QString::fromUtf8(e.what()));
+    }
+    if (m_validate_after->isChecked())
+        m_tabs->setCurrentIndex(2);
+}
+
+void EDIExportDialog::_export()
+{
+    _save_settings();
+
+    const bool batch = !m_current_only->isChecked();
+    Json batch_form_values = Json::object();
+    Json claims;
+    if (batch) {
+        try {
+            claims = batch_claims(&batch_form_values);
+        } catch (const std::exception& e) {
+            UserDialogs::critical(this, QStringLiteral("Export Error"), export_failure(QString::fromUtf8(e.what())));
+            return;
+        }
+        if (claims.empty()) {
+            UserDialogs::warning(this, QStringLiteral("Export Error"),
+                                 QStringLiteral("Failed to export 837P file:\n\nThere are no stored claims to export."));
+            return;
+        }
+    }
+
+    const QString proposed =
+        QStringLiteral("837P_") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")) + ".edi";
+    const QString path = UserDialogs::instance().save_file_name(
+        this, QStringLiteral("Export 837P File"), proposed,
+        QStringLiteral("EDI Files (*.edi);;837 Files (*.837);;All Files (*.*)"));
+    if (path.isEmpty())
+        return;
+
+    try {
+        std::string edi;
+        if (batch) {
+            EDI837PGenerator writer(EdiClaimTranslator::sender_settings(identities(), batch_form_values));
+            edi = writer.generate_batch(claims);
+        } else {
+            edi = _generate_edi();
+        }
+        QString error;
+        if (!write_text_file(path, edi, &error)) {
+            UserDialogs::critical(this, QStringLiteral("Export Error"), export_failure(error));
+            return;
+        }
+        if (m_validate_after->isChecked())
+            _show_validation(edi);
+        if (m_show_readable->isChecked())
+            m_preview->setPlainText(QString::fromStdString(EDI837PGenerator::to_human_readable(edi)));
+
+        QStringList message;
+        message << QStringLiteral("837P file exported successfully!") << QString();
+        message << QStringLiteral("File: ") + path;
+        message << QStringLiteral("Segments: %1").arg(std::count(edi.begin(), edi.end(), '~'));
+        if (batch)
+            message << QStringLiteral("Claims: %1").arg(claims.size());
+        message << QStringLiteral("Standard: HIPAA 5010 (005010X222A1)");
+        UserDialogs::info(this, QStringLiteral("Export Complete"), message.join(QLatin1Char('\n')));
+    } catch (const std::exception& e) {
+        UserDialogs::critical(this, QStringLiteral("Export Error"), export_failure(QString::fromUtf8(e.what())));
+    }
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "common/Json.h"
+#include "x12/EDI837PGenerator.h"
+
+#include <QDialog>
+
+#include <string>
+
+class Database;
+class Settings;
+class QCheckBox;
+class QLineEdit;
+class QTabWidget;
+class QTextEdit;
+
+// Exports the claim open in the form view (or, with "Export current claim only" off, every
+// stored claim that is not a template) as an ANSI X12 837P file. Keeps the sender and
+// receiver identities in the settings' "edi" section.
+class EDIExportDialog final : public QDialog {
+    Q_OBJECT
+public:
+    // form_values: the form view's current ClaimData; patient: its patient record; patients:
+    // every patient (read from the store when empty). Every argument may be absent.
+    explicit EDIExportDialog(QWidget* parent = nullptr, const Json& form_values = Json::object(),
+                             const Json& patient = Json::object(), Settings* settings = nullptr,
+                             Database* database = nullptr, const Json& patients = Json::array());
+
+    Json _build_claim_dict(const Json& form_values) const;
+    EDI837PGenerator _get_generator() const;
+    std::string _generate_edi() const;
+    void _show_preview(bool readable);
+    void _show_validation(const std::string& edi_content);
+    void _export();
+
+    // The seven identity fields, in the order of the "edi" section.
+    QLineEdit* identity_field(const char* key) const;
+    QCheckBox* current_claim_only() const { return m_current_only; }
+    QCheckBox* validate_after_export() const { return m_validate_after; }
+    QCheckBox* show_readable_preview() const { return m_show_readable; }
+    QTabWidget* tabs() const { return m_tabs; }
+    QTextEdit* preview_area() const { return m_preview; }
+    QTextEdit* validation_area() const { return m_validation; }
+
+private:
+    void build_ui();
+    void _load_settings();
+    void _save_settings();
+    Json identities() const;
+    // The claims of a batch export, translated, with the form values of the first one.
+    Json batch_claims(Json* first_form_values) const;
+
+    Json m_form_values;
+    Json m_patient;
+    Settings* m_settings;
+    Database* m_database;
+    Json m_patients;
+
+    QLineEdit* m_sender_id = nullptr;
+    QLineEdit* m_sender_name = nullptr;
+    QLineEdit* m_sender_tax_id = nullptr;
+    QLineEdit* m_sender_npi = nullptr;
+    QLineEdit* m_sender_taxonomy = nullptr;
+    QLineEdit* m_receiver_id = nullptr;
+    QLineEdit* m_receiver_name = nullptr;
+    QCheckBox* m_current_only = nullptr;
+    QCheckBox* m_validate_after = nullptr;
+    QCheckBox* m_show_readable = nullptr;
+    QTabWidget* m_tabs = nullptr;
+    QTextEdit* m_preview = nullptr;
+    QTextEdit* m_validation = nullptr;
+};

@@ -1,0 +1,129 @@
+#include "widgets/form/DateCalendarDialog.h"
+
+#include "widgets/form/FormStyles.h"
+#include "widgets/common/Styles.h"
+
+#include <QAbstractItemView>
+#include <QCalendarWidget>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+DateCalendarDialog::DateCalendarDialog(const QString& current_text, QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Select Date"));
+    setModal(true);
+    setMinimumSize(350, 320);
+    setStyleSheet(QStringLiteral("QDialog { background: white; }"));
+
+    m_calendar = new QCalendarWidget(this);
+    m_calendar->setGridVisible(true);
+    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    m_calendar->setStyleSheet(FormStyles::calendar());
+    const QDate typed = date_from_text(current_text);
+    m_calendar->setSelectedDate(typed.isValid() ? typed : QDate::currentDate());
+    // The arrows, the month menu and the year field turn the page and mark the same day on it,
+    // but the calendar would still answer the day of the old page: keep the two together.
+    connect(m_calendar, &QCalendarWidget::currentPageChanged, this, [this](int year, int month) {
+        const QDate page(year, month, 1);
+        const int day = std::min(m_calendar->selectedDate().day(), page.daysInMonth());
+        m_calendar->setSelectedDate(page.addDays(day - 1));
+    });
+
+    // Enter typed into the calendar's year field only finishes the year; the clerk goes on to
+    // pick the day.
+    m_year_edit = m_calendar->findChild<QSpinBox*>(QStringLiteral("qt_calendar_yearedit"));
+    if (m_year_edit)
+        m_year_edit->installEventFilter(this);
+
+    Styles::RedButton look;
+    look.bold = true;
+    look.padding = QStringLiteral("8px 20px");
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    auto* select = new QPushButton(QStringLiteral("Select"), this);
+    for (QPushButton* button : {cancel, select}) {
+        button->setStyleSheet(Styles::red_gradient_button(look));
+        Styles::add_shadow(button, 10, 2, 2, 160);
+    }
+    // Enter elsewhere in the dialog takes the date (Qt would otherwise make the first button,
+    // "Cancel", the default).
+    select->setDefault(true);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(select, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_calendar, &QCalendarWidget::activated, this, &QDialog::accept);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cancel);
+    buttons->addWidget(select);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_calendar);
+    layout->addLayout(buttons);
+}
+
+bool DateCalendarDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_year_edit && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // Leaving the field turns the page to the typed year; the day grid takes the focus.
+            if (auto* days = m_calendar->findChild<QAbstractItemView*>(QStringLiteral("qt_calendar_calendarview")))
+                days->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+QDate DateCalendarDialog::selected_date() const
+{
+    return m_calendar->selectedDate();
+}
+
+QDate DateCalendarDialog::date_from_text(const QString& text)
+{
+    QString digits = text;
+    digits.remove(QLatin1Char(' ')).remove(QLatin1Char('/')).remove(QLatin1Char('-'));
+    if (digits.size() < 8)
+        return QDate();
+    bool month_ok = false, day_ok = false, year_ok = false;
+    const int month = digits.mid(0, 2).toInt(&month_ok);
+    const int day = digits.mid(2, 2).toInt(&day_ok);
+    const int year = digits.mid(4, 4).toInt(&year_ok);
+    if (!month_ok || !day_ok || !year_ok)
+        return QDate();
+    return QDate(year, month, day); // invalid for an impossible date
+}
+
+QString DateCalendarDialog::spaced_text(const QString& field_id, const QDate& date)
+{
+    const QString id = field_id.toLower();
+    const QString mm = date.toString(QStringLiteral("MM"));
+    const QString dd = date.toString(QStringLiteral("dd"));
+    const QString yy = QString::number(date.year() % 100).rightJustified(2, QLatin1Char('0'));
+    // Leading blanks, then the gaps after the month and after the day, per printed box.
+    auto spaced = [&](int lead, int after_month, int after_day) {
+        return QString(lead, QLatin1Char(' ')) + mm + QString(after_month, QLatin1Char(' ')) + dd
+            + QString(after_day, QLatin1Char(' ')) + yy;
+    };
+    auto has = [&id](const char* part) { return id.contains(QLatin1String(part)); };
+
+    if (has("_3_") && has("birth"))
+        return spaced(2, 6, 7);
+    if (has("_9b_") && has("date"))
+        return spaced(2, 5, 7);
+    if (has("_11a_") && has("date"))
+        return spaced(2, 5, 8);
+    if (has("_14_") || has("_15_"))
+        return spaced(0, 6, 7);
+    if (has("_16_") || has("_18_"))
+        return spaced(1, 5, 8);
+    return spaced(3, 5, 5); // Box 24A service dates
+}

@@ -1,0 +1,1098 @@
+#include "widgets/form/PDFFormView.h"
+
+#include "widgets/form/CodeCompleter.h"
+#include "widgets/form/DateCalendarDialog.h"
+#include "widgets/form/FormCheckBox.h"
+#include "widgets/form/FormLineEdit.h"
+#include "widgets/form/FormStyles.h"
+#include "widgets/form/FormTabOrder.h"
+#include "widgets/common/Styles.h"
+#include "widgets/common/UserDialogs.h"
+#include "form/FormFieldExtractor.h"
+#include "form/HeaderCarrierFields.h"
+#include "form/MupdfDocument.h"
+#include "store/Database.h"
+#include "store/Settings.h"
+
+#include <QColor>
+#include <QFileInfo>
+#include <QFont>
+#include <QFrame>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsView>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSet>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+const char* const kFieldIdProperty = "field_id";
+const char* const kDateProperty = "is_date_field";
+const char* const kDoubleClickCalendarProperty = "calendar_on_double_click";
+const char* const kFieldListCacheSuffix = "_v5";
+constexpr int kLoadedZoom = 75;
+
+void print_line(const QString& text)
+{
+    std::printf("%s\n", text.toLocal8Bit().constData());
+    std::fflush(stdout);
+}
+
+QString qs(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+bool has(const QString& lower_id, const char* part)
+{
+    return lower_id.contains(QLatin1String(part));
+}
+
+bool has_any(const QString& lower_id, std::initializer_list<const char*> parts)
+{
+    for (const char* part : parts)
+        if (has(lower_id, part))
+            return true;
+    return false;
+}
+
+// A member as text: strings as they are, null or missing as empty, anything else as JSON.
+QString text_of(const Json& value)
+{
+    if (value.is_null())
+        return QString();
+    if (value.is_string())
+        return qs(value.get<std::string>());
+    return qs(value.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+QString member_text(const Json& record, const char* key)
+{
+    if (!record.is_object())
+        return QString();
+    const auto it = record.find(key);
+    return it == record.end() ? QString() : text_of(*it);
+}
+
+// Check boxes are checked by any non-empty text; other stored kinds by their truth.
+bool is_checked_value(const Json& value)
+{
+    if (value.is_string())
+        return !value.get<std::string>().empty();
+    if (value.is_boolean())
+        return value.get<bool>();
+    if (value.is_number())
+        return value.get<double>() != 0.0;
+    if (value.is_array() || value.is_object())
+        return !value.empty();
+    return false;
+}
+
+Json stored_value(const Json& data, const QString& field_id)
+{
+    if (!data.is_object())
+        return nullptr;
+    const auto it = data.find(field_id.toStdString());
+    return it == data.end() ? Json() : *it;
+}
+
+bool is_box21_cell(const QString& id)
+{
+    return has(id, "_21_") && (has(id, "dx") || has_any(id, {"_1a", "_1b", "_2a", "_2b", "_3a", "_3b", "_4a", "_4b"}));
+}
+
+bool is_calendar_date(const QString& id)
+{
+    return (has(id, "_3_") && has(id, "birth"))
+        || (has(id, "date") && has_any(id, {"_9b_", "_11a_", "_14_", "_15_", "_16_", "_18_"}));
+}
+
+bool is_service_to_date_line_1_or_2(const QString& id)
+{
+    return has(id, "_24a_") && has(id, "_to_") && has_any(id, {"_24a_1_", "_24a_2_"});
+}
+
+Qt::Alignment general_alignment(const QString& id)
+{
+    static const QRegularExpression box24_column(QStringLiteral("_24[bcdegh]_"));
+    // Box 21 first: its form ids also contain "_24e_" ("to_item_24e_by_line").
+    if (has(id, "_21_") && has_any(id, {"_1a", "_2a", "_3a", "_4a"}))
+        return Qt::AlignRight | Qt::AlignVCenter;
+    if (has(id, "_21_") && has_any(id, {"_1b", "_2b", "_3b", "_4b"}))
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    if (has(id, "_10_place") || (has(id, "phone") && has(id, "area") && has_any(id, {"_5_", "_7_", "_33_"}))
+        || box24_column.match(id).hasMatch())
+        return Qt::AlignCenter;
+    if (has(id, "_9b_") && has(id, "date"))
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    return Qt::AlignLeft | Qt::AlignVCenter; // QLineEdit's own default
+}
+
+// Box 24A service dates laid at fixed scene places (the "to" dates of lines 1 and 2 come from
+// the field list).
+struct ServiceDateInput {
+    const char* id;
+    int x, y;
+};
+const ServiceDateInput kServiceDateInputs[] = {
+    {"page1_0_24a_1_dates_of_service_from_mm_dd_yy", 37, 1345},
+    {"page1_0_24a_2_dates_of_service_from_mm_dd_yy", 37, 1405},
+    {"page1_0_24a_3_dates_of_service_from_mm_dd_yy", 37, 1465},
+    {"page1_0_24a_3_dates_of_service_to_mm_dd_yy", 194, 1465},
+    {"page1_0_24a_4_dates_of_service_from_mm_dd_yy", 37, 1525},
+    {"page1_0_24a_4_dates_of_service_to_mm_dd_yy", 194, 1525},
+    {"page1_0_24a_5_dates_of_service_from_mm_dd_yy", 37, 1585},
+    {"page1_0_24a_5_dates_of_service_to_mm_dd_yy", 194, 1585},
+    {"page1_0_24a_6_dates_of_service_from_mm_dd_yy", 37, 1645},
+    {"page1_0_24a_6_dates_of_service_to_mm_dd_yy", 194, 1645},
+};
+constexpr int kServiceDateWidth = 170;
+constexpr int kServiceDateHeight = 29;
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Construction and controls
+
+PDFFormView::PDFFormView(Database* database, Settings* settings, QWidget* parent)
+    : QWidget(parent), m_database(database), m_settings(settings)
+{
+    m_first_focus_timer = new QTimer(this);
+    m_first_focus_timer->setSingleShot(true);
+    m_first_focus_timer->setInterval(100);
+    connect(m_first_focus_timer, &QTimer::timeout, this, [this] {
+        if (!m_tab_order_widgets.isEmpty())
+            focus_input(m_tab_order_widgets.first(), Qt::OtherFocusReason);
+    });
+    build_controls();
+}
+
+PDFFormView::~PDFFormView() = default;
+
+void PDFFormView::build_controls()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(build_patient_bar());
+    layout->addWidget(build_tool_bar());
+
+    m_scene = new QGraphicsScene(this);
+    m_view = new QGraphicsView(m_scene, this);
+    m_view->setObjectName(QStringLiteral("formCanvas"));
+    m_view->setMinimumSize(300, 200);
+    m_view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_view->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    m_view->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    m_view->setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
+    m_view->setResizeAnchor(QGraphicsView::AnchorViewCenter);
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_view->setBackgroundBrush(QColor(0xe0, 0xe0, 0xe0));
+    m_view->setStyleSheet(FormStyles::canvas());
+    layout->addWidget(m_view, 1);
+}
+
+QWidget* PDFFormView::build_patient_bar()
+{
+    auto* bar = new QFrame(this);
+    bar->setObjectName(QStringLiteral("patientBar"));
+    bar->setFixedHeight(32);
+    bar->setStyleSheet(QStringLiteral(
+        "QFrame#patientBar { background: #e8e8e8; border: none; border-bottom: 1px solid #ccc; }"));
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(15, 0, 15, 0);
+    row->setSpacing(0);
+
+    m_form_patient_label = new QLabel(bar);
+    QFont label_font(QStringLiteral("Segoe UI"), 10);
+    label_font.setBold(true);
+    m_form_patient_label->setFont(label_font);
+    m_form_patient_label->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
+    m_form_patient_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    row->addWidget(m_form_patient_label);
+    row->addStretch(1);
+
+    auto* zoom_label = new QLabel(QStringLiteral("Zoom:"), bar);
+    zoom_label->setStyleSheet(
+        QStringLiteral("font-size: 12px; color: #555; font-weight: bold; background: transparent;"));
+    row->addWidget(zoom_label);
+    row->addSpacing(4);
+    auto make_zoom_button = [bar](const QString& text, const QString& tip) {
+        auto* button = new QPushButton(text, bar);
+        button->setObjectName(QStringLiteral("zoomButton"));
+        button->setFixedSize(24, 24);
+        button->setToolTip(tip);
+        button->setStyleSheet(FormStyles::zoom_button());
+        return button;
+    };
+    QPushButton* zoom_out = make_zoom_button(QString(QChar(0x2212)), QStringLiteral("Zoom Out"));
+    QPushButton* zoom_in = make_zoom_button(QStringLiteral("+"), QStringLiteral("Zoom In"));
+    row->addWidget(zoom_out);
+    row->addSpacing(4);
+    row->addWidget(zoom_in);
+    connect(zoom_out, &QPushButton::clicked, this, &PDFFormView::_zoom_out);
+    connect(zoom_in, &QPushButton::clicked, this, &PDFFormView::_zoom_in);
+    return bar;
+}
+
+QWidget* PDFFormView::build_tool_bar()
+{
+    auto* bar = new QFrame(this);
+    bar->setObjectName(QStringLiteral("formToolBar"));
+    bar->setFixedHeight(44);
+    bar->setStyleSheet(Styles::white_frame());
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(15, 8, 15, 8);
+    row->setSpacing(6);
+    row->addStretch(1);
+    auto add_button = [bar, row](const QString& text) {
+        auto* button = new QPushButton(text, bar);
+        button->setStyleSheet(Styles::red_gradient_button());
+        button->setCursor(Qt::PointingHandCursor);
+        Styles::add_shadow(button, 10, 3, 3, 160);
+        row->addWidget(button);
+        return button;
+    };
+    connect(add_button(QStringLiteral("Save as New Record")), &QPushButton::clicked, this,
+            &PDFFormView::_save_as_new);
+    connect(add_button(QStringLiteral("Update/Save Record")), &QPushButton::clicked, this,
+            &PDFFormView::_update_record);
+    connect(add_button(QStringLiteral("Save as Template")), &QPushButton::clicked, this,
+            &PDFFormView::_save_as_template);
+    m_print_button = add_button(QStringLiteral("Print"));
+    connect(m_print_button, &QPushButton::clicked, this, &PDFFormView::print_requested);
+    row->addStretch(1);
+    return bar;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Page rendering and the field list
+
+void PDFFormView::add_page_item(const CachedPage& page)
+{
+    QGraphicsPixmapItem* item = m_scene->addPixmap(page.pixmap);
+    item->setPos(0, 0);
+    item->setZValue(-1);
+    item->setTransformationMode(Qt::SmoothTransformation);
+    // The page is scaled once per zoom level and then blitted, so repainting stays cheap.
+    item->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+    m_scene->setSceneRect(0, 0, page.width, page.height);
+    QGraphicsRectItem* frame = m_scene->addRect(0, 0, page.width, page.height, QPen(QColor(0xAA, 0xAA, 0xAA), 1),
+                                                Qt::NoBrush);
+    frame->setZValue(0);
+}
+
+void PDFFormView::_render_pdf(const QString& pdf_path)
+{
+    if (!QFileInfo::exists(pdf_path)) {
+        print_line(QStringLiteral("PDF file not found: ") + pdf_path);
+        _render_white_background();
+        return;
+    }
+    const auto cached = m_page_cache.constFind(pdf_path);
+    if (cached != m_page_cache.constEnd()) {
+        add_page_item(*cached);
+        return;
+    }
+    std::string error;
+    std::unique_ptr<MupdfDocument> document = MupdfDocument::open(pdf_path, &error);
+    if (!document) {
+        print_line(QStringLiteral("Error rendering PDF: ") + qs(error));
+        _render_white_background();
+        return;
+    }
+    if (document->page_count() < 1)
+        return; // a document without pages leaves the scene without a page
+    const QImage image = document->render_page(0, static_cast<float>(kScale), &error);
+    if (image.isNull()) {
+        print_line(QStringLiteral("Error rendering PDF: ") + qs(error));
+        _render_white_background();
+        return;
+    }
+    CachedPage page{QPixmap::fromImage(image), image.width(), image.height()};
+    m_page_cache.insert(pdf_path, page);
+    add_page_item(page);
+}
+
+void PDFFormView::_render_white_background()
+{
+    QGraphicsRectItem* page = m_scene->addRect(0, 0, kPageWidth, kPageHeight, Qt::NoPen, QColor(0xFF, 0xFF, 0xFF));
+    page->setZValue(-1);
+    m_scene->setSceneRect(0, 0, kPageWidth, kPageHeight);
+    QGraphicsRectItem* frame =
+        m_scene->addRect(0, 0, kPageWidth, kPageHeight, QPen(QColor(0xCC, 0xCC, 0xCC), 1), Qt::NoBrush);
+    frame->setZValue(0);
+}
+
+std::vector<FieldDefinition> PDFFormView::_extract_fields_from_pdf(const QString& pdf_name)
+{
+    if (pdf_name.isEmpty() || !m_database)
+        return {};
+    const QString path = m_database->get_pdf_path(pdf_name);
+    if (!QFileInfo::exists(path)) {
+        print_line(QStringLiteral("PDF not found for field extraction: ") + path);
+        return {};
+    }
+    std::string error;
+    std::vector<FieldDefinition> extracted = FormFieldExtractor::extract(path, &error);
+    if (!error.empty())
+        print_line(QStringLiteral("Error extracting fields from PDF: ") + qs(error));
+    std::vector<FieldDefinition> fields;
+    fields.reserve(extracted.size());
+    for (FieldDefinition& field : extracted) {
+        const QString id = qs(field.id).toLower();
+        if (has(id, "carrier") || has(id, "mailing_address"))
+            continue;
+        fields.push_back(std::move(field));
+    }
+    return fields;
+}
+
+std::vector<FieldDefinition> PDFFormView::choose_field_list(const Json& patient)
+{
+    const QString pdf_name = member_text(patient, "pdfPath");
+    const QString key = pdf_name + QLatin1String(kFieldListCacheSuffix);
+    if (!pdf_name.isEmpty()) {
+        const auto cached = m_field_list_cache.find(key);
+        if (cached != m_field_list_cache.end())
+            return cached->second;
+    }
+    std::vector<FieldDefinition> fields = _extract_fields_from_pdf(pdf_name);
+    if (!fields.empty()) {
+        m_field_list_cache[key] = fields;
+        return fields;
+    }
+    if (patient.is_object() && patient.contains("fields"))
+        return FieldDefinition::list_from_json(patient["fields"]);
+    return {};
+}
+
+void PDFFormView::draw_table_field(const FieldDefinition& field)
+{
+    const Json& s = field.settings.is_object() ? field.settings : Json::object();
+    auto number = [&s](const char* key, double fallback) {
+        const auto it = s.find(key);
+        return it != s.end() && it->is_number() ? it->get<double>() : fallback;
+    };
+    auto text = [&s](const char* key, const QString& fallback) {
+        const auto it = s.find(key);
+        return it != s.end() && it->is_string() ? qs(it->get<std::string>()) : fallback;
+    };
+    auto split = [](const QString& list) {
+        QStringList parts;
+        for (const QString& part : list.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            parts << part.trimmed();
+        return parts;
+    };
+    const int rows = std::max(1, static_cast<int>(number("rows", 3)));
+    const int columns = std::max(1, static_cast<int>(number("columns", 3)));
+    const QStringList headers = split(text("headers", QString()));
+    const QStringList row_labels = split(text("row_labels", QString()));
+    const double header_height = headers.isEmpty() ? 0.0 : number("header_height", 25);
+    const double label_width = row_labels.isEmpty() ? 0.0 : number("row_label_width", 60);
+    const QColor border(text("border_color", QStringLiteral("#000000")));
+    const QColor header_bg(text("header_bg_color", QStringLiteral("#E0E0E0")));
+    const QColor cell_bg(text("background", QStringLiteral("#FFFFFF")));
+    QFont bold(QStringLiteral("Arial"), 10);
+    bold.setBold(true);
+
+    // Table geometry is stored in scene units.
+    const double x0 = field.x, y0 = field.y, w = field.width > 0 ? field.width : 100,
+                 h = field.height > 0 ? field.height : 20;
+    const double cell_w = (w - label_width) / columns;
+    const double cell_h = (h - header_height) / rows;
+    auto add_rect = [this, &border](double x, double y, double rw, double rh, const QColor& fill, qreal pen) {
+        QGraphicsRectItem* item = m_scene->addRect(x, y, rw, rh, QPen(border, pen), fill);
+        item->setZValue(1);
+    };
+    auto add_text = [this, &bold](const QString& value, double x, double y, double rw, double rh) {
+        QGraphicsSimpleTextItem* item = m_scene->addSimpleText(value, bold);
+        const QRectF bounds = item->boundingRect();
+        item->setPos(x + (rw - bounds.width()) / 2, y + (rh - bounds.height()) / 2);
+        item->setZValue(2);
+    };
+    if (header_height > 0 && label_width > 0)
+        add_rect(x0, y0, label_width, header_height, header_bg.darker(110), 1);
+    for (int c = 0; c < columns; ++c) {
+        const double cx = x0 + label_width + c * cell_w;
+        if (header_height > 0) {
+            add_rect(cx, y0, cell_w, header_height, header_bg, 1);
+            if (c < headers.size())
+                add_text(headers[c], cx, y0, cell_w, header_height);
+        }
+        for (int r = 0; r < rows; ++r)
+            add_rect(cx, y0 + header_height + r * cell_h, cell_w, cell_h, cell_bg, 1);
+    }
+    for (int r = 0; r < rows && label_width > 0; ++r) {
+        const double ry = y0 + header_height + r * cell_h;
+        add_rect(x0, ry, label_width, cell_h, header_bg, 1);
+        if (r < row_labels.size())
+            add_text(row_labels[r], x0, ry, label_width, cell_h);
+    }
+    add_rect(x0, y0, w, h, Qt::transparent, 2);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loading the form
+
+Json PDFFormView::blank_patient()
+{
+    return Json{{"id", kBlankPatientId}, {"name", ""}, {"pdfPath", kFormPdfName}, {"fields", Json::array()}};
+}
+
+bool PDFFormView::is_blank_form() const
+{
+    return !m_current_template.is_object() || member_text(m_current_template, "id") == QLatin1String(kBlankPatientId);
+}
+
+void PDFFormView::load_form(const Json& patient, const Json& record)
+{
+    m_current_template = patient.is_object() ? patient : Json();
+    m_current_record = record.is_object() ? record : Json();
+    m_field_widgets.clear();
+    m_tab_order_widgets.clear();
+    m_current_tab_index = 0;
+    m_scene->clear();
+
+    const std::vector<FieldDefinition> fields = choose_field_list(m_current_template);
+
+    const QString pdf_name = member_text(m_current_template, "pdfPath");
+    if (!pdf_name.isEmpty() && m_database)
+        _render_pdf(m_database->get_pdf_path(pdf_name));
+    else
+        _render_white_background();
+
+    Json data = Json::object();
+    if (m_current_record.is_object()) {
+        const auto it = m_current_record.find("data");
+        if (it != m_current_record.end() && it->is_object())
+            data = *it;
+    }
+
+    try {
+        m_completion_codes = Json::object();
+        if (m_database) {
+            Json procedures = m_database->get_custom_codes("CPT");
+            for (const Json& code : m_database->get_custom_codes("HCPCS"))
+                procedures.push_back(code);
+            m_completion_codes["CPT"] = procedures;
+            m_completion_codes["ICD10"] = m_database->get_custom_codes("ICD10");
+        }
+    } catch (const std::exception& e) {
+        print_line(QStringLiteral("Error setting up code completer: ") + QString::fromUtf8(e.what()));
+        m_completion_codes = Json::object();
+    }
+
+    const TextMetrics metrics = text_metrics();
+    for (const FieldDefinition& field : fields)
+        lay_field(field, data, metrics);
+    add_header_carrier_inputs(data, metrics);
+    add_service_date_inputs(data, metrics);
+
+    _install_focus_tracking();
+
+    m_zoom_level = kLoadedZoom;
+    _apply_zoom();
+    const QRectF rect = m_scene->sceneRect();
+    if (!rect.isEmpty())
+        m_view->centerOn(rect.width() / 2, 0);
+}
+
+PDFFormView::TextMetrics PDFFormView::text_metrics() const
+{
+    TextMetrics metrics;
+    QString family = QStringLiteral("Courier New");
+    double size = 11;
+    if (m_settings) {
+        const Json text_field = m_settings->get_field_settings("text_field");
+        if (text_field.is_object()) {
+            const auto stored_family = text_field.find("font_family");
+            if (stored_family != text_field.end() && stored_family->is_string()
+                && !stored_family->get<std::string>().empty())
+                family = qs(stored_family->get<std::string>());
+            const auto font_size = text_field.find("font_size");
+            if (font_size != text_field.end() && font_size->is_number())
+                size = font_size->get<double>();
+            else if (font_size != text_field.end() && font_size->is_string())
+                size = QString::fromStdString(font_size->get<std::string>()).toDouble();
+        }
+    }
+    metrics.font_families = QStringList{family, QStringLiteral("Courier"), QStringLiteral("monospace")};
+    metrics.font_px = std::max(1, static_cast<int>(size * kScale / 1.5));
+    return metrics;
+}
+
+QLineEdit* PDFFormView::make_text_input(FormLineEdit::Look look, const TextMetrics& metrics, int left_padding,
+                                        int right_padding)
+{
+    auto* input = new FormLineEdit(look, metrics.font_families, metrics.font_px);
+    input->setTextMargins(left_padding, 0, right_padding, 0);
+    return input;
+}
+
+void PDFFormView::make_date_input(QLineEdit* input, const QString& field_id, bool calendar_on_double_click)
+{
+    input->setProperty(kFieldIdProperty, field_id);
+    input->setProperty(kDateProperty, true);
+    input->setProperty(kDoubleClickCalendarProperty, calendar_on_double_click);
+    input->setCursor(Qt::PointingHandCursor);
+}
+
+void PDFFormView::place(QWidget* input, const QString& field_id, double x, double y)
+{
+    QGraphicsProxyWidget* proxy = m_scene->addWidget(input);
+    proxy->setZValue(10);
+    proxy->setPos(x, y);
+    m_field_widgets.emplace_back(field_id, input);
+}
+
+void PDFFormView::lay_field(const FieldDefinition& field, const Json& data, const TextMetrics& metrics)
+{
+    const QString field_id = qs(field.id);
+    const QString id = field_id.toLower();
+    if (has(id, "carrier") || has(id, "mailing_address"))
+        return;
+    if (field.type == "table") {
+        draw_table_field(field);
+        return;
+    }
+    if (has(id, "_24a_") && (has(id, "_from_") || (has(id, "_to_") && !has_any(id, {"_24a_1_", "_24a_2_"}))))
+        return; // replaced by the fixed service-date inputs
+
+    const double x = kScale * field.x;
+    double y = kScale * field.y;
+    // Stored field lists may lack a size: 100 by 20 points then.
+    const int w = static_cast<int>(kScale * (field.width > 0 ? field.width : 100));
+    const int h = static_cast<int>(kScale * (field.height > 0 ? field.height : 20));
+    const Json value = stored_value(data, field_id);
+
+    if (field.type == "checkbox") {
+        auto* box = new FormCheckBox(metrics.font_families.value(0), std::max(8, static_cast<int>(0.7 * h)));
+        box->setFixedSize(w, h);
+        box->setChecked(is_checked_value(value));
+        place(box, field_id, x, y);
+        return;
+    }
+
+    if (has(id, "dollar") || has(id, "_charges_d")) {
+        QLineEdit* input = make_text_input(FormLineEdit::Look::Money, metrics, 0, 2);
+        input->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        input->setFixedSize(w, h);
+        input->setText(text_of(value));
+        place(input, field_id, x, y);
+        return;
+    }
+
+    if (has(id, "cent") || has(id, "_charges_c")) {
+        QLineEdit* input = make_text_input(FormLineEdit::Look::Money, metrics, 2, 0);
+        input->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        input->setFixedSize(w, h);
+        input->setText(text_of(value));
+        place(input, field_id, x, y);
+        return;
+    }
+
+    if (is_service_to_date_line_1_or_2(id)) {
+        QLineEdit* input = make_text_input(FormLineEdit::Look::Date, metrics);
+        input->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        input->setFixedSize(w + 20, h);
+        input->setText(text_of(value));
+        make_date_input(input, field_id, false);
+        place(input, field_id, x - 10, y);
+        return;
+    }
+
+    QLineEdit* input = make_text_input(FormLineEdit::Look::General, metrics);
+    int width = w;
+    if (has(id, "_18_") && has(id, "date"))
+        width = w + 25;
+    else if (has(id, "_16_") && has(id, "date"))
+        width = w + 15;
+    input->setFixedSize(width, h);
+    input->setAlignment(general_alignment(id));
+    input->setText(text_of(value));
+    if (has(id, "_24d_") && has(id, "cpt_hcpcs"))
+        _add_code_completer(input, QStringLiteral("CPT"));
+    else if (is_box21_cell(id))
+        _add_code_completer(input, QStringLiteral("ICD10"));
+    if (is_calendar_date(id))
+        make_date_input(input, field_id, true);
+    if (has(id, "_3_") && has(id, "birth"))
+        y += 2;
+    place(input, field_id, x, y);
+}
+
+void PDFFormView::add_header_carrier_inputs(const Json& data, const TextMetrics& metrics)
+{
+    for (const HeaderCarrierField& carrier : HeaderCarrierFields::all()) {
+        const QString field_id = QLatin1String(carrier.form_id);
+        QLineEdit* input = make_text_input(FormLineEdit::Look::General, metrics);
+        input->setFixedSize(static_cast<int>(kScale * carrier.width), static_cast<int>(kScale * carrier.height));
+        input->setText(text_of(stored_value(data, field_id)));
+        place(input, field_id, kScale * carrier.x, kScale * carrier.y);
+    }
+}
+
+void PDFFormView::add_service_date_inputs(const Json& data, const TextMetrics& metrics)
+{
+    for (const ServiceDateInput& date : kServiceDateInputs) {
+        const QString field_id = QLatin1String(date.id);
+        QLineEdit* input = make_text_input(FormLineEdit::Look::Date, metrics);
+        input->setFixedSize(kServiceDateWidth, kServiceDateHeight);
+        input->setText(text_of(stored_value(data, field_id)));
+        make_date_input(input, field_id, true);
+        place(input, field_id, date.x, date.y);
+    }
+}
+
+void PDFFormView::_add_code_completer(QLineEdit* input, const QString& code_type)
+{
+    try {
+        const auto it = m_completion_codes.find(code_type.toStdString());
+        if (it == m_completion_codes.end())
+            return;
+        const QStringList entries = CodeCompleter::entries(*it);
+        if (entries.isEmpty())
+            return;
+        new CodeCompleter(entries, input);
+    } catch (const std::exception& e) {
+        print_line(QStringLiteral("Error setting up code completer: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Zoom
+
+void PDFFormView::_zoom_in()
+{
+    if (m_zoom_level < 200) {
+        m_zoom_level += 10;
+        _apply_zoom();
+    }
+}
+
+void PDFFormView::_zoom_out()
+{
+    if (m_zoom_level > 50) {
+        m_zoom_level -= 10;
+        _apply_zoom();
+    }
+}
+
+void PDFFormView::_apply_zoom()
+{
+    // Qt 5.15 folds high-quality antialiasing into Antialiasing (the old hint is a no-op).
+    m_view->resetTransform();
+    m_view->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    const double factor = m_zoom_level / 100.0;
+    m_view->scale(factor, factor);
+    m_view->viewport()->update();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Form data
+
+Json PDFFormView::_get_form_data() const
+{
+    Json data = Json::object();
+    for (const auto& [field_id, widget] : m_field_widgets) {
+        QString value;
+        if (auto* box = qobject_cast<FormCheckBox*>(widget))
+            value = box->value();
+        else if (auto* button = qobject_cast<QPushButton*>(widget); button && button->isCheckable())
+            value = button->isChecked() ? QStringLiteral("X") : QString();
+        else if (auto* input = qobject_cast<QLineEdit*>(widget))
+            value = input->text();
+        data[field_id.toStdString()] = value.toStdString();
+    }
+    return data;
+}
+
+void PDFFormView::set_field_value(const QString& field_id, const QString& value)
+{
+    auto put = [&value](QWidget* widget) {
+        if (auto* input = qobject_cast<QLineEdit*>(widget))
+            input->setText(value);
+        else if (auto* button = qobject_cast<QPushButton*>(widget))
+            button->setText(value);
+    };
+    for (const auto& [id, widget] : m_field_widgets) {
+        if (id == field_id) {
+            put(widget);
+            return;
+        }
+    }
+    auto normalised = [](const QString& id) {
+        QString text = id.toLower();
+        int start = 0;
+        while (start < text.size() && text[start] == QLatin1Char('_'))
+            ++start;
+        return text.mid(start);
+    };
+    const QString wanted = normalised(field_id);
+    for (const auto& [id, widget] : m_field_widgets) {
+        if (normalised(id).contains(wanted)) {
+            put(widget);
+            return;
+        }
+    }
+}
+
+QString PDFFormView::_get_patient_name_from_form() const
+{
+    const Json data = _get_form_data();
+    auto value_at = [&data](const std::string& key) {
+        const auto it = data.find(key);
+        return it == data.end() ? QString() : text_of(*it).trimmed();
+    };
+    static const char* const kNameKeys[] = {
+        "page1_0__2_patient_s_name",
+        "page1_0_2_patient_s_name",
+        "_2_patient_s_name",
+        "page1_0__2_patient_s_name_last_first_middle_initial",
+        "page1_0_2_patient_s_name_last_first_middle_initial",
+        "_2_patient_s_name_last_first_middle_initial",
+        "_2_patient_name",
+    };
+    for (const char* key : kNameKeys) {
+        const QString name = value_at(key);
+        if (!name.isEmpty())
+            return name;
+    }
+    auto first_containing = [&](std::initializer_list<const char*> parts) {
+        for (auto it = data.begin(); it != data.end(); ++it) {
+            const QString key = qs(it.key()).toLower();
+            bool all = true;
+            for (const char* part : parts)
+                all = all && has(key, part);
+            const QString name = text_of(it.value()).trimmed();
+            if (all && !name.isEmpty())
+                return name;
+        }
+        return QString();
+    };
+    QString name = first_containing({"_2_patient", "name"});
+    if (name.isEmpty())
+        name = first_containing({"patient", "name"});
+    return name;
+}
+
+QString PDFFormView::_get_next_record_name(const QString& base_name)
+{
+    QSet<QString> names;
+    if (m_database)
+        for (const Json& claim : m_database->get_records())
+            names.insert(member_text(claim, "name"));
+    if (!names.contains(base_name))
+        return base_name;
+    static const QRegularExpression numbered(QStringLiteral("^(.*?)\\s*\\(\\d+\\)$"));
+    QString base = base_name;
+    const QRegularExpressionMatch match = numbered.match(base);
+    if (match.hasMatch())
+        base = match.captured(1).trimmed();
+    for (int counter = 1;; ++counter) {
+        const QString candidate = QStringLiteral("%1 (%2)").arg(base).arg(counter);
+        if (!names.contains(candidate))
+            return candidate;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saving
+
+QString PDFFormView::to_json_text(const Json& value)
+{
+    return qs(value.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+std::string PDFFormView::current_patient_id() const
+{
+    return member_text(m_current_template, "id").toStdString();
+}
+
+void PDFFormView::_create_patient(const QString& name)
+{
+    Json patient = Json::object();
+    patient["name"] = name.toStdString();
+    patient["pdfPath"] = kFormPdfName;
+    patient["fields"] = Json::array();
+    if (m_database)
+        patient = m_database->add_template(patient);
+    m_current_template = patient;
+    m_current_record = Json();
+    emit template_saved(to_json_text(patient));
+}
+
+bool PDFFormView::ensure_patient_for_save()
+{
+    if (!is_blank_form())
+        return true;
+    const std::optional<QString> answer = UserDialogs::instance().text_input(
+        this, QStringLiteral("Create Patient"), QStringLiteral("Patient Name (Last, First MI):"), QString());
+    if (!answer || answer->trimmed().isEmpty())
+        return false;
+    _create_patient(answer->trimmed());
+    return true;
+}
+
+void PDFFormView::remember_saved_claim(const Json& claim)
+{
+    m_current_record = claim;
+    emit record_saved(to_json_text(claim));
+}
+
+void PDFFormView::add_claim_and_announce(Json claim, const QString& title, const QString& text)
+{
+    if (m_database)
+        claim = m_database->add_record(claim);
+    remember_saved_claim(claim);
+    UserDialogs::info(this, title, text);
+}
+
+void PDFFormView::_save_as_new()
+{
+    QString name = _get_patient_name_from_form();
+    if (is_blank_form()) {
+        if (name.isEmpty()) {
+            UserDialogs::warning(this, QStringLiteral("Patient Name Required"),
+                                 QStringLiteral("Please fill in the patient name in Box 2 before saving."));
+            return;
+        }
+        _create_patient(name);
+    }
+    const Json data = _get_form_data();
+    if (name.isEmpty()) {
+        const Json& source = m_current_record.is_object() ? m_current_record : m_current_template;
+        name = member_text(source, "name");
+        if (name.isEmpty())
+            name = QStringLiteral("New Claim");
+    }
+    const QString claim_name = _get_next_record_name(name);
+    Json claim = Json::object();
+    claim["name"] = claim_name.toStdString();
+    claim["templateId"] = current_patient_id();
+    claim["data"] = data;
+    add_claim_and_announce(claim, QStringLiteral("Saved"),
+                           QStringLiteral("Claim '%1' saved successfully!").arg(claim_name));
+}
+
+void PDFFormView::_update_record()
+{
+    if (!ensure_patient_for_save())
+        return;
+    const Json data = _get_form_data();
+    if (!m_current_record.is_object()) {
+        const int count = m_database ? m_database->get_record_count(current_patient_id()) : 0;
+        Json claim = Json::object();
+        claim["templateId"] = current_patient_id();
+        claim["name"] = QStringLiteral("Claim %1").arg(count + 1).toStdString();
+        claim["data"] = data;
+        add_claim_and_announce(claim, QStringLiteral("Saved"), QStringLiteral("Claim saved successfully!"));
+        return;
+    }
+
+    const std::string claim_id = member_text(m_current_record, "id").toStdString();
+    std::optional<Json> updated;
+    if (m_database && !claim_id.empty())
+        updated = m_database->update_record(claim_id, Json{{"data", data}});
+    if (!updated) {
+        // The open claim was deleted meanwhile (or never stored): keep the work as a new claim
+        // rather than reporting an update that wrote nothing.
+        QString base = member_text(m_current_record, "name");
+        if (base.isEmpty())
+            base = QStringLiteral("New Claim");
+        const QString claim_name = _get_next_record_name(base);
+        std::string patient_id = current_patient_id();
+        if (patient_id.empty())
+            patient_id = member_text(m_current_record, "templateId").toStdString();
+        Json claim = Json::object();
+        claim["name"] = claim_name.toStdString();
+        claim["templateId"] = patient_id;
+        claim["data"] = data;
+        add_claim_and_announce(
+            claim, QStringLiteral("Saved"),
+            QStringLiteral("The open claim no longer exists in the store.\nClaim '%1' saved as a new claim.")
+                .arg(claim_name));
+        return;
+    }
+    m_current_record["data"] = data;
+    if (!m_current_record.contains("templateId") && !is_blank_form() && !current_patient_id().empty())
+        m_current_record["templateId"] = current_patient_id();
+    remember_saved_claim(m_current_record);
+    UserDialogs::info(this, QStringLiteral("Updated"), QStringLiteral("Claim updated successfully!"));
+}
+
+void PDFFormView::_save_as_template()
+{
+    if (!ensure_patient_for_save())
+        return;
+    QString base;
+    if (m_current_record.is_object())
+        base = member_text(m_current_record, "name");
+    else
+        base = member_text(m_current_template, "name");
+    if (base.isEmpty())
+        base = QStringLiteral("Template");
+    const std::optional<QString> answer =
+        UserDialogs::instance().text_input(this, QStringLiteral("Save as Template"), QStringLiteral("Template Name:"),
+                                           QStringLiteral("Template - ") + base);
+    if (!answer || answer->isEmpty())
+        return;
+    Json claim = Json::object();
+    claim["name"] = answer->toStdString();
+    claim["templateId"] = current_patient_id();
+    claim["data"] = _get_form_data();
+    claim["is_template"] = true;
+    add_claim_and_announce(claim, QStringLiteral("Saved"),
+                           QStringLiteral("Template '%1' saved successfully!").arg(*answer));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Focus tracking, tab cycle and dates
+
+void PDFFormView::_install_focus_tracking()
+{
+    for (const auto& [field_id, widget] : m_field_widgets) {
+        if (!widget->property(kFieldIdProperty).isValid())
+            widget->setProperty(kFieldIdProperty, field_id);
+        widget->installEventFilter(this);
+    }
+    m_view->installEventFilter(this);
+    m_view->viewport()->installEventFilter(this);
+    _setup_tab_order();
+}
+
+void PDFFormView::_setup_tab_order()
+{
+    std::vector<QString> ids;
+    ids.reserve(m_field_widgets.size());
+    for (const auto& pair : m_field_widgets)
+        ids.push_back(pair.first);
+    m_tab_order_widgets.clear();
+    for (int index : FormTabOrder::order(ids))
+        m_tab_order_widgets.append(m_field_widgets[static_cast<size_t>(index)].second);
+    m_current_tab_index = 0;
+    if (!m_tab_order_widgets.isEmpty())
+        m_first_focus_timer->start();
+}
+
+void PDFFormView::focus_tab_index(int index)
+{
+    const int count = m_tab_order_widgets.size();
+    if (count == 0)
+        return;
+    m_current_tab_index = ((index % count) + count) % count;
+    QWidget* widget = m_tab_order_widgets[m_current_tab_index];
+    focus_input(widget, Qt::TabFocusReason);
+    _scroll_to_widget(widget);
+}
+
+void PDFFormView::focus_input(QWidget* widget, Qt::FocusReason reason)
+{
+    // An input inside the scene only receives keys while the canvas holds the keyboard focus.
+    if (!m_view->hasFocus())
+        m_view->setFocus(reason);
+    widget->setFocus(reason);
+}
+
+void PDFFormView::_tab_to_next()
+{
+    focus_tab_index(m_current_tab_index + 1);
+}
+
+void PDFFormView::_tab_to_prev()
+{
+    focus_tab_index(m_current_tab_index - 1);
+}
+
+void PDFFormView::_scroll_to_widget(QWidget* widget)
+{
+    if (!widget)
+        return;
+    if (QGraphicsProxyWidget* proxy = widget->graphicsProxyWidget())
+        m_view->ensureVisible(proxy, 50, 50);
+}
+
+bool PDFFormView::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            if (key == Qt::Key_Backtab)
+                _tab_to_prev();
+            else
+                _tab_to_next();
+            return true;
+        }
+        break;
+    }
+    case QEvent::FocusIn: {
+        const QVariant field_id = watched->property(kFieldIdProperty);
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (field_id.isValid() && widget) {
+            emit field_focused(field_id.toString(), widget);
+            const int index = m_tab_order_widgets.indexOf(widget);
+            if (index >= 0)
+                m_current_tab_index = index;
+        }
+        break;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        auto* input = qobject_cast<QLineEdit*>(watched);
+        if (input && input->property(kDateProperty).toBool()) {
+            if (event->type() == QEvent::MouseButtonPress)
+                _handle_date_click(static_cast<QMouseEvent*>(event), input);
+            else if (input->property(kDoubleClickCalendarProperty).toBool())
+                QTimer::singleShot(0, this, [this, guard = QPointer<QLineEdit>(input)] {
+                    if (guard)
+                        _show_simple_calendar(guard);
+                });
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PDFFormView::_handle_date_click(QMouseEvent*, QLineEdit* input)
+{
+    // The input handles the press itself first (placing the cursor); an empty date then opens
+    // the calendar once the press is over.
+    QTimer::singleShot(0, this, [this, guard = QPointer<QLineEdit>(input)] {
+        if (guard && guard->text().trimmed().isEmpty())
+            _show_simple_calendar(guard);
+    });
+}
+
+void PDFFormView::_show_simple_calendar(QLineEdit* input)
+{
+    if (!input)
+        return;
+    QPointer<QLineEdit> guard(input);
+    DateCalendarDialog dialog(input->text(), this);
+    if (dialog.exec() != QDialog::Accepted || !guard)
+        return;
+    const QString field_id = guard->property(kFieldIdProperty).toString();
+    guard->setText(DateCalendarDialog::spaced_text(field_id, dialog.selected_date()));
+}

@@ -1,0 +1,611 @@
+#include "widgets/main/MainWindow.h"
+
+#include "widgets/edi/EDIExportDialog.h"
+
+#include "widgets/billing/BillingPanel.h"
+#include "widgets/browser/DatabaseView.h"
+#include "common/LogoData.h"
+#include "widgets/form/PDFFormView.h"
+#include "widgets/main/PatientCreatedDialog.h"
+#include "widgets/common/Styles.h"
+#include "widgets/common/UserDialogs.h"
+#include "common/paths.h"
+#include "store/Database.h"
+#include "store/Settings.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace {
+
+constexpr int kHeaderHeight = 95;
+constexpr int kCollapsedPanelWidth = BillingPanel::kCollapsedWidth;
+constexpr int kRememberPanelAbove = BillingPanel::kCollapseThreshold;
+
+QString text_member(const Json& record, const char* key)
+{
+    if (!record.is_object())
+        return QString();
+    const auto it = record.find(key);
+    if (it == record.end() || !it->is_string())
+        return QString();
+    return QString::fromStdString(it->get<std::string>());
+}
+
+// Claims name their patient under templateId; imported ones may use template_id.
+QString patient_id_of(const Json& claim)
+{
+    const QString id = text_member(claim, "templateId");
+    return id.isEmpty() ? text_member(claim, "template_id") : id;
+}
+
+QString wordmark_html()
+{
+    return QStringLiteral("<span style=\"font-size:34px; color:#080808;\">Vera</span>"
+                          "<span style=\"font-size:34px; color:#780000;\">desk</span>"
+                          "<span style=\"font-size:34px; color:#989898;\"> Software</span>"
+                          "<span style=\"font-size:17px; color:#989898;\"> 1500</span>");
+}
+
+QPushButton* make_button(const QString& text, const QString& style, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setStyleSheet(style);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+} // namespace
+
+MainWindow::MainWindow(Database* database, Settings* settings, const QString& app_name, QWidget* parent)
+    : QMainWindow(parent)
+    , m_database(database)
+    , m_settings(settings)
+    , m_app_name(app_name)
+{
+    setWindowTitle(app_name);
+    setMinimumSize(1200, 800);
+    const QString icon_path = paths::ASSETS_DIR() + QStringLiteral("/app_icon_clean.png");
+    if (QFile::exists(icon_path))
+        setWindowIcon(QIcon(icon_path));
+
+    _setup_ui();
+    _setup_status_bar();
+    _connect_signals();
+    show_blank_form();
+}
+
+MainWindow::~MainWindow() = default;
+
+// ---------------------------------------------------------------------------------------------
+// Layout
+
+void MainWindow::_setup_ui()
+{
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    layout->addWidget(_create_header());
+
+    auto* line = new QFrame(central);
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("QFrame { background-color: #999999; border: none; }"));
+    layout->addWidget(line);
+
+    m_splitter = new QSplitter(Qt::Horizontal, central);
+    m_splitter->setHandleWidth(5);
+    m_splitter->setStyleSheet(Styles::main_splitter());
+
+    auto* left = new QWidget(m_splitter);
+    left->setMinimumWidth(400);
+    auto* left_layout = new QVBoxLayout(left);
+    left_layout->setContentsMargins(0, 0, 0, 0);
+    left_layout->setSpacing(0);
+    left_layout->addWidget(_create_nav_bar());
+
+    m_stack = new QStackedWidget(left);
+    m_database_view = new DatabaseView(m_database, m_stack);
+    m_form_view = new PDFFormView(m_database, m_settings, m_stack);
+    m_stack->addWidget(m_database_view);
+    m_stack->addWidget(m_form_view);
+    left_layout->addWidget(m_stack, 1);
+
+    m_billing_panel = new BillingPanel(m_splitter);
+    m_billing_panel->set_database(m_database);
+    m_billing_panel->set_settings(m_settings);
+    m_billing_panel->set_form_view(m_form_view);
+
+    m_splitter->addWidget(left);
+    m_splitter->addWidget(m_billing_panel);
+    m_splitter->setCollapsible(0, false);
+    m_splitter->setCollapsible(1, false);
+    // The form takes any extra width the maximised window adds; the panel keeps its size.
+    m_splitter->setStretchFactor(0, 1);
+    m_splitter->setStretchFactor(1, 0);
+    m_splitter->setSizes({1100, 500});
+    layout->addWidget(m_splitter, 1);
+
+    setCentralWidget(central);
+}
+
+QFrame* MainWindow::_create_header()
+{
+    auto* header = new QFrame(this);
+    header->setFixedHeight(kHeaderHeight);
+    header->setStyleSheet(Styles::white_frame());
+    auto* layout = new QHBoxLayout(header);
+    layout->setContentsMargins(20, 6, 20, 6);
+    layout->setSpacing(0);
+
+    const QImage logo = logo_image();
+    if (!logo.isNull()) {
+        auto* logo_label = new QLabel(header);
+        logo_label->setPixmap(QPixmap::fromImage(logo.scaledToHeight(58, Qt::SmoothTransformation)));
+        logo_label->setStyleSheet(QStringLiteral("QLabel { background: transparent; }"));
+        layout->addWidget(logo_label, 0, Qt::AlignVCenter);
+        layout->addSpacing(15);
+    }
+
+    auto* wordmark = new QLabel(header);
+    wordmark->setTextFormat(Qt::RichText);
+    wordmark->setText(wordmark_html());
+    wordmark->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    wordmark->setStyleSheet(QStringLiteral("QLabel { font-family: \"Liberation Sans\", Arial, sans-serif;"
+                                           " font-weight: normal; padding-top: 4px; background: transparent; }"));
+    layout->addWidget(wordmark, 0, Qt::AlignVCenter);
+    layout->addStretch();
+
+    auto* groups = new QWidget(header);
+    groups->setFixedHeight(36);
+    auto* groups_layout = new QHBoxLayout(groups);
+    groups_layout->setContentsMargins(0, 0, 0, 0);
+    groups_layout->setSpacing(0);
+    groups_layout->addWidget(_create_header_form_group());
+    groups_layout->addWidget(_create_header_database_group());
+    layout->addWidget(groups, 0, Qt::AlignVCenter);
+    return header;
+}
+
+QWidget* MainWindow::_create_header_form_group()
+{
+    m_header_form_group = new QWidget(this);
+    auto* layout = new QHBoxLayout(m_header_form_group);
+    layout->setContentsMargins(0, 0, 10, 0);
+    layout->setSpacing(6);
+
+    Styles::RedButton edi_look;
+    edi_look.padding = QStringLiteral("6px 4px"); // the label fills the fixed 120 px
+    m_edi_button = make_button(QStringLiteral("ANSI X12 837P"), Styles::red_gradient_button(edi_look),
+                               m_header_form_group);
+    m_edi_button->setFixedWidth(120);
+    Styles::add_shadow(m_edi_button, 8, 2, 2, 160);
+    layout->addWidget(m_edi_button);
+
+    m_form_setup_button = make_button(QStringLiteral("Form Setup"), Styles::white_button(), m_header_form_group);
+    m_form_setup_button->setFixedWidth(110);
+    Styles::add_shadow(m_form_setup_button, 8, 2, 2, 160);
+    layout->addWidget(m_form_setup_button);
+    return m_header_form_group;
+}
+
+QWidget* MainWindow::_create_header_database_group()
+{
+    m_header_database_group = new QWidget(this);
+    auto* layout = new QHBoxLayout(m_header_database_group);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+
+    m_import_export_button =
+        make_button(QStringLiteral("Import/Export Database"), Styles::link_button(), m_header_database_group);
+    layout->addWidget(m_import_export_button);
+    auto* separator = new QLabel(QStringLiteral("|"), m_header_database_group);
+    separator->setStyleSheet(Styles::link_separator());
+    layout->addWidget(separator);
+    m_backup_button = make_button(QStringLiteral("Backup Data"), Styles::link_button(), m_header_database_group);
+    layout->addWidget(m_backup_button);
+    m_header_database_group->hide();
+    return m_header_database_group;
+}
+
+QFrame* MainWindow::_create_nav_bar()
+{
+    auto* bar = new QFrame(this);
+    bar->setFixedHeight(kHeaderHeight);
+    bar->setStyleSheet(Styles::white_frame());
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(20, 12, 20, 12);
+    layout->setSpacing(0);
+
+    auto* slot = new QWidget(bar);
+    slot->setFixedWidth(120);
+    auto* slot_layout = new QHBoxLayout(slot);
+    slot_layout->setContentsMargins(0, 0, 10, 0);
+    m_new_patient_button = make_button(QStringLiteral("New Patient"), Styles::pink_button(), slot);
+    Styles::add_shadow(m_new_patient_button, 12, 3, 3, 180);
+    slot_layout->addWidget(m_new_patient_button);
+    layout->addWidget(slot);
+    layout->addStretch();
+
+    m_back_button = make_button(QStringLiteral("\u25C0"), Styles::nav_arrow_button(), bar);
+    m_back_button->setFixedSize(56, 56);
+    Styles::add_shadow(m_back_button, 12, 3, 3, 180);
+    layout->addWidget(m_back_button);
+    layout->addSpacing(30);
+
+    m_form_tab = _create_page_tab(QStringLiteral("1"), QStringLiteral("Create New Record"), 180);
+    m_form_tab_number = m_form_tab->findChild<QLabel*>(QStringLiteral("pageTabNumber"));
+    m_form_tab_label = m_form_tab->findChild<QLabel*>(QStringLiteral("pageTabLabel"));
+    layout->addWidget(m_form_tab);
+    layout->addSpacing(60);
+
+    m_database_tab = _create_page_tab(QStringLiteral("2"), QStringLiteral("Database"), 140);
+    m_database_tab_number = m_database_tab->findChild<QLabel*>(QStringLiteral("pageTabNumber"));
+    m_database_tab_label = m_database_tab->findChild<QLabel*>(QStringLiteral("pageTabLabel"));
+    layout->addWidget(m_database_tab);
+    layout->addSpacing(30);
+
+    m_forward_button = make_button(QStringLiteral("\u25B6"), Styles::nav_arrow_button(), bar);
+    m_forward_button->setFixedSize(56, 56);
+    Styles::add_shadow(m_forward_button, 12, 3, 3, 180);
+    layout->addWidget(m_forward_button);
+    layout->addStretch();
+
+    m_scrub_button = make_button(QStringLiteral("Scrub Claim"), Styles::pink_button(), bar);
+    m_scrub_button->setFixedWidth(120);
+    Styles::add_shadow(m_scrub_button, 12, 3, 3, 180);
+    layout->addWidget(m_scrub_button);
+    return bar;
+}
+
+QFrame* MainWindow::_create_page_tab(const QString& number, const QString& label, int width)
+{
+    auto* tab = new QFrame(this);
+    tab->setFixedWidth(width);
+    tab->setCursor(Qt::PointingHandCursor);
+    auto* layout = new QVBoxLayout(tab);
+    layout->setContentsMargins(10, 0, 10, 0);
+    layout->setSpacing(2);
+
+    auto* number_label = new QLabel(number, tab);
+    number_label->setObjectName(QStringLiteral("pageTabNumber"));
+    number_label->setFont(QFont(QStringLiteral("Segoe UI"), 24));
+    number_label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(number_label);
+
+    auto* text_label = new QLabel(label, tab);
+    text_label->setObjectName(QStringLiteral("pageTabLabel"));
+    text_label->setFont(QFont(QStringLiteral("Segoe UI"), 14));
+    text_label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(text_label);
+
+    tab->installEventFilter(this);
+    return tab;
+}
+
+void MainWindow::_setup_status_bar()
+{
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->showMessage(QStringLiteral("Ready"));
+}
+
+void MainWindow::_connect_signals()
+{
+    connect(m_new_patient_button, &QPushButton::clicked, this, &MainWindow::_on_new_patient);
+    connect(m_back_button, &QPushButton::clicked, this, &MainWindow::_nav_to_form);
+    connect(m_forward_button, &QPushButton::clicked, this, &MainWindow::_nav_to_database);
+    connect(m_scrub_button, &QPushButton::clicked, this, &MainWindow::_run_claim_scrubber);
+    connect(m_edi_button, &QPushButton::clicked, this, &MainWindow::_open_837p_dialog);
+    connect(m_form_setup_button, &QPushButton::clicked, this, &MainWindow::_open_form_setup);
+    connect(m_import_export_button, &QPushButton::clicked, m_database_view,
+            &DatabaseView::_show_import_export_dialog);
+    connect(m_backup_button, &QPushButton::clicked, m_database_view, &DatabaseView::_backup_data);
+
+    connect(m_database_view, &DatabaseView::patient_created, this, [this] { m_new_patient_pending = true; });
+    connect(m_database_view, &DatabaseView::new_record_requested, this,
+            [this](const QString& patient) { new_claim(DatabaseView::record_from_payload(patient)); });
+    connect(m_database_view, &DatabaseView::record_selected, this,
+            [this](const QString& claim) { open_claim(DatabaseView::record_from_payload(claim)); });
+
+    connect(m_form_view, &PDFFormView::record_saved, this,
+            [this](const QString& claim) { on_claim_saved(DatabaseView::record_from_payload(claim)); });
+    connect(m_form_view, &PDFFormView::field_focused, this, &MainWindow::_relay_field_focus);
+    // A patient created by saving the blank form is named on the form at once.
+    connect(m_form_view, &PDFFormView::template_saved, this, [this](const QString& patient) {
+        const Json record = DatabaseView::record_from_payload(patient);
+        m_form_view->form_patient_label()->setText(QStringLiteral("Patient: ") +
+                                                   DatabaseView::_clean_display_name(text_member(record, "name")));
+    });
+    connect(m_form_view, &PDFFormView::print_requested, this, &MainWindow::_open_print_dialog);
+
+    connect(m_billing_panel, &BillingPanel::panel_collapsed, this, &MainWindow::_on_panel_collapsed);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Page switching
+
+int MainWindow::current_page() const
+{
+    return m_stack->currentWidget() == m_form_view ? kFormPage : kDatabasePage;
+}
+
+bool MainWindow::form_buttons_shown() const { return !m_header_form_group->isHidden(); }
+bool MainWindow::database_links_shown() const { return !m_header_database_group->isHidden(); }
+
+void MainWindow::_set_page_highlight(int page)
+{
+    const bool form = page == kFormPage;
+    m_form_tab_number->setStyleSheet(Styles::page_tab_number(form));
+    m_form_tab_label->setStyleSheet(Styles::page_tab_label(form));
+    m_database_tab_number->setStyleSheet(Styles::page_tab_number(!form));
+    m_database_tab_label->setStyleSheet(Styles::page_tab_label(!form));
+    m_header_form_group->setVisible(form);
+    m_header_database_group->setVisible(!form);
+    m_highlighted_page = page;
+}
+
+// A modal dialog or a second switch may run before the layout settles; this pass makes the
+// highlight match whatever page is current by then.
+void MainWindow::_schedule_highlight_resync()
+{
+    QTimer::singleShot(kHighlightResyncMs, this, [this] { _set_page_highlight(current_page()); });
+}
+
+void MainWindow::show_blank_form()
+{
+    _schedule_highlight_resync();
+    m_form_view->load_form(PDFFormView::blank_patient());
+    m_form_view->set_startup_mode();
+    m_form_view->form_patient_label()->clear();
+    m_stack->setCurrentWidget(m_form_view);
+    statusBar()->showMessage(QStringLiteral("CMS-1500 Form Ready"));
+    _set_page_highlight(kFormPage);
+}
+
+void MainWindow::show_pdf_form(const Json& patient, const Json& claim, const Json& initial_values,
+                               bool announce_new_patient)
+{
+    _schedule_highlight_resync();
+    const bool has_initial_values = initial_values.is_object() && !initial_values.empty();
+    if (has_initial_values && claim.is_null()) {
+        // Typing done on the blank start-up form is kept: only the patient is attached.
+        if (m_form_view->is_blank_form() && !m_form_view->field_widgets().empty())
+            m_form_view->set_current_template(patient);
+        else
+            m_form_view->load_form(patient);
+        for (const auto& [field_id, value] : initial_values.items())
+            m_form_view->set_field_value(QString::fromStdString(field_id),
+                                         value.is_string() ? QString::fromStdString(value.get<std::string>())
+                                                           : QString());
+    } else {
+        m_form_view->load_form(patient, claim);
+    }
+
+    m_stack->setCurrentWidget(m_form_view);
+    const QString name = text_member(patient, "name");
+    statusBar()->showMessage(QStringLiteral("Editing: ") + (name.isEmpty() ? QStringLiteral("Unknown") : name));
+    _set_page_highlight(kFormPage);
+
+    if (announce_new_patient)
+        _show_patient_created_notice();
+}
+
+void MainWindow::show_database_view()
+{
+    _schedule_highlight_resync();
+    if (!m_last_saved_record.is_null()) {
+        const Json saved = std::exchange(m_last_saved_record, Json());
+        const QString patient_id = patient_id_of(saved);
+        const QString claim_id = text_member(saved, "id");
+        if (!patient_id.isEmpty() && !claim_id.isEmpty()) {
+            // Expands the patient, marks the claim active and highlighted, sets the scroll
+            // targets, refreshes and scrolls to it once the page has been laid out.
+            m_database_view->show_saved_claim(patient_id, claim_id);
+        } else {
+            m_database_view->refresh();
+        }
+        m_stack->setCurrentWidget(m_database_view);
+    } else {
+        const QString active_id = m_database_view->active_record_id();
+        if (!active_id.isEmpty() && m_database) {
+            for (const auto& claim : m_database->get_records()) {
+                if (text_member(claim, "id") == active_id) {
+                    m_database_view->set_expanded_template_id(patient_id_of(claim));
+                    break;
+                }
+            }
+        }
+        m_database_view->refresh();
+        m_stack->setCurrentWidget(m_database_view);
+    }
+    statusBar()->showMessage(QStringLiteral("Database View"));
+    _set_page_highlight(kDatabasePage);
+}
+
+void MainWindow::_nav_to_form()
+{
+    if (current_page() == kFormPage) {
+        _set_page_highlight(kFormPage);
+    } else if (!m_form_view->current_template().is_null()) {
+        m_stack->setCurrentWidget(m_form_view);
+        _set_page_highlight(kFormPage);
+    } else {
+        show_blank_form();
+    }
+}
+
+void MainWindow::_nav_to_database()
+{
+    show_database_view();
+    _set_page_highlight(kDatabasePage);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (watched == m_form_tab) {
+            _nav_to_form();
+            return true;
+        }
+        if (watched == m_database_tab) {
+            _nav_to_database();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Claims and patients
+
+void MainWindow::_on_new_patient()
+{
+    show_blank_form();
+    m_form_view->form_patient_label()->clear();
+    m_database_view->set_active_record_id(QString());
+    m_database_view->set_expanded_template_id(QString());
+    m_new_patient_pending = false;
+    m_database_view->create_new_patient();
+}
+
+void MainWindow::new_claim(const Json& patient)
+{
+    const bool announce = std::exchange(m_new_patient_pending, false);
+    m_database_view->set_active_record_id(QString());
+    const QString display_name = DatabaseView::_clean_display_name(text_member(patient, "name"));
+    m_form_view->form_patient_label()->setText(QStringLiteral("Patient: ") + display_name);
+    Json initial = Json::object();
+    initial["_2_patient_s_name"] = display_name.toStdString();
+    show_pdf_form(patient, nullptr, initial, announce);
+}
+
+void MainWindow::open_claim(const Json& claim)
+{
+    Json current = claim;
+    const QString claim_id = text_member(claim, "id");
+    if (m_database && !claim_id.isEmpty()) {
+        if (auto stored = m_database->get_record(claim_id.toStdString()))
+            current = *stored;
+    }
+
+    std::optional<Json> patient;
+    const QString patient_id = patient_id_of(current);
+    if (m_database && !patient_id.isEmpty())
+        patient = m_database->get_template(patient_id.toStdString());
+    if (!patient) {
+        UserDialogs::warning(this, QStringLiteral("Error"), QStringLiteral("Patient not found for this claim"));
+        return;
+    }
+
+    m_database_view->set_active_record_id(text_member(current, "id"));
+    m_database_view->set_expanded_template_id(patient_id);
+    m_form_view->form_patient_label()->setText(QStringLiteral("Patient: ") +
+                                               DatabaseView::_clean_display_name(text_member(*patient, "name")));
+    show_pdf_form(*patient, current);
+}
+
+void MainWindow::on_claim_saved(const Json& claim)
+{
+    m_last_saved_record = claim;
+    m_database_view->set_active_record_id(text_member(claim, "id"));
+    const QString patient_id = patient_id_of(claim);
+    if (!patient_id.isEmpty())
+        m_database_view->set_expanded_template_id(patient_id);
+    statusBar()->showMessage(QStringLiteral("Claim '") + text_member(claim, "name") + QStringLiteral("' saved"));
+}
+
+void MainWindow::_show_patient_created_notice()
+{
+    // Opened window-modal without a nested event loop; it deletes itself when closed.
+    auto* notice = new PatientCreatedDialog(this);
+    notice->setAttribute(Qt::WA_DeleteOnClose);
+    notice->open();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Billing panel and focus relay
+
+void MainWindow::_on_panel_collapsed(bool collapsed)
+{
+    QList<int> sizes = m_splitter->sizes();
+    if (sizes.size() < 2)
+        return;
+    if (collapsed) {
+        if (sizes[1] > kRememberPanelAbove)
+            m_last_panel_width = sizes[1];
+        m_splitter->setSizes({sizes[0] + sizes[1] - kCollapsedPanelWidth, kCollapsedPanelWidth});
+    } else {
+        const int total = sizes[0] + sizes[1];
+        m_splitter->setSizes({total - m_last_panel_width, m_last_panel_width});
+    }
+}
+
+void MainWindow::_relay_field_focus(const QString& field_id, QWidget* widget)
+{
+    QVariantMap info;
+    info.insert(QStringLiteral("widget"), QVariant::fromValue(static_cast<QObject*>(widget)));
+    m_billing_panel->on_field_focused(field_id, info);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Buttons whose dialogs are not part of this build yet. Each says so in the status bar rather
+// than pretending to work.
+
+void MainWindow::_run_claim_scrubber()
+{
+    statusBar()->showMessage(QStringLiteral("Claim scrubber is not available in this build"), 5000);
+}
+
+void MainWindow::_open_837p_dialog()
+{
+    // The dialog receives the form's current claim data and patient; a failure while
+    // gathering either leaves it empty and the dialog opens all the same.
+    Json claim_data = Json::object();
+    Json patient = Json::object();
+    try {
+        claim_data = m_form_view->_get_form_data();
+    } catch (const std::exception&) {
+        claim_data = Json::object();
+    }
+    try {
+        if (m_form_view->current_template().is_object())
+            patient = m_form_view->current_template();
+    } catch (const std::exception&) {
+        patient = Json::object();
+    }
+    EDIExportDialog dialog(this, claim_data, patient, m_settings, m_database);
+    dialog.exec();
+}
+
+void MainWindow::_open_form_setup()
+{
+    statusBar()->showMessage(QStringLiteral("Form Setup is not available in this build"), 5000);
+}
+
+void MainWindow::_open_print_dialog()
+{
+    statusBar()->showMessage(QStringLiteral("Printing is not available in this build"), 5000);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (m_settings)
+        m_settings->save();
+    event->accept();
+}
