@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+#include <vector>
+
+class CliArgs;
+
+// What a subcommand writes to: its results to out, its errors to err.
+struct CliIo {
+    QTextStream& out;
+    QTextStream& err;
+};
+
+// One subcommand of veradesk-cli. Each lives in its own file and registers itself with a
+// static CliRegistration, so adding a command touches no other file.
+struct CliCommand {
+    const char* name;
+    const char* usage;   // the arguments after the name, as --help shows them
+    const char* summary; // one line
+    int (*run)(CliArgs& args, CliIo& io);
+};
+
+class CliRegistry final {
+public:
+    static void add(const CliCommand& command);
+    // Sorted by name.
+    static std::vector<CliCommand> all();
+    static const CliCommand* find(const QString& name);
+};
+
+struct CliRegistration {
+    explicit CliRegistration(const CliCommand& command) { CliRegistry::add(command); }
+};
