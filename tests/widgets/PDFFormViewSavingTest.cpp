@@ -23,6 +23,7 @@ public:
     QString save_file_name(QWidget*, const QString&, const QString&, const QString&, QString*) override { return {}; }
     QString existing_directory(QWidget*, const QString&, const QString&) override { return {}; }
     std::optional<int> choose(QWidget*, const QString&, const QString&, const QStringList&) override { return {}; }
+    std::optional<QString> pick_color(QWidget*, const QString&, const QString&) override { return {}; }
 };
 
 Json parse(const QSignalSpy& spy, int index = -1)

@@ -23,6 +23,7 @@ public:
     std::deque<std::optional<QString>> texts;
     std::deque<QString> files;
     std::deque<std::optional<int>> choices;
+    std::deque<std::optional<QString>> colors;
     QList<Shown> shown;       // every message and question, in order
     QStringList asked_titles; // titles of questions and prompts
 
@@ -54,6 +55,12 @@ public:
     {
         asked_titles << title;
         return pop(choices, std::optional<int>());
+    }
+
+    std::optional<QString> pick_color(QWidget*, const QString& title, const QString&) override
+    {
+        asked_titles << title;
+        return pop(colors, std::optional<QString>());
     }
 
     bool saw(const QString& title) const

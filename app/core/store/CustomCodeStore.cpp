@@ -8,6 +8,7 @@
 #include <QUuid>
 
 #include <cmath>
+#include <unordered_set>
 
 namespace {
 
@@ -41,25 +42,32 @@ bool type_matches(const Json& code, const std::string& wanted_upper)
     return wanted_upper.empty() || upper(text_of(code, "type")) == wanted_upper;
 }
 
-// An import entry's fee: a number, or text that reads as one. Missing, null or blank text is
-// no fee (0.0). Absent for anything else.
+// The fees a code can carry: what the setup dialog's fee field can show and edit.
+constexpr double kLargestFee = 99999.99;
+
+std::optional<double> fee_in_range(double fee)
+{
+    return std::isfinite(fee) && fee >= 0.0 && fee <= kLargestFee ? std::optional<double>(fee) : std::nullopt;
+}
+
+// An import entry's fee: a number, or text that reads as one ("$" and "," allowed), from 0 to
+// 99,999.99. Missing, null or blank text is no fee (0.0). Absent for anything else.
 std::optional<double> fee_of(const Json& entry)
 {
     const auto found = entry.find("fee");
     if (found == entry.end() || found->is_null())
         return 0.0;
-    if (found->is_number()) {
-        const double fee = found->get<double>();
-        return std::isfinite(fee) ? std::optional<double>(fee) : std::nullopt;
-    }
+    if (found->is_number())
+        return fee_in_range(found->get<double>());
     if (!found->is_string())
         return std::nullopt;
-    const QString text = QString::fromStdString(found->get<std::string>()).trimmed();
+    QString text = QString::fromStdString(found->get<std::string>()).trimmed();
+    text.remove(QLatin1Char('$')).remove(QLatin1Char(','));
     if (text.isEmpty())
         return 0.0;
     bool ok = false;
     const double fee = text.toDouble(&ok);
-    return ok && std::isfinite(fee) ? std::optional<double>(fee) : std::nullopt;
+    return ok ? fee_in_range(fee) : std::nullopt;
 }
 
 } // namespace
@@ -166,6 +174,11 @@ int CustomCodeStore::import_custom_codes(const Json& entries, std::string* error
     if (error)
         error->clear();
     int added = 0;
+    // Codes already held, as "TYPE\ncode": one look-up per entry keeps an import of 100,000
+    // rows linear.
+    std::unordered_set<std::string> held;
+    for (const Json& stored : m_codes)
+        held.insert(text_of(stored, "type") + '\n' + text_of(stored, "code"));
     if (entries.is_array()) {
         for (const Json& entry : entries) {
             if (!entry.is_object() || !has_text_or_number(entry, "code") || !has_text_or_number(entry, "description"))
@@ -176,11 +189,8 @@ int CustomCodeStore::import_custom_codes(const Json& entries, std::string* error
                 type = "CPT";
             const std::string code_upper = trimmed(upper(code)); // stored codes are trimmed too
             const std::string type_upper = upper(type);
-            bool duplicate = false;
-            for (const Json& stored : m_codes)
-                duplicate = duplicate
-                    || (text_of(stored, "code") == code_upper && text_of(stored, "type") == type_upper);
-            if (duplicate)
+            const std::string key = type_upper + '\n' + code_upper;
+            if (held.count(key))
                 continue;
             const auto fee = fee_of(entry);
             if (!fee) {
@@ -189,6 +199,7 @@ int CustomCodeStore::import_custom_codes(const Json& entries, std::string* error
                 break;
             }
             m_codes.push_back(make_code(code, text_of(entry, "description"), type, text_of(entry, "category"), *fee));
+            held.insert(key);
             ++added;
         }
     }

@@ -1,5 +1,6 @@
 #include "widgets/common/QtUserDialogs.h"
 
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -86,4 +87,12 @@ std::optional<int> QtUserDialogs::choose(QWidget* parent, const QString& title, 
     if (index < 0)
         return std::nullopt;
     return index;
+}
+
+std::optional<QString> QtUserDialogs::pick_color(QWidget* parent, const QString& title, const QString& initial)
+{
+    const QColor colour = QColorDialog::getColor(QColor(initial), parent, title, QColorDialog::DontUseNativeDialog);
+    if (!colour.isValid())
+        return std::nullopt;
+    return colour.name();
 }

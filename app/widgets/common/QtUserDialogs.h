@@ -2,7 +2,7 @@
 
 #include "widgets/common/UserDialogs.h"
 
-// The real dialogs: QMessageBox, QInputDialog and QFileDialog.
+// The real dialogs: QMessageBox, QInputDialog, QFileDialog and QColorDialog.
 class QtUserDialogs final : public UserDialogs {
 public:
     void message(QWidget* parent, Icon icon, const QString& title, const QString& text) override;
@@ -16,4 +16,5 @@ public:
     QString existing_directory(QWidget* parent, const QString& caption, const QString& dir) override;
     std::optional<int> choose(QWidget* parent, const QString& title, const QString& text,
                               const QStringList& options) override;
+    std::optional<QString> pick_color(QWidget* parent, const QString& title, const QString& initial) override;
 };

@@ -203,6 +203,27 @@ QString dark_panel_table()
         " QScrollBar::add-page, QScrollBar::sub-page { background: none; }");
 }
 
+QString setup_red_button()
+{
+    RedButton options;
+    options.font_px = 12;
+    options.bold = true;
+    options.border = QStringLiteral("1px solid #2d0000");
+    options.padding = QStringLiteral("8px 16px");
+    return red_gradient_button(options);
+}
+
+QString setup_heading()
+{
+    return QStringLiteral("QLabel { font-family: Arial; font-size: 16pt; font-weight: bold; color: #8B0000;"
+                          " margin-bottom: 10px; }");
+}
+
+QString color_swatch(const QString& colour)
+{
+    return QStringLiteral("QPushButton { background-color: %1; border: 1px solid #999; }").arg(colour);
+}
+
 void add_shadow(QWidget* widget, qreal blur_radius, qreal dx, qreal dy, int alpha)
 {
     auto* shadow = new QGraphicsDropShadowEffect(widget);

@@ -57,6 +57,12 @@ QString dark_panel_button();
 QString dark_panel_combo();
 QString dark_panel_table();
 
+// Setup dialog: its red push buttons (12 px bold, #2d0000 border, 8 x 16 padding), its
+// heading, and a colour swatch of the colour chooser framed by a 1 px #999 border.
+QString setup_red_button();
+QString setup_heading();
+QString color_swatch(const QString& colour);
+
 // A black drop shadow under a widget (owned by the widget).
 void add_shadow(QWidget* widget, qreal blur_radius, qreal dx, qreal dy, int alpha);
 

@@ -31,6 +31,9 @@ public:
     // A choice among items (for example the import/export chooser); absent when cancelled.
     virtual std::optional<int> choose(QWidget* parent, const QString& title, const QString& text,
                                       const QStringList& options) = 0;
+    // The toolkit's own colour dialog (not the platform's), starting at `initial`; the chosen
+    // colour's name ("#rrggbb", lower case), absent when cancelled or not valid.
+    virtual std::optional<QString> pick_color(QWidget* parent, const QString& title, const QString& initial) = 0;
 
     // The installed implementation (QtUserDialogs until another is installed).
     static UserDialogs& instance();

@@ -31,7 +31,13 @@ void FormCheckBox::paintEvent(QPaintEvent*)
     }
     painter.setPen(Qt::black);
     painter.setFont(font());
-    painter.drawText(rect(), Qt::AlignCenter, text());
+    painter.drawText(rect(), Qt::AlignCenter, isChecked() ? m_mark : QString());
+}
+
+void FormCheckBox::set_mark(const QString& mark)
+{
+    m_mark = mark.isEmpty() ? QStringLiteral("X") : mark;
+    update();
 }
 
 void FormCheckBox::enterEvent(QEvent* event)

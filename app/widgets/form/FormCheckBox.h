@@ -9,6 +9,10 @@ class FormCheckBox final : public QPushButton {
 public:
     FormCheckBox(const QString& font_family, int font_px, QWidget* parent = nullptr);
     QString value() const { return isChecked() ? QStringLiteral("X") : QString(); }
+    // What a checked box draws on screen ("X" unless the user chose another mark); the value
+    // stays "X".
+    void set_mark(const QString& mark);
+    QString mark() const { return m_mark; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -17,4 +21,5 @@ protected:
 
 private:
     bool m_hover = false;
+    QString m_mark = QStringLiteral("X");
 };

@@ -24,6 +24,18 @@ FormLineEdit::FormLineEdit(Look look, const QStringList& font_families, int font
     setPalette(colours);
 }
 
+void FormLineEdit::set_text_style(const QColor& colour, bool bold, bool italic)
+{
+    QFont styled = font();
+    styled.setBold(bold);
+    styled.setItalic(italic);
+    setFont(styled);
+    QPalette colours = palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        colours.setColor(group, QPalette::Text, colour.isValid() ? colour : QColor(Qt::black));
+    setPalette(colours);
+}
+
 QColor FormLineEdit::focus_background(Look look)
 {
     switch (look) {

@@ -19,6 +19,9 @@ public:
     // font_families: the family first, then its fallbacks.
     FormLineEdit(Look look, const QStringList& font_families, int font_px, QWidget* parent = nullptr);
 
+    // The user's text colour, bold and italic (black and plain unless set).
+    void set_text_style(const QColor& colour, bool bold, bool italic);
+
     Look look() const { return m_look; }
     QColor current_background() const;
 

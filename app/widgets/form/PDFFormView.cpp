@@ -19,6 +19,7 @@
 #include <QFont>
 #include <QFrame>
 #include <QGraphicsPixmapItem>
+#include <QCompleter>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
@@ -44,6 +45,8 @@ namespace {
 
 const char* const kFieldIdProperty = "field_id";
 const char* const kDateProperty = "is_date_field";
+// The code list an input completes from ("CPT" or "ICD10").
+const char* const kCompletionTypeProperty = "completion_type";
 const char* const kDoubleClickCalendarProperty = "calendar_on_double_click";
 const char* const kFieldListCacheSuffix = "_v5";
 constexpr int kLoadedZoom = 75;
@@ -486,19 +489,7 @@ void PDFFormView::load_form(const Json& patient, const Json& record)
             data = *it;
     }
 
-    try {
-        m_completion_codes = Json::object();
-        if (m_database) {
-            Json procedures = m_database->get_custom_codes("CPT");
-            for (const Json& code : m_database->get_custom_codes("HCPCS"))
-                procedures.push_back(code);
-            m_completion_codes["CPT"] = procedures;
-            m_completion_codes["ICD10"] = m_database->get_custom_codes("ICD10");
-        }
-    } catch (const std::exception& e) {
-        print_line(QStringLiteral("Error setting up code completer: ") + QString::fromUtf8(e.what()));
-        m_completion_codes = Json::object();
-    }
+    load_completion_codes();
 
     const TextMetrics metrics = text_metrics();
     for (const FieldDefinition& field : fields)
@@ -518,24 +509,12 @@ void PDFFormView::load_form(const Json& patient, const Json& record)
 PDFFormView::TextMetrics PDFFormView::text_metrics() const
 {
     TextMetrics metrics;
-    QString family = QStringLiteral("Courier New");
-    double size = 11;
-    if (m_settings) {
-        const Json text_field = m_settings->get_field_settings("text_field");
-        if (text_field.is_object()) {
-            const auto stored_family = text_field.find("font_family");
-            if (stored_family != text_field.end() && stored_family->is_string()
-                && !stored_family->get<std::string>().empty())
-                family = qs(stored_family->get<std::string>());
-            const auto font_size = text_field.find("font_size");
-            if (font_size != text_field.end() && font_size->is_number())
-                size = font_size->get<double>();
-            else if (font_size != text_field.end() && font_size->is_string())
-                size = QString::fromStdString(font_size->get<std::string>()).toDouble();
-        }
-    }
-    metrics.font_families = QStringList{family, QStringLiteral("Courier"), QStringLiteral("monospace")};
-    metrics.font_px = std::max(1, static_cast<int>(size * kScale / 1.5));
+    if (m_settings)
+        metrics.look = FormFieldLook::from_settings(m_settings->get_field_settings("text_field"),
+                                                    m_settings->get_field_settings("checkbox"));
+    metrics.font_families =
+        QStringList{metrics.look.font_family, QStringLiteral("Courier"), QStringLiteral("monospace")};
+    metrics.font_px = metrics.look.font_px(kScale);
     return metrics;
 }
 
@@ -543,6 +522,7 @@ QLineEdit* PDFFormView::make_text_input(FormLineEdit::Look look, const TextMetri
                                         int right_padding)
 {
     auto* input = new FormLineEdit(look, metrics.font_families, metrics.font_px);
+    input->set_text_style(QColor(metrics.look.font_color), metrics.look.bold, metrics.look.italic);
     input->setTextMargins(left_padding, 0, right_padding, 0);
     return input;
 }
@@ -585,6 +565,7 @@ void PDFFormView::lay_field(const FieldDefinition& field, const Json& data, cons
 
     if (field.type == "checkbox") {
         auto* box = new FormCheckBox(metrics.font_families.value(0), std::max(8, static_cast<int>(0.7 * h)));
+        box->set_mark(metrics.look.check_mark);
         box->setFixedSize(w, h);
         box->setChecked(is_checked_value(value));
         place(box, field_id, x, y);
@@ -662,8 +643,41 @@ void PDFFormView::add_service_date_inputs(const Json& data, const TextMetrics& m
     }
 }
 
+void PDFFormView::load_completion_codes()
+{
+    try {
+        m_completion_codes = Json::object();
+        if (m_database) {
+            Json procedures = m_database->get_custom_codes("CPT");
+            for (const Json& code : m_database->get_custom_codes("HCPCS"))
+                procedures.push_back(code);
+            m_completion_codes["CPT"] = procedures;
+            m_completion_codes["ICD10"] = m_database->get_custom_codes("ICD10");
+        }
+    } catch (const std::exception& e) {
+        print_line(QStringLiteral("Error setting up code completer: ") + QString::fromUtf8(e.what()));
+        m_completion_codes = Json::object();
+    }
+}
+
+void PDFFormView::refresh_code_completion()
+{
+    load_completion_codes();
+    for (const auto& [field_id, widget] : m_field_widgets) {
+        auto* input = qobject_cast<QLineEdit*>(widget);
+        if (!input || !input->property(kCompletionTypeProperty).isValid())
+            continue;
+        if (QCompleter* old = input->completer()) {
+            input->setCompleter(nullptr);
+            old->deleteLater();
+        }
+        _add_code_completer(input, input->property(kCompletionTypeProperty).toString());
+    }
+}
+
 void PDFFormView::_add_code_completer(QLineEdit* input, const QString& code_type)
 {
+    input->setProperty(kCompletionTypeProperty, code_type);
     try {
         const auto it = m_completion_codes.find(code_type.toStdString());
         if (it == m_completion_codes.end())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Json.h"
+#include "form/FormFieldLook.h"
 #include "form/FieldDefinition.h"
 #include "widgets/form/FormLineEdit.h"
 
@@ -51,6 +52,9 @@ public:
     // renders the page (cached after the first time), lays the inputs, fills them from the
     // claim's data, installs the tab cycle, zoom 75 % and shows the top of the page.
     void load_form(const Json& patient, const Json& record = nullptr);
+    // Takes the practice's code lists again for the open form's code inputs (after they
+    // changed in the setup dialog), without reloading the form.
+    void refresh_code_completion();
 
     // The open patient (null when none), and the claim being edited (null for a new claim).
     const Json& current_template() const { return m_current_template; }
@@ -123,6 +127,7 @@ protected:
 
 private:
     struct TextMetrics {
+        FormFieldLook look;
         QStringList font_families; // the family, then its fallbacks
         int font_px = 20;
     };
@@ -153,6 +158,7 @@ private:
                                int right_padding = 0);
     void make_date_input(QLineEdit* input, const QString& field_id, bool calendar_on_double_click);
     void place(QWidget* input, const QString& field_id, double x, double y);
+    void load_completion_codes();
     void _add_code_completer(QLineEdit* input, const QString& code_type);
     void _handle_date_click(QMouseEvent* event, QLineEdit* input);
 

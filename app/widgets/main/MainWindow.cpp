@@ -7,6 +7,7 @@
 #include "common/LogoData.h"
 #include "widgets/form/PDFFormView.h"
 #include "widgets/main/PatientCreatedDialog.h"
+#include "widgets/setup/FormSetupDialog.h"
 #include "widgets/common/Styles.h"
 #include "widgets/common/UserDialogs.h"
 #include "common/paths.h"
@@ -593,7 +594,11 @@ void MainWindow::_open_837p_dialog()
 
 void MainWindow::_open_form_setup()
 {
-    statusBar()->showMessage(QStringLiteral("Form Setup is not available in this build"), 5000);
+    FormSetupDialog dialog(m_database, m_settings, this);
+    dialog.exec();
+    // Codes added or changed in the dialog are offered by the open form at once; the field
+    // defaults take effect when the form loads next.
+    m_form_view->refresh_code_completion();
 }
 
 void MainWindow::_open_print_dialog()
