@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QGraphicsDropShadowEffect>
+#include <QPushButton>
 #include <QWidget>
 
 namespace Styles {
@@ -217,6 +218,14 @@ QString setup_heading()
 {
     return QStringLiteral("QLabel { font-family: Arial; font-size: 16pt; font-weight: bold; color: #8B0000;"
                           " margin-bottom: 10px; }");
+}
+
+QPushButton* make_setup_button(const QString& text)
+{
+    auto* button = new QPushButton(text);
+    button->setStyleSheet(setup_red_button());
+    add_shadow(button, 12, 3, 3, 180);
+    return button;
 }
 
 QString color_swatch(const QString& colour)

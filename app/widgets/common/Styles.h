@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QPushButton;
 class QWidget;
 
 // Every long style sheet of the application, each defined once under a name. The look is
@@ -62,6 +63,8 @@ QString dark_panel_table();
 QString setup_red_button();
 QString setup_heading();
 QString color_swatch(const QString& colour);
+// A push button of the setup dialog: its red style and drop shadow.
+QPushButton* make_setup_button(const QString& text);
 
 // A black drop shadow under a widget (owned by the widget).
 void add_shadow(QWidget* widget, qreal blur_radius, qreal dx, qreal dy, int alpha);

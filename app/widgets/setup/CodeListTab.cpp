@@ -26,14 +26,6 @@ std::string std_text(const QString& text)
     return text.toStdString();
 }
 
-QPushButton* red_button(const QString& text)
-{
-    auto* button = new QPushButton(text);
-    button->setStyleSheet(Styles::setup_red_button());
-    Styles::add_shadow(button, 12, 3, 3, 180);
-    return button;
-}
-
 } // namespace
 
 CodeListTab::CodeListTab(Database* database, const QString& type, QWidget* parent)
@@ -101,14 +93,14 @@ void CodeListTab::build_form(QWidget* form)
     layout->addWidget(group);
 
     auto* buttons = new QHBoxLayout;
-    auto* add = red_button(QStringLiteral("Add New"));
-    auto* update = red_button(QStringLiteral("Update"));
-    auto* remove = red_button(QStringLiteral("Delete"));
+    auto* add = Styles::make_setup_button(QStringLiteral("Add New"));
+    auto* update = Styles::make_setup_button(QStringLiteral("Update"));
+    auto* remove = Styles::make_setup_button(QStringLiteral("Delete"));
     buttons->addWidget(add);
     buttons->addWidget(update);
     buttons->addWidget(remove);
     layout->addLayout(buttons);
-    auto* clear = red_button(QStringLiteral("Clear Form"));
+    auto* clear = Styles::make_setup_button(QStringLiteral("Clear Form"));
     layout->addWidget(clear);
     layout->addStretch();
 

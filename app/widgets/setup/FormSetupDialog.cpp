@@ -20,14 +20,6 @@
 
 namespace {
 
-QPushButton* red_button(const QString& text)
-{
-    auto* button = new QPushButton(text);
-    button->setStyleSheet(Styles::setup_red_button());
-    Styles::add_shadow(button, 12, 3, 3, 180);
-    return button;
-}
-
 bool write_export(const QString& path, const std::string& text, QString* error)
 {
     QSaveFile file(path);
@@ -79,10 +71,10 @@ FormSetupDialog::FormSetupDialog(Database* database, Settings* settings, QWidget
 void FormSetupDialog::build_buttons()
 {
     auto* row = new QHBoxLayout;
-    auto* import_button = red_button(QStringLiteral("Import Codes..."));
-    auto* export_button = red_button(QStringLiteral("Export Codes..."));
-    auto* reset_button = red_button(QStringLiteral("Reset Defaults"));
-    auto* save_button = red_button(QStringLiteral("Save && Close"));
+    auto* import_button = Styles::make_setup_button(QStringLiteral("Import Codes..."));
+    auto* export_button = Styles::make_setup_button(QStringLiteral("Export Codes..."));
+    auto* reset_button = Styles::make_setup_button(QStringLiteral("Reset Defaults"));
+    auto* save_button = Styles::make_setup_button(QStringLiteral("Save && Close"));
     save_button->setDefault(true);
     row->addWidget(import_button);
     row->addWidget(export_button);
