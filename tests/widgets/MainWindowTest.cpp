@@ -50,11 +50,11 @@ struct Fixture {
 
     Json add_patient(const std::string& name)
     {
-        return db->add_template(Json{{"name", name}, {"pdfPath", "CMS1500_form.pdf"}, {"fields", Json::array()}});
+        return db->add_template(Json{{"name", name}, {"pdfPath", "CMS1500_form.pdf"}, {"fields", Json::array()}}).value;
     }
     Json add_claim(const Json& patient, const std::string& name, const char* patient_key = "templateId")
     {
-        return db->add_record(Json{{"name", name}, {patient_key, id_of(patient)}, {"data", Json::object()}});
+        return db->add_record(Json{{"name", name}, {patient_key, id_of(patient)}, {"data", Json::object()}}).value;
     }
     QString status() const { return window->statusBar()->currentMessage(); }
     void click_tab(int page) { QTest::mouseClick(window->page_tab(page), Qt::LeftButton); }

@@ -159,7 +159,7 @@ void Database::migrate_pdf_paths()
         }
     }
     if (changed)
-        save_templates();
+        (void)save_templates(); // a failure is printed; the migration is done again next start
 }
 
 void Database::reload_templates()
@@ -198,12 +198,12 @@ const std::vector<std::size_t>& Database::claim_positions_of(const std::string& 
     return it == m_claims_by_patient.end() ? none : it->second;
 }
 
-bool Database::save_templates()
+WriteResult Database::save_templates()
 {
     return m_patients_file->write(m_templates);
 }
 
-bool Database::save_records()
+WriteResult Database::save_records()
 {
     return m_claims_file->write(m_records);
 }
@@ -224,7 +224,7 @@ std::optional<Json> Database::get_template(const std::string& id) const
     return std::nullopt;
 }
 
-Json Database::add_template(Json patient)
+Saved<Json> Database::add_template(Json patient)
 {
     if (!patient.is_object())
         patient = Json::object();
@@ -234,11 +234,11 @@ Json Database::add_template(Json patient)
     patient["createdAt"] = now;
     patient["updatedAt"] = now;
     m_templates.push_back(patient);
-    save_templates();
-    return patient;
+    WriteResult written = save_templates();
+    return {std::move(patient), std::move(written)};
 }
 
-bool Database::delete_template(const std::string& id)
+WriteResult Database::delete_template(const std::string& id)
 {
     auto& patients = m_templates;
     for (auto it = patients.begin(); it != patients.end();)
@@ -247,9 +247,10 @@ bool Database::delete_template(const std::string& id)
     for (auto it = claims.begin(); it != claims.end();)
         it = belongs_to(*it, id) ? claims.erase(it) : it + 1;
     m_claim_index_valid = false;
-    save_templates();
-    save_records();
-    return true;
+    WriteResult written = save_templates();
+    if (!written)
+        return written;
+    return save_records();
 }
 
 // ---- claims
@@ -289,7 +290,7 @@ std::optional<Json> Database::get_record(const std::string& id)
     return std::nullopt;
 }
 
-Json Database::add_record(Json record)
+Saved<Json> Database::add_record(Json record)
 {
     if (!record.is_object())
         record = Json::object();
@@ -300,11 +301,11 @@ Json Database::add_record(Json record)
     record["updatedAt"] = now;
     m_records.push_back(record);
     m_claim_index_valid = false;
-    save_records();
-    return record;
+    WriteResult written = save_records();
+    return {std::move(record), std::move(written)};
 }
 
-std::optional<Json> Database::update_record(const std::string& id, const Json& members)
+Saved<std::optional<Json>> Database::update_record(const std::string& id, const Json& members)
 {
     for (auto& claim : m_records) {
         if (!text_equals(claim, "id", id))
@@ -314,20 +315,19 @@ std::optional<Json> Database::update_record(const std::string& id, const Json& m
                 claim[it.key()] = it.value();
         m_claim_index_valid = false;
         claim["updatedAt"] = TimeStamp::now_iso();
-        save_records();
-        return claim;
+        WriteResult written = save_records();
+        return {claim, std::move(written)};
     }
-    return std::nullopt;
+    return {std::nullopt, WriteResult::success()};
 }
 
-bool Database::delete_record(const std::string& id)
+WriteResult Database::delete_record(const std::string& id)
 {
     auto& claims = m_records;
     for (auto it = claims.begin(); it != claims.end();)
         it = text_equals(*it, "id", id) ? claims.erase(it) : it + 1;
     m_claim_index_valid = false;
-    save_records();
-    return true;
+    return save_records();
 }
 
 // ---- form PDFs
@@ -400,18 +400,18 @@ Json Database::get_custom_codes(const std::string& type) const
     return const_cast<Database*>(this)->custom_code_store().get_custom_codes(type);
 }
 
-Json Database::add_custom_code(const std::string& code, const std::string& description, const std::string& type,
+Saved<Json> Database::add_custom_code(const std::string& code, const std::string& description, const std::string& type,
                                const std::string& category, double fee)
 {
     return custom_code_store().add_custom_code(code, description, type, category, fee);
 }
 
-std::optional<Json> Database::update_custom_code(const std::string& id, const Json& members)
+Saved<std::optional<Json>> Database::update_custom_code(const std::string& id, const Json& members)
 {
     return custom_code_store().update_custom_code(id, members);
 }
 
-bool Database::delete_custom_code(const std::string& id)
+Saved<bool> Database::delete_custom_code(const std::string& id)
 {
     return custom_code_store().delete_custom_code(id);
 }
@@ -421,7 +421,7 @@ Json Database::search_custom_codes(const std::string& query, const std::string& 
     return const_cast<Database*>(this)->custom_code_store().search_custom_codes(query, type);
 }
 
-int Database::import_custom_codes(const Json& entries, std::string* error)
+Saved<int> Database::import_custom_codes(const Json& entries, std::string* error)
 {
     return custom_code_store().import_custom_codes(entries, error);
 }
