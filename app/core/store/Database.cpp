@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QUuid>
 
 #include <iostream>
@@ -19,7 +18,6 @@
 namespace {
 
 const char* const kFormPdf = "CMS1500_form.pdf";
-const char* const kLockFile = ".veradesk.lock";
 
 std::string local(const QString& path)
 {
@@ -81,18 +79,19 @@ Database::Database(const QString& data_dir)
     m_codes_file = std::make_unique<JsonFile>(dir.filePath(QStringLiteral("custom_codes.json")), JsonFile::Kind::List);
 
     // Two writers on one folder would lose each other's claims: the second one only reads.
-    m_lock = std::make_unique<QLockFile>(dir.filePath(QLatin1String(kLockFile)));
-    m_lock->setStaleLockTime(0);
-    if (!m_lock->tryLock(0)) {
-        m_locked_elsewhere = true;
-        const QString reason = QStringLiteral("the data folder is in use by another process");
+    m_lock = std::make_unique<FolderLock>(m_data_dir);
+    const FolderLock::Outcome access = m_lock->acquire();
+    if (!m_lock->held()) {
+        const QString reason = access.status == FolderLock::Status::InUse
+            ? QStringLiteral("the data folder is in use by another process")
+            : QStringLiteral("the data folder cannot be written: ") + QString::fromStdString(access.reason);
         for (JsonFile* file : {m_patients_file.get(), m_claims_file.get(), m_postings_file.get(), m_codes_file.get()})
             file->refuse_writes(reason);
-        std::cout << "Data folder " << local(m_data_dir) << " is in use by another process; changes will not be saved"
-                  << std::endl;
+        std::cout << "Data folder " << local(m_data_dir) << ": " << reason.toStdString()
+                  << "; changes will not be saved" << std::endl;
     }
 
-    if (!m_locked_elsewhere)
+    if (m_lock->held())
         ensure_cms1500_form();
     m_templates = m_patients_file->read();
     m_records = m_claims_file->read();
@@ -105,14 +104,7 @@ Database::~Database() = default;
 
 bool Database::folder_in_use(const QString& data_dir)
 {
-    if (!QFileInfo::exists(data_dir))
-        return false;
-    QLockFile lock(QDir(data_dir).filePath(QLatin1String(kLockFile)));
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(0))
-        return true;
-    lock.unlock();
-    return false;
+    return FolderLock::probe(data_dir).status == FolderLock::Status::InUse;
 }
 
 QString Database::pdf_dir() const
@@ -346,7 +338,7 @@ QString Database::get_pdf_path(const QString& file_name)
         const QString found = QDir(folder).filePath(file_name);
         if (!QFileInfo::exists(found))
             continue;
-        if (m_locked_elsewhere)
+        if (!m_lock->held())
             return found; // the data folder is another process's to write
         QDir().mkpath(pdf_dir());
         return copy_keeping_times(found, in_pdfs) ? in_pdfs : found;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Json.h"
+#include "store/FolderLock.h"
 #include "store/Saved.h"
 
 #include <QString>
@@ -13,7 +14,6 @@
 
 class CustomCodeStore;
 class JsonFile;
-class QLockFile;
 
 // The practice's patients ("templates"), claims ("records"), postings and custom codes, kept
 // in JSON files in the per-user data folder. Operations that reload first see changes made on
@@ -28,8 +28,10 @@ public:
 
     QString data_dir() const { return m_data_dir; }
     QString pdf_dir() const;
-    // Another process holds the data folder: this store reads but never writes.
-    bool is_locked_elsewhere() const { return m_locked_elsewhere; }
+    // The data folder could not be taken (another process holds it, it is read-only, its disk
+    // is full): this store reads but never writes, and folder_access() says why.
+    bool is_locked_elsewhere() const { return !m_lock->held(); }
+    const FolderLock::Outcome& folder_access() const { return m_lock->outcome(); }
     // Whether another process holds the data folder, found without reading any file.
     static bool folder_in_use(const QString& data_dir);
 
@@ -100,8 +102,7 @@ private:
     const std::vector<std::size_t>& claim_positions_of(const std::string& patient_id);
 
     QString m_data_dir;
-    bool m_locked_elsewhere = false;
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<FolderLock> m_lock;
     std::unique_ptr<JsonFile> m_patients_file;
     std::unique_ptr<JsonFile> m_claims_file;
     std::unique_ptr<JsonFile> m_postings_file;
