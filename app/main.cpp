@@ -9,6 +9,7 @@
 #include "common/paths.h"
 #include "store/Database.h"
 #include "store/Settings.h"
+#include "widgets/common/UserDialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -45,6 +46,29 @@ void show_native_error(const QString& text, const QString& title)
                 MB_OK | MB_ICONERROR);
 }
 #endif
+
+// Why this start cannot work on the data folder, in the user's words.
+QString refusal_text(const FolderLock::Outcome& access, const QString& data_dir)
+{
+    const QString folder = QDir::toNativeSeparators(data_dir);
+    switch (access.status) {
+    case FolderLock::Status::InUse: return QStringLiteral("Veradesk is already open on this data folder.");
+    case FolderLock::Status::ReadOnly: return QStringLiteral("The data folder %1 is read-only.").arg(folder);
+    case FolderLock::Status::DiskFull: return QStringLiteral("The disk holding %1 is full.").arg(folder);
+    default:
+        return QStringLiteral("The data folder %1 cannot be used: %2")
+            .arg(folder, QString::fromStdString(access.reason));
+    }
+}
+
+// Tells the user why the program ends; a copy that is already open is not an error.
+int refuse_start(const FolderLock::Outcome& access, const QString& data_dir, const QString& app_name)
+{
+    const QString text = refusal_text(access, data_dir);
+    std::cout << text.toStdString() << std::endl;
+    UserDialogs::critical(nullptr, app_name, text);
+    return access.status == FolderLock::Status::InUse ? 0 : 1;
+}
 
 QString first_existing(const QString& name, const QString& sub_folder)
 {
@@ -107,13 +131,15 @@ int application_main(int argc, char* argv[])
         apply_window_icon(app);
         apply_style_sheet(app);
 
-        // Another copy already works on this data folder: leave it alone, silently, before
-        // reading any of its files.
-        if (Database::folder_in_use(paths::DATA_LOCAL_DIR()))
-            return 0;
+        // Another copy already works on this data folder, or it cannot be written: say so
+        // before reading any of its files, and leave it alone.
+        const QString data_dir = paths::DATA_LOCAL_DIR();
+        const FolderLock::Outcome access = FolderLock::probe(data_dir);
+        if (access.status != FolderLock::Status::Free)
+            return refuse_start(access, data_dir, app_name);
         Database database;
         if (database.is_locked_elsewhere())
-            return 0;
+            return refuse_start(database.folder_access(), data_dir, app_name);
         Settings settings;
         MainWindow window(&database, &settings, app_name);
         // Without a window manager a maximise request is ignored: start at the screen's size.

@@ -51,7 +51,7 @@ int main(int argc, char* argv[])
     std::vector<Json> patients;
     for (int p = 0; p < 7; ++p)
         patients.push_back(database.add_template(
-            {{"name", "Patient " + std::to_string(p)}, {"pdfPath", "CMS1500_form.pdf"}, {"fields", Json::array()}}));
+            {{"name", "Patient " + std::to_string(p)}, {"pdfPath", "CMS1500_form.pdf"}, {"fields", Json::array()}}).value);
 
     QElapsedTimer timer;
     timer.start();
@@ -64,7 +64,7 @@ int main(int argc, char* argv[])
     for (int n = 0; n < 20; ++n)
         claims.push_back(database.add_record({{"name", "Claim " + std::to_string(n)},
                                               {"templateId", patients[size_t(n % 7)]["id"]},
-                                              {"data", claim_data(view, n)}}));
+                                              {"data", claim_data(view, n)}}).value);
 
     std::vector<double> next;
     for (int n = 0; n < 20; ++n) {

@@ -1,6 +1,8 @@
 // Store costs at a busy practice's yearly volume: 2,500 patients, 12,500 claims of 225 keys
 // (~250 MB of claims.json). Prints medians in milliseconds; the last line is the summary.
 #include "BenchSupport.h"
+#include "common/AtomicFile.h"
+#include "common/FileBytes.h"
 #include "store/Database.h"
 #include "store/JsonFile.h"
 
@@ -95,13 +97,11 @@ int main(int argc, char* argv[])
     const double copy_ms = median_ms(
         5,
         [&] {
-            // A plain copy as durable as the store's own saves: temporary file, flush to disk, rename.
-            QFile in(claims_path);
-            in.open(QIODevice::ReadOnly);
-            QSaveFile out(copy_path);
-            out.open(QIODevice::WriteOnly);
-            out.write(in.readAll());
-            out.commit();
+            // A plain copy as durable as the store's own saves: temporary file, flush to disk,
+            // rename, flush of the folder.
+            FileBytes in;
+            in.read(claims_path, nullptr);
+            AtomicFile::replace(copy_path, std::string_view(in.begin(), in.size()));
         },
         [&] { QFile::remove(copy_path); });
 

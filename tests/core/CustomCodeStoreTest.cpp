@@ -12,7 +12,7 @@ protected:
         : m_store(m_codes, [this](const Json& codes) {
               ++m_saves;
               m_saved = codes.dump();
-              return true;
+              return WriteResult::success();
           })
     {
     }
@@ -35,7 +35,7 @@ protected:
 
 TEST_F(CustomCodeStoreTest, AddNormalisesAndStampsTheCode)
 {
-    const Json added = m_store.add_custom_code(" 99213 ", "  Office visit ", "cpt", " E/M ");
+    const Json added = m_store.add_custom_code(" 99213 ", "  Office visit ", "cpt", " E/M ").value;
     EXPECT_EQ(added, m_codes[0]);
     EXPECT_EQ(m_saves, 1);
     EXPECT_EQ(m_saved, m_codes.dump());
@@ -54,7 +54,7 @@ TEST_F(CustomCodeStoreTest, AddNormalisesAndStampsTheCode)
                                  std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
         << added["id"];
     EXPECT_EQ(added["createdAt"], added["updatedAt"]);
-    EXPECT_NE(m_store.add_custom_code("99213", "Office visit", "CPT")["id"], added["id"]) << "no duplicate test";
+    EXPECT_NE(m_store.add_custom_code("99213", "Office visit", "CPT").value["id"], added["id"]) << "no duplicate test";
 }
 
 TEST_F(CustomCodeStoreTest, ListAndSearchFilterByTypeInAnyCase)
@@ -75,11 +75,11 @@ TEST_F(CustomCodeStoreTest, ListAndSearchFilterByTypeInAnyCase)
 
 TEST_F(CustomCodeStoreTest, UpdateTakesOnlyTheFiveMembers)
 {
-    const std::string id = m_store.add_custom_code("99213", "Office visit", "CPT")["id"];
+    const std::string id = m_store.add_custom_code("99213", "Office visit", "CPT").value["id"];
     m_saves = 0;
     const auto updated = m_store.update_custom_code(
         id, {{"code", " g0008 "}, {"type", "hcpcs"}, {"fee", 25}, {"description", " Flu shot "}, {"id", "x"},
-             {"createdAt", "never"}});
+             {"createdAt", "never"}}).value;
     ASSERT_TRUE(updated);
     EXPECT_EQ((*updated)["code"], "G0008");
     EXPECT_EQ((*updated)["type"], "HCPCS");
@@ -89,18 +89,18 @@ TEST_F(CustomCodeStoreTest, UpdateTakesOnlyTheFiveMembers)
     EXPECT_NE((*updated)["createdAt"], "never");
     EXPECT_EQ(*updated, m_codes[0]);
     EXPECT_EQ(m_saves, 1);
-    EXPECT_FALSE(m_store.update_custom_code("no-such-id", {{"code", "1"}}));
+    EXPECT_FALSE(m_store.update_custom_code("no-such-id", {{"code", "1"}}).value);
     EXPECT_EQ(m_saves, 1);
 }
 
 TEST_F(CustomCodeStoreTest, DeleteRemovesTheFirstMatchOnly)
 {
-    const std::string id = m_store.add_custom_code("99213", "Office visit", "CPT")["id"];
+    const std::string id = m_store.add_custom_code("99213", "Office visit", "CPT").value["id"];
     m_store.add_custom_code("99214", "Office visit", "CPT");
     m_saves = 0;
-    EXPECT_FALSE(m_store.delete_custom_code("no-such-id"));
+    EXPECT_FALSE(m_store.delete_custom_code("no-such-id").value);
     EXPECT_EQ(m_saves, 0);
-    EXPECT_TRUE(m_store.delete_custom_code(id));
+    EXPECT_TRUE(m_store.delete_custom_code(id).value);
     EXPECT_EQ(m_saves, 1);
     EXPECT_EQ(codes_of(m_codes), "99214/CPT");
 }
@@ -121,7 +121,7 @@ TEST_F(CustomCodeStoreTest, ImportMergesAndSkipsDuplicates)
         "not an entry"
     ])");
     std::string error = "stale";
-    EXPECT_EQ(m_store.import_custom_codes(entries, &error), 4);
+    EXPECT_EQ(m_store.import_custom_codes(entries, &error).value, 4);
     EXPECT_EQ(error, "");
     EXPECT_EQ(m_saves, 1);
     EXPECT_EQ(codes_of(m_codes), "99213/CPT 99213/HCPCS J3420/HCPCS 99214/CPT 99215/CPT");
@@ -131,7 +131,7 @@ TEST_F(CustomCodeStoreTest, ImportMergesAndSkipsDuplicates)
 
     // The same file again adds nothing, a padded code included: it was stored trimmed, and the
     // duplicate test compares it trimmed.
-    EXPECT_EQ(m_store.import_custom_codes(entries, &error), 0);
+    EXPECT_EQ(m_store.import_custom_codes(entries, &error).value, 0);
     EXPECT_EQ(m_codes.size(), 5u);
 }
 
@@ -143,7 +143,7 @@ TEST_F(CustomCodeStoreTest, ImportStopsAtAFeeThatIsNotANumber)
         {"code": "99215", "description": "Office visit", "fee": 120}
     ])");
     std::string error;
-    EXPECT_EQ(m_store.import_custom_codes(entries, &error), 1);
+    EXPECT_EQ(m_store.import_custom_codes(entries, &error).value, 1);
     EXPECT_NE(error.find("about 90"), std::string::npos) << error;
     EXPECT_NE(error.find("99214"), std::string::npos) << error;
     EXPECT_EQ(codes_of(m_codes), "99213/CPT");

@@ -49,16 +49,16 @@ TEST_F(DatabaseTest, FirstStartCreatesFoldersButNoDataFiles)
 TEST_F(DatabaseTest, IdsAndTimeStampsHaveTheStoredShape)
 {
     Database db(dir());
-    const Json patient = db.add_template(Json{{"name", "Doe, Jane"}});
-    const Json a = db.add_record(claim_of(patient["id"]));
-    const Json b = db.add_record(claim_of(patient["id"]));
+    const Json patient = db.add_template(Json{{"name", "Doe, Jane"}}).value;
+    const Json a = db.add_record(claim_of(patient["id"])).value;
+    const Json b = db.add_record(claim_of(patient["id"])).value;
     EXPECT_TRUE(std::regex_match(patient["id"].get<std::string>(), std::regex("template_[0-9a-f]{12}")));
     EXPECT_TRUE(std::regex_match(a["id"].get<std::string>(), std::regex("record_[0-9a-f]{12}")));
     EXPECT_NE(a["id"], b["id"]);
     const std::regex stamp(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d(\.\d{6})?)");
     EXPECT_TRUE(std::regex_match(a["createdAt"].get<std::string>(), stamp));
     EXPECT_EQ(a["createdAt"], a["updatedAt"]);
-    EXPECT_EQ(db.add_record(Json{{"id", "record_mine"}})["id"], "record_mine");
+    EXPECT_EQ(db.add_record(Json{{"id", "record_mine"}}).value["id"], "record_mine");
 }
 
 TEST_F(DatabaseTest, PatientsWithoutPdfPathAreMigratedOnce)
@@ -103,13 +103,13 @@ TEST_F(DatabaseTest, UpdateReplacesDataWholeAndKeepsOtherMembersInOrder)
     Json claim = claim_of("template_a");
     claim["unknown_member"] = Json{{"x", 1}};
     claim["data"]["page1_0_26_patient_s_account_no"] = "ACC-1";
-    const std::string id = db.add_record(claim)["id"];
+    const std::string id = db.add_record(claim).value["id"];
 
-    const auto updated = db.update_record(id, Json{{"data", Json{{"page1_0_2_patient_s_name", "Doe, Jane"}}}});
+    const auto updated = db.update_record(id, Json{{"data", Json{{"page1_0_2_patient_s_name", "Doe, Jane"}}}}).value;
     ASSERT_TRUE(updated.has_value());
     EXPECT_EQ((*updated)["data"].size(), 1u);
     EXPECT_EQ((*updated)["unknown_member"]["x"], 1);
-    EXPECT_FALSE(db.update_record("record_missing", Json{{"name", "x"}}).has_value());
+    EXPECT_FALSE(db.update_record("record_missing", Json{{"name", "x"}}).value.has_value());
 
     Database reopened(dir());
     const Json stored = *reopened.get_record(id);
@@ -185,7 +185,10 @@ TEST_F(DatabaseTest, AFailedWriteKeepsTheOldFileAndTheChangeInMemory)
     write_file(dir(), "not a folder");
 
     StdoutCapture out;
-    const Json added = db.add_record(claim_of("template_a"));
+    const Saved<Json> saved = db.add_record(claim_of("template_a"));
+    EXPECT_FALSE(saved.written);
+    EXPECT_FALSE(saved.written.reason.empty());
+    const Json& added = saved.value;
     EXPECT_TRUE(added.contains("id"));
     EXPECT_EQ(db.get_record_count("template_a"), 2);
     EXPECT_NE(out.text().find("Error saving " + file("claims.json").toStdString() + ": "), std::string::npos);

@@ -119,9 +119,9 @@ TEST_F(StoreTransferTest, MergeAddsOnlyUnknownIdsAndKeepsItemsUnchanged)
 TEST_F(StoreTransferTest, ExportDeleteImportRestoresThePatientWithIdsAndTimeStamps)
 {
     Database db(dir());
-    const Json patient = db.add_template(Json{{"name", "Ångström, Zoë"}});
+    const Json patient = db.add_template(Json{{"name", "Ångström, Zoë"}}).value;
     const std::string id = patient["id"];
-    Json first = db.add_record(Json{{"templateId", id}, {"name", "One"}, {"data", Json{{"_2_patient_s_name", "Zoë"}}}});
+    Json first = db.add_record(Json{{"templateId", id}, {"name", "One"}, {"data", Json{{"_2_patient_s_name", "Zoë"}}}}).value;
     db.add_record(Json{{"templateId", id}, {"name", "Two"}});
     db.add_record(Json{{"templateId", "template_other"}, {"name", "Elsewhere"}});
     const Json patients_before = db.get_templates();

@@ -37,12 +37,12 @@ struct FormViewFixture {
         Json patient = {{"name", name}, {"pdfPath", "CMS1500_form.pdf"}, {"fields", Json::array()}};
         for (auto it = extra.begin(); it != extra.end(); ++it)
             patient[it.key()] = it.value();
-        return database->add_template(patient);
+        return database->add_template(patient).value;
     }
 
     Json add_claim(const Json& patient, const std::string& name, const Json& data = Json::object())
     {
-        return database->add_record({{"name", name}, {"templateId", patient["id"]}, {"data", data}});
+        return database->add_record({{"name", name}, {"templateId", patient["id"]}, {"data", data}}).value;
     }
 
     QWidget* widget(const QString& field_id) const

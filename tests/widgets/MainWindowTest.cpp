@@ -50,11 +50,11 @@ struct Fixture {
 
     Json add_patient(const std::string& name)
     {
-        return db->add_template(Json{{"name", name}, {"pdfPath", "CMS1500_form.pdf"}, {"fields", Json::array()}});
+        return db->add_template(Json{{"name", name}, {"pdfPath", "CMS1500_form.pdf"}, {"fields", Json::array()}}).value;
     }
     Json add_claim(const Json& patient, const std::string& name, const char* patient_key = "templateId")
     {
-        return db->add_record(Json{{"name", name}, {patient_key, id_of(patient)}, {"data", Json::object()}});
+        return db->add_record(Json{{"name", name}, {patient_key, id_of(patient)}, {"data", Json::object()}}).value;
     }
     QString status() const { return window->statusBar()->currentMessage(); }
     void click_tab(int page) { QTest::mouseClick(window->page_tab(page), Qt::LeftButton); }
@@ -376,8 +376,9 @@ private slots:
         QCOMPARE(saved.value("general", Json::object()).value("closing_marker", std::string()), std::string("yes"));
     }
 
-    // The real program: a second start on a data folder in use ends at once with status 0.
-    void second_instance_exits_zero()
+    // The real program: a second start on a data folder in use is refused with a message, and
+    // the first copy keeps the folder.
+    void second_instance_is_refused_with_a_message()
     {
         const QString built = QCoreApplication::applicationDirPath() + QStringLiteral("/../veradesk");
         if (!QFileInfo::exists(built))
@@ -412,11 +413,20 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         second.start(program, QStringList());
-        QVERIFY(second.waitForFinished(15000));
-        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(second.exitCode(), 0);
-        qInfo("second instance ended after %lld ms", static_cast<long long>(clock.elapsed()));
+        QVERIFY(second.waitForStarted(10000));
+        // The refusal is printed as it is shown; the message box then waits for the user, who
+        // is not here: the test ends that copy itself.
+        QByteArray said;
+        QTRY_VERIFY_WITH_TIMEOUT((said += second.readAllStandardOutput())
+                                     .contains("Veradesk is already open on this data folder."),
+                                 15000);
+        qInfo("second instance refused after %lld ms", static_cast<long long>(clock.elapsed()));
+        second.kill();
+        second.waitForFinished(5000);
         QCOMPARE(first.state(), QProcess::Running);
+        QFile lock(data_dir + QStringLiteral("/.veradesk.lock"));
+        QVERIFY(lock.open(QIODevice::ReadOnly));
+        QCOMPARE(lock.readLine().trimmed().toLongLong(), static_cast<long long>(first.processId()));
 
         // The start-up stage handed its display name over through the temporary folder.
         QFile handoff(dir.filePath(QStringLiteral("tmp/cms1500_appname.txt")));

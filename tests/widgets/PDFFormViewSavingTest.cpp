@@ -161,7 +161,7 @@ private slots:
         ScriptedDialogs dialogs;
         QSignalSpy saved(f.view.get(), &PDFFormView::record_saved);
         const Json patient = f.add_patient("Doe, John");
-        const Json open = f.database->add_record({{"name", "Visit"}, {"note", "kept"}, {"data", {{"old", "1"}}}});
+        const Json open = f.database->add_record({{"name", "Visit"}, {"note", "kept"}, {"data", {{"old", "1"}}}}).value;
         f.view->load_form(patient, open);
         f.input("page1_0_5_patients_city")->setText("Miami");
         f.view->_update_record();

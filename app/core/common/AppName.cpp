@@ -1,5 +1,7 @@
 #include "common/AppName.h"
 
+#include "common/AtomicFile.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -10,9 +12,7 @@ const char* const kTitleFile = "app_display_title.txt";
 
 void write_quietly(const QString& path, const QByteArray& bytes)
 {
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(bytes);
+    (void)AtomicFile::replace(path, std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
 
 QString read_quietly(const QString& path)

@@ -1,5 +1,7 @@
 #include "common/CrashReport.h"
 
+#include "common/AtomicFile.h"
+
 #include <iostream>
 
 #include <QDir>
@@ -28,11 +30,8 @@ QString report_text(const QString& message, const QString& stack)
 
 bool write_utf8(const QString& path, const QString& text)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
     const QByteArray bytes = text.toUtf8();
-    return file.write(bytes) == bytes.size() && file.flush();
+    return bool(AtomicFile::replace(path, std::string_view(bytes.constData(), std::size_t(bytes.size()))));
 }
 
 } // namespace

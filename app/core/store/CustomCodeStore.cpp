@@ -78,9 +78,9 @@ CustomCodeStore::CustomCodeStore(Json& codes, Save save) : m_codes(codes), m_sav
         m_codes = Json::array();
 }
 
-bool CustomCodeStore::save() const
+WriteResult CustomCodeStore::save() const
 {
-    return m_save ? m_save(m_codes) : true;
+    return m_save ? m_save(m_codes) : WriteResult::success();
 }
 
 Json CustomCodeStore::make_code(const std::string& code, const std::string& description, const std::string& type,
@@ -109,18 +109,18 @@ Json CustomCodeStore::get_custom_codes(const std::string& type) const
     return result;
 }
 
-Json CustomCodeStore::add_custom_code(const std::string& code, const std::string& description,
-                                      const std::string& type, const std::string& category, double fee)
+Saved<Json> CustomCodeStore::add_custom_code(const std::string& code, const std::string& description,
+                                             const std::string& type, const std::string& category, double fee)
 {
     m_codes.push_back(make_code(code, description, type, category, fee));
-    save();
-    return m_codes.back();
+    WriteResult written = save();
+    return {m_codes.back(), std::move(written)};
 }
 
-std::optional<Json> CustomCodeStore::update_custom_code(const std::string& id, const Json& members)
+Saved<std::optional<Json>> CustomCodeStore::update_custom_code(const std::string& id, const Json& members)
 {
     if (id.empty())
-        return std::nullopt;
+        return {std::nullopt, WriteResult::success()};
     for (Json& code : m_codes) {
         if (text_of(code, "id") != id || !code.is_object())
             continue;
@@ -134,24 +134,23 @@ std::optional<Json> CustomCodeStore::update_custom_code(const std::string& id, c
                     code[key] = members[key];
         }
         code["updatedAt"] = TimeStamp::now_iso();
-        save();
-        return code;
+        WriteResult written = save();
+        return {code, std::move(written)};
     }
-    return std::nullopt;
+    return {std::nullopt, WriteResult::success()};
 }
 
-bool CustomCodeStore::delete_custom_code(const std::string& id)
+Saved<bool> CustomCodeStore::delete_custom_code(const std::string& id)
 {
     if (id.empty())
-        return false;
+        return {false, WriteResult::success()};
     for (auto it = m_codes.begin(); it != m_codes.end(); ++it) {
         if (text_of(*it, "id") == id) {
             m_codes.erase(it);
-            save();
-            return true;
+            return {true, save()};
         }
     }
-    return false;
+    return {false, WriteResult::success()};
 }
 
 Json CustomCodeStore::search_custom_codes(const std::string& query, const std::string& type) const
@@ -169,7 +168,7 @@ Json CustomCodeStore::search_custom_codes(const std::string& query, const std::s
     return result;
 }
 
-int CustomCodeStore::import_custom_codes(const Json& entries, std::string* error)
+Saved<int> CustomCodeStore::import_custom_codes(const Json& entries, std::string* error)
 {
     if (error)
         error->clear();
@@ -204,9 +203,7 @@ int CustomCodeStore::import_custom_codes(const Json& entries, std::string* error
         }
     }
     // One write for the whole import, also when it stopped part-way: what was added stays.
-    if (added > 0)
-        save();
-    return added;
+    return {added, added > 0 ? save() : WriteResult::success()};
 }
 
 Json CustomCodeStore::export_custom_codes(const std::string& type) const

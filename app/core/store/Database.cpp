@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QUuid>
 
 #include <iostream>
@@ -19,7 +18,6 @@
 namespace {
 
 const char* const kFormPdf = "CMS1500_form.pdf";
-const char* const kLockFile = ".veradesk.lock";
 
 std::string local(const QString& path)
 {
@@ -81,18 +79,19 @@ Database::Database(const QString& data_dir)
     m_codes_file = std::make_unique<JsonFile>(dir.filePath(QStringLiteral("custom_codes.json")), JsonFile::Kind::List);
 
     // Two writers on one folder would lose each other's claims: the second one only reads.
-    m_lock = std::make_unique<QLockFile>(dir.filePath(QLatin1String(kLockFile)));
-    m_lock->setStaleLockTime(0);
-    if (!m_lock->tryLock(0)) {
-        m_locked_elsewhere = true;
-        const QString reason = QStringLiteral("the data folder is in use by another process");
+    m_lock = std::make_unique<FolderLock>(m_data_dir);
+    const FolderLock::Outcome access = m_lock->acquire();
+    if (!m_lock->held()) {
+        const QString reason = access.status == FolderLock::Status::InUse
+            ? QStringLiteral("the data folder is in use by another process")
+            : QStringLiteral("the data folder cannot be written: ") + QString::fromStdString(access.reason);
         for (JsonFile* file : {m_patients_file.get(), m_claims_file.get(), m_postings_file.get(), m_codes_file.get()})
             file->refuse_writes(reason);
-        std::cout << "Data folder " << local(m_data_dir) << " is in use by another process; changes will not be saved"
-                  << std::endl;
+        std::cout << "Data folder " << local(m_data_dir) << ": " << reason.toStdString()
+                  << "; changes will not be saved" << std::endl;
     }
 
-    if (!m_locked_elsewhere)
+    if (m_lock->held())
         ensure_cms1500_form();
     m_templates = m_patients_file->read();
     m_records = m_claims_file->read();
@@ -105,14 +104,7 @@ Database::~Database() = default;
 
 bool Database::folder_in_use(const QString& data_dir)
 {
-    if (!QFileInfo::exists(data_dir))
-        return false;
-    QLockFile lock(QDir(data_dir).filePath(QLatin1String(kLockFile)));
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(0))
-        return true;
-    lock.unlock();
-    return false;
+    return FolderLock::probe(data_dir).status == FolderLock::Status::InUse;
 }
 
 QString Database::pdf_dir() const
@@ -159,7 +151,7 @@ void Database::migrate_pdf_paths()
         }
     }
     if (changed)
-        save_templates();
+        (void)save_templates(); // a failure is printed; the migration is done again next start
 }
 
 void Database::reload_templates()
@@ -198,12 +190,12 @@ const std::vector<std::size_t>& Database::claim_positions_of(const std::string& 
     return it == m_claims_by_patient.end() ? none : it->second;
 }
 
-bool Database::save_templates()
+WriteResult Database::save_templates()
 {
     return m_patients_file->write(m_templates);
 }
 
-bool Database::save_records()
+WriteResult Database::save_records()
 {
     return m_claims_file->write(m_records);
 }
@@ -224,7 +216,7 @@ std::optional<Json> Database::get_template(const std::string& id) const
     return std::nullopt;
 }
 
-Json Database::add_template(Json patient)
+Saved<Json> Database::add_template(Json patient)
 {
     if (!patient.is_object())
         patient = Json::object();
@@ -234,11 +226,11 @@ Json Database::add_template(Json patient)
     patient["createdAt"] = now;
     patient["updatedAt"] = now;
     m_templates.push_back(patient);
-    save_templates();
-    return patient;
+    WriteResult written = save_templates();
+    return {std::move(patient), std::move(written)};
 }
 
-bool Database::delete_template(const std::string& id)
+WriteResult Database::delete_template(const std::string& id)
 {
     auto& patients = m_templates;
     for (auto it = patients.begin(); it != patients.end();)
@@ -247,9 +239,10 @@ bool Database::delete_template(const std::string& id)
     for (auto it = claims.begin(); it != claims.end();)
         it = belongs_to(*it, id) ? claims.erase(it) : it + 1;
     m_claim_index_valid = false;
-    save_templates();
-    save_records();
-    return true;
+    WriteResult written = save_templates();
+    if (!written)
+        return written;
+    return save_records();
 }
 
 // ---- claims
@@ -289,7 +282,7 @@ std::optional<Json> Database::get_record(const std::string& id)
     return std::nullopt;
 }
 
-Json Database::add_record(Json record)
+Saved<Json> Database::add_record(Json record)
 {
     if (!record.is_object())
         record = Json::object();
@@ -300,11 +293,11 @@ Json Database::add_record(Json record)
     record["updatedAt"] = now;
     m_records.push_back(record);
     m_claim_index_valid = false;
-    save_records();
-    return record;
+    WriteResult written = save_records();
+    return {std::move(record), std::move(written)};
 }
 
-std::optional<Json> Database::update_record(const std::string& id, const Json& members)
+Saved<std::optional<Json>> Database::update_record(const std::string& id, const Json& members)
 {
     for (auto& claim : m_records) {
         if (!text_equals(claim, "id", id))
@@ -314,20 +307,19 @@ std::optional<Json> Database::update_record(const std::string& id, const Json& m
                 claim[it.key()] = it.value();
         m_claim_index_valid = false;
         claim["updatedAt"] = TimeStamp::now_iso();
-        save_records();
-        return claim;
+        WriteResult written = save_records();
+        return {claim, std::move(written)};
     }
-    return std::nullopt;
+    return {std::nullopt, WriteResult::success()};
 }
 
-bool Database::delete_record(const std::string& id)
+WriteResult Database::delete_record(const std::string& id)
 {
     auto& claims = m_records;
     for (auto it = claims.begin(); it != claims.end();)
         it = text_equals(*it, "id", id) ? claims.erase(it) : it + 1;
     m_claim_index_valid = false;
-    save_records();
-    return true;
+    return save_records();
 }
 
 // ---- form PDFs
@@ -346,7 +338,7 @@ QString Database::get_pdf_path(const QString& file_name)
         const QString found = QDir(folder).filePath(file_name);
         if (!QFileInfo::exists(found))
             continue;
-        if (m_locked_elsewhere)
+        if (!m_lock->held())
             return found; // the data folder is another process's to write
         QDir().mkpath(pdf_dir());
         return copy_keeping_times(found, in_pdfs) ? in_pdfs : found;
@@ -400,18 +392,18 @@ Json Database::get_custom_codes(const std::string& type) const
     return const_cast<Database*>(this)->custom_code_store().get_custom_codes(type);
 }
 
-Json Database::add_custom_code(const std::string& code, const std::string& description, const std::string& type,
+Saved<Json> Database::add_custom_code(const std::string& code, const std::string& description, const std::string& type,
                                const std::string& category, double fee)
 {
     return custom_code_store().add_custom_code(code, description, type, category, fee);
 }
 
-std::optional<Json> Database::update_custom_code(const std::string& id, const Json& members)
+Saved<std::optional<Json>> Database::update_custom_code(const std::string& id, const Json& members)
 {
     return custom_code_store().update_custom_code(id, members);
 }
 
-bool Database::delete_custom_code(const std::string& id)
+Saved<bool> Database::delete_custom_code(const std::string& id)
 {
     return custom_code_store().delete_custom_code(id);
 }
@@ -421,7 +413,7 @@ Json Database::search_custom_codes(const std::string& query, const std::string& 
     return const_cast<Database*>(this)->custom_code_store().search_custom_codes(query, type);
 }
 
-int Database::import_custom_codes(const Json& entries, std::string* error)
+Saved<int> Database::import_custom_codes(const Json& entries, std::string* error)
 {
     return custom_code_store().import_custom_codes(entries, error);
 }

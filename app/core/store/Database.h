@@ -1,6 +1,8 @@
 #pragma once
 
 #include "common/Json.h"
+#include "store/FolderLock.h"
+#include "store/Saved.h"
 
 #include <QString>
 
@@ -12,7 +14,6 @@
 
 class CustomCodeStore;
 class JsonFile;
-class QLockFile;
 
 // The practice's patients ("templates"), claims ("records"), postings and custom codes, kept
 // in JSON files in the per-user data folder. Operations that reload first see changes made on
@@ -27,25 +28,31 @@ public:
 
     QString data_dir() const { return m_data_dir; }
     QString pdf_dir() const;
-    // Another process holds the data folder: this store reads but never writes.
-    bool is_locked_elsewhere() const { return m_locked_elsewhere; }
+    // The data folder could not be taken (another process holds it, it is read-only, its disk
+    // is full): this store reads but never writes, and folder_access() says why.
+    bool is_locked_elsewhere() const { return !m_lock->held(); }
+    const FolderLock::Outcome& folder_access() const { return m_lock->outcome(); }
     // Whether another process holds the data folder, found without reading any file.
     static bool folder_in_use(const QString& data_dir);
 
     // Patients
     const Json& get_templates();                                   // reloads
     std::optional<Json> get_template(const std::string& id) const; // in memory
-    Json add_template(Json patient);
-    bool delete_template(const std::string& id);
+    // Every change answers whether its file was written (Saved::written, WriteResult); after a
+    // failed write the change stays in memory until the next reload.
+    Saved<Json> add_template(Json patient);
+    // patients.json first; when it cannot be written, claims.json is left as it was too.
+    WriteResult delete_template(const std::string& id);
 
     // Claims. The reference from get_records() stays valid until the next store call.
     const Json& get_records();                            // reloads
     Json get_records(const std::string& patient_id);      // reloads; empty id: every claim
     int get_record_count(const std::string& patient_id) const;
     std::optional<Json> get_record(const std::string& id); // reloads
-    Json add_record(Json record);
-    std::optional<Json> update_record(const std::string& id, const Json& members);
-    bool delete_record(const std::string& id);
+    Saved<Json> add_record(Json record);
+    // value absent (and nothing written) when no claim has the id.
+    Saved<std::optional<Json>> update_record(const std::string& id, const Json& members);
+    WriteResult delete_record(const std::string& id);
 
     QString get_pdf_path(const QString& file_name);
 
@@ -63,14 +70,15 @@ public:
 
     // Custom codes (in memory, saved after each change)
     Json get_custom_codes(const std::string& type = std::string()) const;
-    Json add_custom_code(const std::string& code, const std::string& description, const std::string& type,
-                         const std::string& category = std::string(), double fee = 0.0);
-    std::optional<Json> update_custom_code(const std::string& id, const Json& members);
-    bool delete_custom_code(const std::string& id);
+    Saved<Json> add_custom_code(const std::string& code, const std::string& description, const std::string& type,
+                                const std::string& category = std::string(), double fee = 0.0);
+    Saved<std::optional<Json>> update_custom_code(const std::string& id, const Json& members);
+    // value: whether a code had the id.
+    Saved<bool> delete_custom_code(const std::string& id);
     Json search_custom_codes(const std::string& query, const std::string& type = std::string()) const;
     // Answers the number added; on an entry whose fee is not a number it stops, sets *error
     // and answers the number added so far.
-    int import_custom_codes(const Json& entries, std::string* error = nullptr);
+    Saved<int> import_custom_codes(const Json& entries, std::string* error = nullptr);
     Json export_custom_codes(const std::string& type = std::string()) const;
 
     // The in-memory lists and their saves, for the whole-store import.
@@ -80,8 +88,8 @@ public:
         m_claim_index_valid = false;
         return m_records;
     }
-    bool save_templates();
-    bool save_records();
+    WriteResult save_templates();
+    WriteResult save_records();
 
 private:
     void reload_templates();
@@ -94,8 +102,7 @@ private:
     const std::vector<std::size_t>& claim_positions_of(const std::string& patient_id);
 
     QString m_data_dir;
-    bool m_locked_elsewhere = false;
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<FolderLock> m_lock;
     std::unique_ptr<JsonFile> m_patients_file;
     std::unique_ptr<JsonFile> m_claims_file;
     std::unique_ptr<JsonFile> m_postings_file;

@@ -1,5 +1,8 @@
 #include "store/JsonFile.h"
 
+#include "common/AtomicFile.h"
+#include "common/FileBytes.h"
+
 #include "store/json/JsonReader.h"
 #include "store/json/JsonWriter.h"
 
@@ -7,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <sys/stat.h>
 
@@ -79,19 +81,18 @@ Json JsonFile::read()
     if (!before.exists)
         return empty();
 
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        std::cout << "Error loading " << local_path(m_path) << ": " << file.errorString().toStdString() << std::endl;
+    FileBytes bytes;
+    std::string reason;
+    if (!bytes.read(m_path, &reason)) {
+        std::cout << "Error loading " << local_path(m_path) << ": " << reason << std::endl;
         m_unreadable = true;
         m_synced = false; // a passing failure (a file held by another program): try again next time
         return empty();
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
 
     Json value;
     try {
-        value = JsonReader::parse(bytes.constData(), bytes.constData() + bytes.size());
+        value = JsonReader::parse(bytes.begin(), bytes.end());
     } catch (const std::exception& e) {
         std::cout << "Error loading " << local_path(m_path) << ": " << e.what() << std::endl;
         m_unreadable = true;
@@ -143,40 +144,40 @@ bool JsonFile::copy_aside_unreadable()
     return true;
 }
 
-bool JsonFile::write(const Json& value)
+WriteResult JsonFile::refuse(const std::string& reason)
 {
-    if (!m_refusal.isEmpty()) {
-        std::cout << "Error saving " << local_path(m_path) << ": " << m_refusal.toStdString() << std::endl;
-        m_synced = false;
-        return false;
-    }
+    std::cout << "Error saving " << local_path(m_path) << ": " << reason << std::endl;
+    m_synced = false; // memory and disk now differ: the next reload reads the disk again
+    return WriteResult::failure(reason);
+}
+
+WriteResult JsonFile::write(const Json& value)
+{
+    if (!m_refusal.isEmpty())
+        return refuse(m_refusal.toStdString());
     // Never replace a file that could not be read without keeping it first.
-    if (!copy_aside_unreadable()) {
-        std::cout << "Error saving " << local_path(m_path) << ": the unreadable file could not be kept aside"
-                  << std::endl;
-        m_synced = false;
-        return false;
-    }
+    if (!copy_aside_unreadable())
+        return refuse("the unreadable file could not be kept aside");
 
     // The folder may have been removed while the program ran.
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QSaveFile file(m_path);
-    bool ok = file.open(QIODevice::WriteOnly);
-    if (ok)
-        ok = JsonWriter::dump_to(value, 2, m_escape == Escape::NonAscii, [&file](const std::string& piece) {
-            return file.write(piece.data(), qint64(piece.size())) == qint64(piece.size());
-        });
-    if (ok)
-        ok = file.commit();
-    else
-        file.cancelWriting();
-    if (!ok) {
-        std::cout << "Error saving " << local_path(m_path) << ": " << file.errorString().toStdString() << std::endl;
-        m_synced = false; // memory and disk now differ: the next reload reads the disk again
-        return false;
+    AtomicFile file(m_path);
+    WriteResult result = file.open();
+    try {
+        if (result && !JsonWriter::dump_to(value, 2, m_escape == Escape::NonAscii, [&](const std::string& piece) {
+                result = file.write(piece);
+                return bool(result);
+            }) && result)
+            result = WriteResult::failure("the text could not be produced");
+    } catch (const std::exception& e) {
+        result = WriteResult::failure(e.what());
     }
+    if (result)
+        result = file.commit();
+    if (!result)
+        return refuse(result.reason);
     m_unreadable = false;
     m_synced = true;
     m_signature = current_signature();
-    return true;
+    return result;
 }

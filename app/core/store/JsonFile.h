@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Json.h"
+#include "common/WriteResult.h"
 
 #include <QString>
 
@@ -26,8 +27,9 @@ public:
     // kind or (for lists) holding elements that are not objects: "Error loading {path}: {e}" on
     // standard output and the default (for lists, the object elements that could be kept).
     Json read();
-    // Replaces the file; "Error saving {path}: {e}" on standard output and false on failure.
-    bool write(const Json& value);
+    // Replaces the file atomically. On failure: "Error saving {path}: {e}" on standard output,
+    // the old file left as it was, and the system's reason in the answer.
+    WriteResult write(const Json& value);
     // Refuses every write with this reason (the data folder belongs to another process).
     void refuse_writes(const QString& reason) { m_refusal = reason; }
 
@@ -48,6 +50,7 @@ private:
     Signature current_signature() const;
     Json empty() const;
     bool copy_aside_unreadable();
+    WriteResult refuse(const std::string& reason);
 
     QString m_path;
     Kind m_kind;

@@ -1,10 +1,13 @@
 #include "store/Settings.h"
 
+#include "common/AtomicFile.h"
+#include "common/FileBytes.h"
+#include "store/json/JsonReader.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <iostream>
 #include <stdexcept>
@@ -93,15 +96,15 @@ std::string serialise(const Json& settings)
     return settings.dump(2, ' ', true, Json::error_handler_t::replace);
 }
 
-std::string read_whole_file(const QString& path)
+// The stored settings. Read with the store's reader, which refuses nesting deeper than any
+// settings file holds, so nothing later copies or merges a value without bound.
+Json read_settings_file(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(file.errorString().toStdString() + ": '" + path.toStdString() + "'");
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw std::runtime_error(file.errorString().toStdString() + ": '" + path.toStdString() + "'");
-    return bytes.toStdString();
+    FileBytes bytes;
+    std::string reason;
+    if (!bytes.read(path, &reason))
+        throw std::runtime_error(reason + ": '" + path.toStdString() + "'");
+    return JsonReader::parse(bytes.begin(), bytes.end());
 }
 
 } // namespace
@@ -146,7 +149,7 @@ void Settings::load_settings()
     if (!QFileInfo::exists(m_file_path))
         return;
     try {
-        const Json stored = Json::parse(read_whole_file(m_file_path));
+        const Json stored = read_settings_file(m_file_path);
         if (!stored.is_object())
             throw std::runtime_error("the file does not hold a JSON object");
         merge(stored);
@@ -207,28 +210,26 @@ Json Settings::get_field_settings(const std::string& category) const
     return Json::object();
 }
 
-bool Settings::save()
+WriteResult Settings::save()
 {
+    WriteResult result;
     try {
         if (m_unreadable)
             keep_unreadable_copy();
-        const std::string text = serialise(m_settings);
-        QSaveFile file(m_file_path);
-        if (!file.open(QIODevice::WriteOnly))
-            throw std::runtime_error(file.errorString().toStdString() + ": '" + m_file_path.toStdString() + "'");
-        if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()))
-            throw std::runtime_error(file.errorString().toStdString() + ": '" + m_file_path.toStdString() + "'");
-        if (!file.commit())
-            throw std::runtime_error(file.errorString().toStdString() + ": '" + m_file_path.toStdString() + "'");
-        m_unreadable = false;
-        return true;
+        result = AtomicFile::replace(m_file_path, serialise(m_settings));
     } catch (const std::exception& e) {
-        std::cout << "Error saving settings: " << e.what() << std::endl;
-        return false;
+        result = WriteResult::failure(e.what());
     }
+    if (!result) {
+        std::cout << "Error saving settings: " << result.reason << ": '" << m_file_path.toStdString() << "'"
+                  << std::endl;
+        return result;
+    }
+    m_unreadable = false;
+    return result;
 }
 
-bool Settings::reset_to_defaults()
+WriteResult Settings::reset_to_defaults()
 {
     m_settings = defaults();
     return save();

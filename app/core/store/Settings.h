@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Json.h"
+#include "common/WriteResult.h"
 
 #include <QString>
 
@@ -24,10 +25,11 @@ public:
     void set(const std::string& category, const std::string& member, const Json& value);
     // The category's map; the built-in default's map when it is not loaded (or not a map); else {}.
     Json get_field_settings(const std::string& category) const;
-    // Replaces settings.json atomically; false (and a message) on failure.
-    bool save();
+    // Replaces settings.json atomically; on failure a message on standard output, the old file
+    // kept, and the system's reason in the answer.
+    WriteResult save();
     // A fresh copy of the defaults, saved at once.
-    bool reset_to_defaults();
+    WriteResult reset_to_defaults();
 
     QString file_path() const { return m_file_path; }
     const Json& all() const { return m_settings; }

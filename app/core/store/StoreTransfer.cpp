@@ -1,11 +1,11 @@
 #include "store/StoreTransfer.h"
 
+#include "common/AtomicFile.h"
+#include "common/FileBytes.h"
 #include "store/Database.h"
 #include "store/json/JsonReader.h"
 #include "store/json/JsonWriter.h"
 
-#include <QFile>
-#include <QSaveFile>
 
 #include <unordered_set>
 
@@ -104,32 +104,19 @@ bool StoreTransfer::write(const QString& path, const Json& templates, const Json
     } catch (const std::exception& e) {
         return fail(error, e.what());
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(error, file.errorString().toStdString());
-    if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
-        std::string reason = file.errorString().toStdString();
-        file.cancelWriting();
-        return fail(error, reason);
-    }
-    if (!file.commit())
-        return fail(error, file.errorString().toStdString());
-    return true;
+    const WriteResult written = AtomicFile::replace(path, text);
+    return written ? true : fail(error, written.reason);
 }
 
 std::optional<StoreTransfer::Contents> StoreTransfer::read(const QString& path, std::string* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        fail(error, file.errorString().toStdString());
+    FileBytes bytes;
+    std::string reason;
+    if (!bytes.read(path, &reason)) {
+        fail(error, reason);
         return std::nullopt;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        fail(error, file.errorString().toStdString());
-        return std::nullopt;
-    }
-    return parse(bytes.constData(), bytes.constData() + bytes.size(), error);
+    return parse(bytes.begin(), bytes.end(), error);
 }
 
 std::optional<StoreTransfer::Contents> StoreTransfer::parse(const char* begin, const char* end, std::string* error)
@@ -184,7 +171,10 @@ std::optional<int> StoreTransfer::import_into(Database& db, Contents&& incoming,
     const std::size_t old_record_count = db.records().size();
 
     const int added = merge_into(db.templates(), db.records(), std::move(incoming));
-    if (db.save_templates() && db.save_records())
+    WriteResult written = db.save_templates();
+    if (written)
+        written = db.save_records();
+    if (written)
         return added;
 
     auto cut_back = [](Json& list, std::size_t size) {
@@ -193,8 +183,10 @@ std::optional<int> StoreTransfer::import_into(Database& db, Contents&& incoming,
     };
     cut_back(db.templates(), old_template_count);
     cut_back(db.records(), old_record_count);
-    db.save_templates();
-    db.save_records();
-    fail(error, "the data files could not be written");
+    // Put back whichever file was already replaced; a failure here leaves that file as the
+    // merge wrote it, which the reason below does not hide.
+    (void)db.save_templates();
+    (void)db.save_records();
+    fail(error, written.reason);
     return std::nullopt;
 }

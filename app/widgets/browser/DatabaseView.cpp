@@ -629,7 +629,10 @@ void DatabaseView::_delete_record(const QString& record_id, const QString& recor
     const QString question = QStringLiteral("Delete claim '%1'?").arg(_clean_display_name(record_name));
     if (!UserDialogs::ask(this, QStringLiteral("Confirm Delete"), question))
         return;
-    m_db->delete_record(ss(record_id));
+    const WriteResult written = m_db->delete_record(ss(record_id));
+    if (!written)
+        UserDialogs::critical(this, QStringLiteral("Error"),
+                              QStringLiteral("Failed to delete claim: ") + qs(written.reason));
     refresh();
 }
 
@@ -646,7 +649,10 @@ void DatabaseView::_delete_template(const QString& patient_id)
     if (m_expanded_template_id == patient_id)
         m_expanded_template_id.clear();
     m_highlighted_record_id.clear();
-    m_db->delete_template(ss(patient_id));
+    const WriteResult written = m_db->delete_template(ss(patient_id));
+    if (!written)
+        UserDialogs::critical(this, QStringLiteral("Error"),
+                              QStringLiteral("Failed to delete patient: ") + qs(written.reason));
     refresh();
 }
 
@@ -853,7 +859,13 @@ Json DatabaseView::create_patient_named(const QString& name)
     patient["pdfPath"] = "CMS1500_form.pdf";
     patient["fields"] = _extract_pdf_fields();
     patient["pageCount"] = 2;
-    Json stored = m_db->add_template(std::move(patient));
+    Saved<Json> saved = m_db->add_template(std::move(patient));
+    if (!saved.written) {
+        UserDialogs::critical(this, QStringLiteral("Error"),
+                              QStringLiteral("Failed to save patient: ") + qs(saved.written.reason));
+        return nullptr;
+    }
+    Json stored = std::move(saved.value);
     m_expanded_template_id.clear();
     refresh();
     highlight_new_patient(qs(text_member(stored, "id")));

@@ -1,6 +1,7 @@
 #include "widgets/edi/EDIExportDialog.h"
 
 #include "widgets/common/UserDialogs.h"
+#include "common/AtomicFile.h"
 #include "x12/EdiBatchSelection.h"
 #include "x12/EdiClaimTranslator.h"
 #include "form/ClaimFieldReader.h"
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTextStream>
@@ -64,22 +64,18 @@ QString export_failure(const QString& error)
            QStringLiteral("\n\nPlease verify all required fields are filled in on the CMS-1500 form.");
 }
 
-// Replaces the file only once every byte is written.
-bool write_text_file(const QString& path, const std::string& text, QString* error)
+// Replaces the file only once every byte is on disk.
+bool write_text_file(const QString& path, std::string text, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        *error = QStringLiteral("Cannot open %1 for writing: %2").arg(path, file.errorString());
-        return false;
-    }
-    QTextStream out(&file);
-    out << QString::fromStdString(text);
-    out.flush();
-    if (out.status() != QTextStream::Ok || !file.commit()) {
-        *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+#ifdef Q_OS_WIN
+    // Text mode on Windows: line ends as the platform writes them.
+    for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += 2)
+        text.insert(at, 1, '\r');
+#endif
+    const WriteResult written = AtomicFile::replace(path, text);
+    if (!written)
+        *error = QStringLiteral("Cannot write %1: %2").arg(path, QString::fromStdString(written.reason));
+    return bool(written);
 }
 
 } // namespace

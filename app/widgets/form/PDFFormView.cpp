@@ -841,17 +841,30 @@ std::string PDFFormView::current_patient_id() const
     return member_text(m_current_template, "id").toStdString();
 }
 
-void PDFFormView::_create_patient(const QString& name)
+void PDFFormView::report_save_failure(const QString& what, const std::string& reason)
+{
+    UserDialogs::critical(this, QStringLiteral("Error"),
+                          QStringLiteral("Failed to save %1: %2").arg(what, QString::fromStdString(reason)));
+}
+
+bool PDFFormView::_create_patient(const QString& name)
 {
     Json patient = Json::object();
     patient["name"] = name.toStdString();
     patient["pdfPath"] = kFormPdfName;
     patient["fields"] = Json::array();
-    if (m_database)
-        patient = m_database->add_template(patient);
+    if (m_database) {
+        Saved<Json> stored = m_database->add_template(patient);
+        if (!stored.written) {
+            report_save_failure(QStringLiteral("patient"), stored.written.reason);
+            return false;
+        }
+        patient = std::move(stored.value);
+    }
     m_current_template = patient;
     m_current_record = Json();
     emit template_saved(to_json_text(patient));
+    return true;
 }
 
 bool PDFFormView::ensure_patient_for_save()
@@ -862,8 +875,7 @@ bool PDFFormView::ensure_patient_for_save()
         this, QStringLiteral("Create Patient"), QStringLiteral("Patient Name (Last, First MI):"), QString());
     if (!answer || answer->trimmed().isEmpty())
         return false;
-    _create_patient(answer->trimmed());
-    return true;
+    return _create_patient(answer->trimmed());
 }
 
 void PDFFormView::remember_saved_claim(const Json& claim)
@@ -872,10 +884,16 @@ void PDFFormView::remember_saved_claim(const Json& claim)
     emit record_saved(to_json_text(claim));
 }
 
-void PDFFormView::add_claim_and_announce(Json claim, const QString& title, const QString& text)
+void PDFFormView::add_claim_and_announce(Json claim, const QString& what, const QString& title, const QString& text)
 {
-    if (m_database)
-        claim = m_database->add_record(claim);
+    if (m_database) {
+        Saved<Json> stored = m_database->add_record(std::move(claim));
+        if (!stored.written) {
+            report_save_failure(what, stored.written.reason);
+            return;
+        }
+        claim = std::move(stored.value);
+    }
     remember_saved_claim(claim);
     UserDialogs::info(this, title, text);
 }
@@ -889,7 +907,8 @@ void PDFFormView::_save_as_new()
                                  QStringLiteral("Please fill in the patient name in Box 2 before saving."));
             return;
         }
-        _create_patient(name);
+        if (!_create_patient(name))
+            return;
     }
     const Json data = _get_form_data();
     if (name.isEmpty()) {
@@ -903,7 +922,7 @@ void PDFFormView::_save_as_new()
     claim["name"] = claim_name.toStdString();
     claim["templateId"] = current_patient_id();
     claim["data"] = data;
-    add_claim_and_announce(claim, QStringLiteral("Saved"),
+    add_claim_and_announce(claim, QStringLiteral("claim"), QStringLiteral("Saved"),
                            QStringLiteral("Claim '%1' saved successfully!").arg(claim_name));
 }
 
@@ -918,14 +937,21 @@ void PDFFormView::_update_record()
         claim["templateId"] = current_patient_id();
         claim["name"] = QStringLiteral("Claim %1").arg(count + 1).toStdString();
         claim["data"] = data;
-        add_claim_and_announce(claim, QStringLiteral("Saved"), QStringLiteral("Claim saved successfully!"));
+        add_claim_and_announce(claim, QStringLiteral("claim"), QStringLiteral("Saved"),
+                               QStringLiteral("Claim saved successfully!"));
         return;
     }
 
     const std::string claim_id = member_text(m_current_record, "id").toStdString();
     std::optional<Json> updated;
-    if (m_database && !claim_id.empty())
-        updated = m_database->update_record(claim_id, Json{{"data", data}});
+    if (m_database && !claim_id.empty()) {
+        Saved<std::optional<Json>> stored = m_database->update_record(claim_id, Json{{"data", data}});
+        if (!stored.written) {
+            report_save_failure(QStringLiteral("claim"), stored.written.reason);
+            return;
+        }
+        updated = std::move(stored.value);
+    }
     if (!updated) {
         // The open claim was deleted meanwhile (or never stored): keep the work as a new claim
         // rather than reporting an update that wrote nothing.
@@ -941,7 +967,7 @@ void PDFFormView::_update_record()
         claim["templateId"] = patient_id;
         claim["data"] = data;
         add_claim_and_announce(
-            claim, QStringLiteral("Saved"),
+            claim, QStringLiteral("claim"), QStringLiteral("Saved"),
             QStringLiteral("The open claim no longer exists in the store.\nClaim '%1' saved as a new claim.")
                 .arg(claim_name));
         return;
@@ -974,7 +1000,7 @@ void PDFFormView::_save_as_template()
     claim["templateId"] = current_patient_id();
     claim["data"] = _get_form_data();
     claim["is_template"] = true;
-    add_claim_and_announce(claim, QStringLiteral("Saved"),
+    add_claim_and_announce(claim, QStringLiteral("template"), QStringLiteral("Saved"),
                            QStringLiteral("Template '%1' saved successfully!").arg(*answer));
 }
 

@@ -81,7 +81,8 @@ public:
     QString _get_patient_name_from_form() const;
     // base name, or "base (n)" with the first n from 1 that no stored claim carries.
     QString _get_next_record_name(const QString& base_name);
-    void _create_patient(const QString& name);
+    // False (after telling the user) when patients.json could not be written.
+    bool _create_patient(const QString& name);
 
     // The three tool-bar saves.
     void _save_as_new();
@@ -169,7 +170,9 @@ private:
     void focus_input(QWidget* widget, Qt::FocusReason reason);
 
     // Saving.
-    void add_claim_and_announce(Json claim, const QString& title, const QString& text);
+    // `what` names the item in a failure ("claim", "template"); nothing is announced then.
+    void add_claim_and_announce(Json claim, const QString& what, const QString& title, const QString& text);
+    void report_save_failure(const QString& what, const std::string& reason);
     void remember_saved_claim(const Json& claim);
     bool ensure_patient_for_save();
     std::string current_patient_id() const;

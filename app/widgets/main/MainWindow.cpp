@@ -610,7 +610,12 @@ void MainWindow::_open_print_dialog()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (m_settings)
-        m_settings->save();
+    if (m_settings) {
+        const WriteResult written = m_settings->save();
+        if (!written)
+            UserDialogs::critical(this, QStringLiteral("Error"),
+                                  QStringLiteral("Your settings could not be saved: ") +
+                                      QString::fromStdString(written.reason));
+    }
     event->accept();
 }

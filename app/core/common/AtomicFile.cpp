@@ -1,0 +1,268 @@
+#include "common/AtomicFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#ifdef _WIN32
+#include <QSaveFile>
+#else
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include <algorithm>
+
+namespace {
+
+// Pieces are gathered up to this size before they go to the system, so many small pieces cost
+// few system calls.
+constexpr std::size_t kBufferBytes = 1 << 20;
+
+#ifndef _WIN32
+std::string system_reason()
+{
+    return std::strerror(errno);
+}
+
+std::string native(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+bool write_all(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        // One call writes at most about 2 GiB on Linux; larger contents take several.
+        const ssize_t written = ::write(fd, data, std::min<std::size_t>(size, std::size_t(1) << 30));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (written == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        data += written;
+        size -= std::size_t(written);
+    }
+    return true;
+}
+
+// Makes a finished rename durable. File systems that cannot flush a folder say so with EINVAL;
+// nothing more can be done there, and the rename itself has happened.
+bool flush_folder(const QString& folder)
+{
+    const int fd = ::open(native(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int rc;
+    do
+        rc = ::fsync(fd);
+    while (rc != 0 && errno == EINTR);
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return rc == 0 || errno == EINVAL || errno == ENOTSUP;
+}
+#endif
+
+// A symbolic link is followed, so the file it points to is replaced and the link stays.
+QString resolved_target(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isSymLink() ? info.symLinkTarget() : path;
+}
+
+} // namespace
+
+AtomicFile::AtomicFile(QString path)
+    : m_path(resolved_target(path))
+{
+}
+
+AtomicFile::~AtomicFile()
+{
+    discard();
+}
+
+WriteResult AtomicFile::fail(const std::string& reason)
+{
+    if (m_state)
+        m_state = WriteResult::failure(reason);
+    discard();
+    return m_state;
+}
+
+#ifdef _WIN32
+
+WriteResult AtomicFile::open()
+{
+    m_file = new QSaveFile(m_path);
+    if (!m_file->open(QIODevice::WriteOnly))
+        return fail(m_file->errorString().toStdString());
+    m_open = true;
+    m_state = WriteResult::success();
+    return m_state;
+}
+
+WriteResult AtomicFile::flush_buffer()
+{
+    if (m_buffer.empty() || !m_state)
+        return m_state;
+    const qint64 size = qint64(m_buffer.size());
+    if (m_file->write(m_buffer.data(), size) != size)
+        return fail(m_file->errorString().toStdString());
+    m_buffer.clear();
+    return m_state;
+}
+
+WriteResult AtomicFile::commit()
+{
+    if (!m_open)
+        return m_state ? WriteResult::failure("the file was not opened") : m_state;
+    if (!flush_buffer())
+        return m_state;
+    // QSaveFile::commit() does not look at errors that surface only when its buffer is flushed.
+    if (!m_file->flush() || m_file->error() != QFileDevice::NoError)
+        return fail(m_file->errorString().toStdString());
+    if (!m_file->commit())
+        return fail(m_file->errorString().toStdString());
+    delete m_file;
+    m_file = nullptr;
+    m_open = false;
+    return m_state;
+}
+
+void AtomicFile::discard()
+{
+    if (m_file) {
+        m_file->cancelWriting();
+        delete m_file;
+        m_file = nullptr;
+    }
+    m_open = false;
+    m_buffer.clear();
+}
+
+#else
+
+WriteResult AtomicFile::open()
+{
+    m_state = WriteResult::success();
+    const QFileInfo target(m_path);
+    const QString folder = target.absolutePath();
+    struct stat old_file {};
+    const bool replacing = ::stat(native(m_path).c_str(), &old_file) == 0;
+    for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
+        m_temp_path = QDir(folder).filePath(QLatin1Char('.') + target.fileName() + QStringLiteral(".tmp-") +
+                                            QString::number(QRandomGenerator::global()->generate64(), 36));
+        m_fd = ::open(native(m_temp_path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (m_fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (m_fd < 0) {
+        const std::string reason = system_reason();
+        m_temp_path.clear();
+        return fail(reason);
+    }
+    m_open = true;
+    // The new file keeps the old one's permissions, as an edit in place would.
+    if (replacing)
+        (void)::fchmod(m_fd, old_file.st_mode & 07777);
+    return m_state;
+}
+
+WriteResult AtomicFile::flush_buffer()
+{
+    if (m_buffer.empty() || !m_state)
+        return m_state;
+    if (!write_all(m_fd, m_buffer.data(), m_buffer.size()))
+        return fail(system_reason());
+    m_buffer.clear();
+    return m_state;
+}
+
+WriteResult AtomicFile::commit()
+{
+    if (!m_open)
+        return m_state ? WriteResult::failure("the file was not opened") : m_state;
+    if (!flush_buffer())
+        return m_state;
+    int rc;
+    do
+        rc = ::fsync(m_fd);
+    while (rc != 0 && errno == EINTR);
+    if (rc != 0)
+        return fail(system_reason());
+    rc = ::close(m_fd);
+    m_fd = -1;
+    if (rc != 0 && errno != EINTR)
+        return fail(system_reason());
+    if (::rename(native(m_temp_path).c_str(), native(m_path).c_str()) != 0)
+        return fail(system_reason());
+    m_temp_path.clear();
+    m_open = false;
+    if (!flush_folder(QFileInfo(m_path).absolutePath()))
+        m_state = WriteResult::failure(system_reason() + " (the folder could not be flushed to disk)");
+    return m_state;
+}
+
+void AtomicFile::discard()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_temp_path.isEmpty()) {
+        ::unlink(native(m_temp_path).c_str());
+        m_temp_path.clear();
+    }
+    m_open = false;
+    m_buffer.clear();
+    m_buffer.shrink_to_fit();
+}
+
+#endif
+
+WriteResult AtomicFile::write(std::string_view bytes)
+{
+    if (!m_state)
+        return m_state;
+    if (!m_open)
+        return fail("the file was not opened");
+    if (m_buffer.size() + bytes.size() > kBufferBytes) {
+        if (!flush_buffer())
+            return m_state;
+        if (bytes.size() >= kBufferBytes) {
+#ifdef _WIN32
+            m_buffer.assign(bytes.data(), bytes.size());
+            return flush_buffer();
+#else
+            if (!write_all(m_fd, bytes.data(), bytes.size()))
+                return fail(system_reason());
+            return m_state;
+#endif
+        }
+    }
+    if (m_buffer.capacity() < kBufferBytes)
+        m_buffer.reserve(kBufferBytes);
+    m_buffer.append(bytes.data(), bytes.size());
+    return m_state;
+}
+
+WriteResult AtomicFile::replace(const QString& path, std::string_view bytes)
+{
+    AtomicFile file(path);
+    WriteResult result = file.open();
+    if (result)
+        result = file.write(bytes);
+    if (result)
+        result = file.commit();
+    return result;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "common/WriteResult.h"
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+// Replaces a file so that it holds either its old content or the whole new content, never a
+// part of it. The bytes go to a temporary file in the same folder; every write, the flush and
+// the close are checked (a full disk often shows only there), the file is flushed to disk and
+// renamed over the old one, and then the folder is flushed so that a power cut cannot undo the
+// rename. When any step fails the old file stays as it was and the answer carries the system's
+// reason. Every writer of the application's files goes through here.
+//
+//     AtomicFile file(path);
+//     WriteResult r = file.open();
+//     for (...) if (r) r = file.write(piece);
+//     if (r) r = file.commit();      // nothing replaced unless commit() answers success
+//
+// or, for bytes that are already in memory, AtomicFile::replace(path, bytes).
+class AtomicFile final {
+public:
+    explicit AtomicFile(QString path);
+    // An uncommitted temporary file is removed; the target is left untouched.
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    // Creates the temporary file beside the target (the folder must exist).
+    WriteResult open();
+    // Appends bytes. After a failure nothing more is written and commit() answers that failure.
+    WriteResult write(std::string_view bytes);
+    // Flushes and checks everything, renames the temporary file over the target, flushes the
+    // folder. The first failure is answered and the target keeps its old content.
+    WriteResult commit();
+
+    // The whole new content in one call.
+    static WriteResult replace(const QString& path, std::string_view bytes);
+
+private:
+    WriteResult fail(const std::string& reason);
+    WriteResult flush_buffer();
+    void discard();
+
+    QString m_path;
+    QString m_temp_path;
+    std::string m_buffer;
+    WriteResult m_state;
+    bool m_open = false;
+#ifdef _WIN32
+    class QSaveFile* m_file = nullptr;
+#else
+    int m_fd = -1;
+#endif
+};
