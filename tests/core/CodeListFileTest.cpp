@@ -110,7 +110,7 @@ TEST(CustomCodeImportTest, AHundredThousandRowsInOneWrite)
     int saves = 0;
     CustomCodeStore store(codes, [&saves](const Json&) {
         ++saves;
-        return true;
+        return WriteResult::success();
     });
     store.add_custom_code("00001", "stored before", "CPT");
     saves = 0;
@@ -119,7 +119,7 @@ TEST(CustomCodeImportTest, AHundredThousandRowsInOneWrite)
         entries.push_back({{"code", QString::number(i).rightJustified(5, '0').toStdString()}, {"description", "d"}});
     entries.push_back({{"code", "00002"}, {"description", "twice in one file"}});
 
-    EXPECT_EQ(store.import_custom_codes(entries), 99999); // 00001 was stored, 00002 comes twice
+    EXPECT_EQ(store.import_custom_codes(entries).value, 99999); // 00001 was stored, 00002 comes twice
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(codes.size(), 100000u);
 }
@@ -136,9 +136,9 @@ TEST(CustomCodeImportTest, FeesOutsideWhatTheFeeFieldHoldsStopTheImport)
     };
     for (const FeeCase& c : cases) {
         Json codes = Json::array();
-        CustomCodeStore store(codes, [](const Json&) { return true; });
+        CustomCodeStore store(codes, [](const Json&) { return WriteResult::success(); });
         std::string error;
-        const int added = store.import_custom_codes(Json::array({{{"code", "A1"}, {"description", "d"}, {"fee", c.fee}}}), &error);
+        const int added = store.import_custom_codes(Json::array({{{"code", "A1"}, {"description", "d"}, {"fee", c.fee}}}), &error).value;
         EXPECT_EQ(added, c.accepted ? 1 : 0) << c.fee.dump();
         EXPECT_EQ(error.empty(), c.accepted) << c.fee.dump();
     }

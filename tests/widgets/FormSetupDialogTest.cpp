@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QDoubleSpinBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -131,6 +132,22 @@ private slots:
                  QString("Are you sure you want to delete code 99213?"));
         QCOMPARE(f.last_text(), QString("Code 99213 deleted."));
         QCOMPARE(int(f.database.get_custom_codes("CPT").size()), 1);
+    }
+
+    // The code list cannot be written (a folder stands where the file should be): the user is
+    // told why instead of "added successfully", and the code is held until the next start.
+    void aCodeThatCannotBeWrittenSaysSo()
+    {
+        SetupFixture f;
+        const QString path = QDir(f.data_dir.path()).filePath("custom_codes.json");
+        QFile::remove(path);
+        QVERIFY(QDir().mkpath(path + "/blocked"));
+        f.open();
+        f.fill(f.tab(0), "99213", "Office visit");
+        f.tab(0)->add_new();
+        QCOMPARE(f.last_title(), QString("Error"));
+        QVERIFY2(f.last_text().startsWith("Failed to save code: "), qPrintable(f.last_text()));
+        QVERIFY(!f.dialogs.saw("Success"));
     }
 
     void searchMatchesCodeDescriptionAndCategory()

@@ -162,9 +162,11 @@ void CodeListTab::add_new()
             return;
         }
     }
-    m_database->add_custom_code(std_text(code), std_text(description), std_text(m_type),
-                                std_text(m_category->text().trimmed()), m_fee->value());
+    const Saved<Json> added = m_database->add_custom_code(std_text(code), std_text(description), std_text(m_type),
+                                                          std_text(m_category->text().trimmed()), m_fee->value());
     reload();
+    if (!tell_if_not_written(added.written, QStringLiteral("Failed to save code: ")))
+        return;
     clear_form();
     UserDialogs::info(this, QStringLiteral("Success"),
                       QStringLiteral("Code ") + code_upper + QStringLiteral(" added successfully."));
@@ -182,12 +184,14 @@ void CodeListTab::update_selected()
         UserDialogs::warning(this, QStringLiteral("Error"), QStringLiteral("Code and description are required."));
         return;
     }
-    m_database->update_custom_code(std_text(m_selected_id),
+    const Saved<std::optional<Json>> updated = m_database->update_custom_code(std_text(m_selected_id),
                                    Json{{"code", std_text(code)},
                                         {"description", std_text(description)},
                                         {"category", std_text(m_category->text().trimmed())},
                                         {"fee", m_fee->value()}});
     reload();
+    if (!tell_if_not_written(updated.written, QStringLiteral("Failed to save code: ")))
+        return;
     UserDialogs::info(this, QStringLiteral("Success"),
                       QStringLiteral("Code ") + code.toUpper() + QStringLiteral(" updated."));
 }
@@ -202,10 +206,20 @@ void CodeListTab::delete_selected()
     if (!UserDialogs::ask(this, QStringLiteral("Confirm Delete"),
                           QStringLiteral("Are you sure you want to delete code ") + code + QStringLiteral("?")))
         return;
-    m_database->delete_custom_code(std_text(m_selected_id));
+    const Saved<bool> deleted = m_database->delete_custom_code(std_text(m_selected_id));
     reload();
+    if (!tell_if_not_written(deleted.written, QStringLiteral("Failed to delete code: ")))
+        return;
     clear_form();
     UserDialogs::info(this, QStringLiteral("Deleted"), QStringLiteral("Code ") + code + QStringLiteral(" deleted."));
+}
+
+bool CodeListTab::tell_if_not_written(const WriteResult& written, const QString& failed)
+{
+    if (written)
+        return true;
+    UserDialogs::critical(this, QStringLiteral("Error"), failed + QString::fromStdString(written.reason));
+    return false;
 }
 
 void CodeListTab::clear_form()

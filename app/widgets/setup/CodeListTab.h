@@ -10,6 +10,7 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 class QTextEdit;
+struct WriteResult;
 
 // One code list of the setup dialog (CPT, HCPCS or ICD10): a searchable table of the stored
 // codes beside a form to add, update and delete them. Changes go to the store at once.
@@ -40,6 +41,8 @@ private:
     void apply_search(const QString& text);
     void select_row(int row);
     void build_form(QWidget* form);
+    // False, after telling the user, when the code list file was not written.
+    bool tell_if_not_written(const WriteResult& written, const QString& failed);
 
     Database* m_database;
     QString m_type;

@@ -1,5 +1,6 @@
 #include "widgets/setup/FormSetupDialog.h"
 
+#include "common/AtomicFile.h"
 #include "store/CodeListFile.h"
 #include "store/Database.h"
 #include "store/Settings.h"
@@ -13,25 +14,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-bool write_export(const QString& path, const std::string& text, QString* error)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())
-        || !file.flush() || !file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
-}
-
-} // namespace
 
 FormSetupDialog::FormSetupDialog(Database* database, Settings* settings, QWidget* parent)
     : QDialog(parent), m_database(database), m_settings(settings)
@@ -124,8 +109,14 @@ void FormSetupDialog::import_codes()
         return;
     }
     std::string import_error;
-    const int added = m_database->import_custom_codes(*entries, &import_error);
+    const Saved<int> imported = m_database->import_custom_codes(*entries, &import_error);
+    const int added = imported.value;
     reload_code_tables();
+    if (!imported.written) {
+        UserDialogs::critical(this, QStringLiteral("Import Error"),
+                              QStringLiteral("Failed to import: ") + QString::fromStdString(imported.written.reason));
+        return;
+    }
     if (!import_error.empty()) {
         UserDialogs::critical(this, QStringLiteral("Import Error"),
                               QStringLiteral("Failed to import: ") + QString::fromStdString(import_error));
@@ -151,9 +142,10 @@ void FormSetupDialog::export_codes()
     if (path.isEmpty())
         return;
     const Json entries = m_database->export_custom_codes(tab->type().toStdString());
-    QString error;
-    if (!write_export(path, CodeListFile::serialise(entries), &error)) {
-        UserDialogs::critical(this, QStringLiteral("Export Error"), QStringLiteral("Failed to export: ") + error);
+    const WriteResult written = AtomicFile::replace(path, CodeListFile::serialise(entries));
+    if (!written) {
+        UserDialogs::critical(this, QStringLiteral("Export Error"),
+                              QStringLiteral("Failed to export: ") + QString::fromStdString(written.reason));
         return;
     }
     UserDialogs::info(this, QStringLiteral("Export Complete"),
@@ -167,8 +159,7 @@ void FormSetupDialog::reset_defaults()
         return;
     if (!m_settings)
         return;
-    if (!m_settings->reset_to_defaults())
-        tell_if_settings_not_saved();
+    tell_if_settings_not_saved(m_settings->reset_to_defaults());
     m_practice->load(*m_settings);
     m_defaults->load(*m_settings);
 }
@@ -178,14 +169,14 @@ void FormSetupDialog::save_and_close()
     if (m_settings) {
         m_practice->store(*m_settings);
         m_defaults->store(*m_settings);
-        if (!m_settings->save())
-            tell_if_settings_not_saved();
+        tell_if_settings_not_saved(m_settings->save());
     }
     accept();
 }
 
-void FormSetupDialog::tell_if_settings_not_saved()
+void FormSetupDialog::tell_if_settings_not_saved(const WriteResult& written)
 {
-    UserDialogs::critical(this, QStringLiteral("Error"),
-                          QStringLiteral("Your settings could not be saved: ") + m_settings->file_path());
+    if (!written)
+        UserDialogs::critical(this, QStringLiteral("Error"),
+                              QStringLiteral("Your settings could not be saved: ") + QString::fromStdString(written.reason));
 }

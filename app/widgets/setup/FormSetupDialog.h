@@ -9,6 +9,7 @@ class FieldDefaultsTab;
 class PracticeInfoTab;
 class QTabWidget;
 class Settings;
+struct WriteResult;
 
 // "Form Setup": practice information, the practice's code lists and the default look of the
 // form's fields. Code-list changes are stored at once; practice information and field
@@ -33,7 +34,7 @@ private:
     void build_buttons();
     CodeListTab* current_code_tab() const;
     void reload_code_tables();
-    void tell_if_settings_not_saved();
+    void tell_if_settings_not_saved(const WriteResult& written);
 
     Database* m_database;
     Settings* m_settings;
