@@ -215,6 +215,24 @@ TEST(CodeDatabaseFiles, DeletedFileIsRebuilt)
     EXPECT_EQ(count_rows(path, "SELECT count(*) FROM icd10_codes"), 990);
 }
 
+TEST(CodeDatabaseFiles, FileLostOrDamagedInUseIsRebuiltBeforeTheNextAnswer)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("icd10.db");
+    ICD10Database icd10(path);
+    ASSERT_TRUE(icd10.is_ready());
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_EQ(icd10.get_code("E11.9").record->code, "E11.9");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray(8192, 'z'));
+    file.close();
+    const CodeSearchResult result = icd10.search("broken leg", 5);
+    EXPECT_TRUE(result.ok()) << result.error.toStdString();
+    EXPECT_EQ(result.matches.size(), 5u);
+    EXPECT_EQ(count_rows(path, "SELECT count(*) FROM icd10_codes"), 990);
+}
+
 TEST(CodeDatabaseFiles, DamagedOrHalfBuiltFilesAreRebuiltNotTrusted)
 {
     QTemporaryDir dir;

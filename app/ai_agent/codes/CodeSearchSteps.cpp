@@ -78,7 +78,10 @@ bool like_pattern_fits(const SqliteConnection& db, const QString& pattern)
     return pattern.toUtf8().size() <= db.like_pattern_limit();
 }
 
-CodeSearchResult search(CodeDatabaseFile& file, const SearchStatements& statements, const QString& query, int limit)
+namespace {
+
+CodeSearchResult search_once(CodeDatabaseFile& file, const SearchStatements& statements, const QString& query,
+                             int limit)
 {
     CodeSearchResult result;
     if (!file.ensure_ready()) {
@@ -110,7 +113,7 @@ CodeSearchResult search(CodeDatabaseFile& file, const SearchStatements& statemen
     return result;
 }
 
-CodeLookupResult get_code(CodeDatabaseFile& file, const SearchStatements& statements, const QString& code)
+CodeLookupResult get_code_once(CodeDatabaseFile& file, const SearchStatements& statements, const QString& code)
 {
     CodeLookupResult result;
     if (!file.ensure_ready()) {
@@ -128,6 +131,22 @@ CodeLookupResult get_code(CodeDatabaseFile& file, const SearchStatements& statem
         result.error = file.error();
     }
     return result;
+}
+
+} // namespace
+
+// A file that fails under a read (deleted or damaged since it was examined) is examined again,
+// and rebuilt when needed, before the question is answered with an error.
+CodeSearchResult search(CodeDatabaseFile& file, const SearchStatements& statements, const QString& query, int limit)
+{
+    CodeSearchResult result = search_once(file, statements, query, limit);
+    return result.ok() ? result : search_once(file, statements, query, limit);
+}
+
+CodeLookupResult get_code(CodeDatabaseFile& file, const SearchStatements& statements, const QString& code)
+{
+    CodeLookupResult result = get_code_once(file, statements, code);
+    return result.ok() ? result : get_code_once(file, statements, code);
 }
 
 } // namespace code_search

@@ -77,7 +77,7 @@ bool fill(SqliteConnection& db)
 
 QString default_path()
 {
-    return QDir(paths::DATA_DIR()).filePath(QStringLiteral("hcpcs.db"));
+    return QDir(paths::DATA_LOCAL_DIR()).filePath(QStringLiteral("hcpcs.db"));
 }
 
 } // namespace

@@ -9,7 +9,8 @@
 // prefix and a full-text step only, and its rows carry no billable flag.
 class HCPCSDatabase final {
 public:
-    // Without a path the file is hcpcs.db in the application's data folder.
+    // Without a path the file is hcpcs.db in the per-user data folder (the program's own folder may
+    // be read-only).
     explicit HCPCSDatabase(const QString& path = QString());
 
     const QString& path() const { return m_file.path(); }

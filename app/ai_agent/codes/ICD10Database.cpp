@@ -115,7 +115,7 @@ bool fill(SqliteConnection& db)
 
 QString default_path()
 {
-    return QDir(paths::DATA_DIR()).filePath(QStringLiteral("icd10.db"));
+    return QDir(paths::DATA_LOCAL_DIR()).filePath(QStringLiteral("icd10.db"));
 }
 
 } // namespace

@@ -10,7 +10,8 @@
 // own connection and closes it before returning.
 class ICD10Database final {
 public:
-    // Without a path the file is icd10.db in the application's data folder.
+    // Without a path the file is icd10.db in the per-user data folder (the program's own folder may
+    // be read-only).
     explicit ICD10Database(const QString& path = QString());
 
     const QString& path() const { return m_file.path(); }
