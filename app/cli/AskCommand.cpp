@@ -37,6 +37,13 @@ int run(CliArgs& args, CliIo& io)
         dir = paths::DATA_LOCAL_DIR();
     const std::unique_ptr<Database> database = open_store(dir);
     CMS1500Agent agent(database.get(), nullptr, database->data_dir());
+    // A script is better told plainly than handed an answer that says the databases are missing.
+    for (const QString& error : {agent.icd10_db().error(), agent.hcpcs_db().error()}) {
+        if (!error.isEmpty()) {
+            io.err << "veradesk-cli ask: " << error << '\n';
+            return 1;
+        }
+    }
     io.out << agent.process_message(positionals.first()) << '\n';
     return 0;
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QSet>
@@ -213,6 +214,29 @@ TEST(CodeDatabaseFiles, DeletedFileIsRebuilt)
     ICD10Database again(path);
     EXPECT_TRUE(again.is_ready());
     EXPECT_EQ(count_rows(path, "SELECT count(*) FROM icd10_codes"), 990);
+}
+
+TEST(CodeDatabaseFiles, AbandonedBuildFilesAreClearedAndNeverUsed)
+{
+    QTemporaryDir dir;
+    const QString abandoned = dir.filePath("icd10.db.building-Ab12Cd");
+    const QString recent = dir.filePath("icd10.db.building-Ef34Gh");
+    for (const QString& path : {abandoned, recent}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("half a database");
+    }
+    {
+        QFile old(abandoned);
+        ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(old.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    ICD10Database icd10(dir.filePath("icd10.db"));
+    EXPECT_TRUE(icd10.is_ready());
+    EXPECT_EQ(count_rows(icd10.path(), "SELECT count(*) FROM icd10_codes"), 990);
+    EXPECT_FALSE(QFile::exists(abandoned));
+    // One that may still be another process's build in progress is left alone.
+    EXPECT_TRUE(QFile::exists(recent));
 }
 
 TEST(CodeDatabaseFiles, FileLostOrDamagedInUseIsRebuiltBeforeTheNextAnswer)

@@ -3,6 +3,7 @@
 #include "ai_agent/codes/SqliteConnection.h"
 #include "ai_agent/codes/SqliteStatement.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,6 +31,19 @@ void remove_build_files(const QString& path)
 {
     QFile::remove(path);
     QFile::remove(path + QStringLiteral("-journal"));
+}
+
+// Builds that a crash or power loss cut short leave their temporary files behind. A build takes
+// well under a second, so one older than a minute is nobody's work in progress.
+void remove_abandoned_builds(const QFileInfo& target)
+{
+    const QDir folder = target.absoluteDir();
+    const QDateTime cutoff = QDateTime::currentDateTimeUtc().addSecs(-60);
+    for (const QFileInfo& leftover :
+         folder.entryInfoList({target.fileName() + QStringLiteral(".building-*")}, QDir::Files | QDir::Hidden)) {
+        if (leftover.lastModified().toUTC() < cutoff)
+            QFile::remove(leftover.absoluteFilePath());
+    }
 }
 
 } // namespace
@@ -108,6 +122,7 @@ bool CodeDatabaseFile::build(QString* why)
         *why = QStringLiteral("the folder %1 cannot be created").arg(target.absolutePath());
         return false;
     }
+    remove_abandoned_builds(target);
     QTemporaryFile reserve(target.absoluteFilePath() + QStringLiteral(".building-XXXXXX"));
     if (!reserve.open()) {
         *why = QStringLiteral("the folder %1 cannot be written (%2)").arg(target.absolutePath(), reserve.errorString());
