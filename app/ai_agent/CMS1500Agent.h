@@ -36,7 +36,10 @@ public:
     const CMS1500KnowledgeBase& kb() const { return m_kb; }
     const ModifiersDatabase& modifiers_db() const { return m_modifiers; }
 
-    QString last_report_path;
+    // The PDF report the most recent report-writing answer produced; the chat panel reads it
+    // after each answer and clears it.
+    QString last_report_path() const { return m_last_report_path; }
+    void clear_last_report_path() { m_last_report_path.clear(); }
 
 private:
     QString _handle_database_query(const QString& lowered, const QString& typed);
@@ -48,4 +51,5 @@ private:
     Database* m_database = nullptr;
     Settings* m_settings = nullptr;
     PracticeDataHandler m_practice_data;
+    QString m_last_report_path;
 };

@@ -92,23 +92,22 @@ TEST_F(CodeDatabaseTest, KeywordsAddSynonymsBySubstring)
 
 TEST_F(CodeDatabaseTest, CodePrefixFindsCodesInOrderAndFullTextAddsNoneTwice)
 {
+    // The table holds 16 E11 codes; the full-text step meets them again through the code column
+    // and adds none, and nothing else holds "e11".
     const CodeSearchResult result = s_icd10->search("E11");
     ASSERT_TRUE(result.ok());
-    ASSERT_FALSE(result.matches.empty());
-    QStringList e11;
+    ASSERT_EQ(result.matches.size(), 16u);
+    QStringList codes = codes_of(result.matches);
     for (const CodeMatch& match : result.matches) {
-        if (match.code.startsWith("E11"))
-            e11 << match.code;
+        EXPECT_TRUE(match.code.startsWith("E11")) << match.code.toStdString();
+        EXPECT_EQ(match.match_type, "code");
     }
-    int code_matches = 0;
-    for (const CodeMatch& match : result.matches)
-        code_matches += match.match_type == "code";
-    EXPECT_EQ(code_matches, e11.size());
-    QStringList sorted = e11;
+    QStringList sorted = codes;
     sorted.sort();
-    EXPECT_EQ(e11, sorted);
-    EXPECT_EQ(result.matches.front().match_type, "code");
+    EXPECT_EQ(codes, sorted);
     expect_no_code_twice(result.matches);
+    // With a smaller limit the first codes in code order come back.
+    EXPECT_EQ(codes_of(s_icd10->search("e11", 2).matches), QStringList({"E11.00", "E11.10"}));
 }
 
 TEST_F(CodeDatabaseTest, BrokenLegFindsLegFracturesThroughKeywords)
