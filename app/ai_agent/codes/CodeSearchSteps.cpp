@@ -13,6 +13,9 @@ namespace code_search {
 
 namespace {
 constexpr int kMaxTerms = 64;
+// No row's text is this long, so a longer term matches nothing; the index would still spend a
+// second tokenising it.
+constexpr int kMaxTermLength = 1000;
 }
 
 QString keywords_for(const QString& base, const SynonymTable& synonyms)
@@ -33,7 +36,7 @@ QString fts_expression(const QString& query, const QString& separators)
     QStringList phrases;
     QSet<QString> seen;
     for (const QString& term : spaced.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
-        if (term.toUcs4().size() <= 2 || seen.contains(term))
+        if (term.toUcs4().size() <= 2 || term.size() > kMaxTermLength || seen.contains(term))
             continue;
         // A pasted page of text would make an expression of thousands of phrases that takes the
         // index minutes to evaluate; the first distinct terms decide the answer anyway.

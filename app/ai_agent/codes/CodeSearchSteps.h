@@ -24,7 +24,8 @@ QString keywords_for(const QString& base, const SynonymTable& synonyms);
 // The full-text expression for a lower-cased query: separators become blanks, terms of more than
 // two characters become phrase-prefix queries joined by OR ("broken" leg -> "broken"* OR "leg"*).
 // A double quote inside a term is doubled, so every term stays one phrase. A repeated term is
-// written once, and at most the first 64 distinct terms are used. Empty: no term left.
+// written once, a term of more than 1000 characters is left out (no row is that long), and at
+// most the first 64 distinct terms are used. Empty: no term left.
 QString fts_expression(const QString& query, const QString& separators);
 
 // The rows found so far and the codes among them.
