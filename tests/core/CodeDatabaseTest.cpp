@@ -1,5 +1,6 @@
 // The ICD-10 and HCPCS databases, built in a temporary folder.
 
+#include "ai_agent/codes/CodeSearchSteps.h"
 #include "ai_agent/codes/HCPCSDatabase.h"
 #include "ai_agent/codes/ICD10Database.h"
 #include "ai_agent/codes/SqliteConnection.h"
@@ -176,6 +177,25 @@ TEST_F(CodeDatabaseTest, HcpcsCategoriesFollowTheFirstLetter)
     EXPECT_EQ(HCPCSDatabase::category_for(""), "Other");
 }
 
+TEST(CodeSearchText, FullTextExpressionQuotesEveryTerm)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"broken leg", "\"broken\"* OR \"leg\"*"},
+        {"fx of leg-bone,left", "\"leg\"* OR \"bone\"* OR \"left\"*"},
+        {"say \"hi\" twice twice", "\"say\"* OR \"\"\"hi\"\"\"* OR \"twice\"*"},
+        {"a b cd", ""},
+        {"x NEAR y", "\"NEAR\"*"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(code_search::fts_expression(c.first, "-,"), c.second) << c.first;
+    // HCPCS keeps commas inside terms.
+    EXPECT_EQ(code_search::fts_expression("wheelchair,standard", "-"), "\"wheelchair,standard\"*");
+    QString many;
+    for (int i = 0; i < 100; ++i)
+        many += QStringLiteral("term%1 ").arg(i);
+    EXPECT_EQ(code_search::fts_expression(many, "-").count(" OR "), 63);
+}
+
 TEST_F(CodeDatabaseTest, HostileQueriesNeverChangeSqlOrFail)
 {
     const QString long_words = QString("fracture ").repeated(11112).left(100000);
@@ -184,7 +204,7 @@ TEST_F(CodeDatabaseTest, HostileQueriesNeverChangeSqlOrFail)
     const QString queries[] = {
         "'; DROP TABLE icd10_codes; --", "\"broken", "broken\" OR \"leg", "leg\"*", "NEAR(leg fracture)",
         "leg AND fracture", "fracture*", "^leg", "\"", "%", "_", "e11%", "💥 fracture 😀", "fractüre ñ", "",
-        "   ", long_words, long_word, long_wildcards, "code:E11", "x\"y\"z", "-leg", "(((",
+        "   ", long_words, long_word, long_wildcards, "code:E11", "x\"y\"z", "-leg", "(((", "\"\"\"", "***", "a\"*",
     };
     for (const QString& query : queries) {
         SCOPED_TRACE(query.left(40).toStdString());
