@@ -72,8 +72,8 @@ QString insurance()
               << "☐ **FECA Black Lung** - Federal employees' work injuries and black lung benefits"
               << "☐ **Other** - Individual commercial plans, auto, liability and workers' compensation";
     a.blank() << "**Tips:**"
-              << "- Medicare Advantage plans are billed to the private plan, usually marked Group Health Plan or "
-                 "Other as the plan directs"
+              << "- Medicare Advantage claims go to the private plan, not to Medicare; mark the box its billing "
+                 "instructions ask for"
               << "- Medicaid managed care plans are billed to the plan, with Medicaid marked"
               << "- For patients with both Medicare and Medicaid, bill Medicare first";
     a.blank() << "**Coordination of Benefits:**"
