@@ -1,0 +1,79 @@
+#include "ai_agent/CMS1500Agent.h"
+
+#include "ai_agent/answers/AnswerLines.h"
+#include "ai_agent/answers/CodeSetAnswers.h"
+#include "ai_agent/answers/CptAnswers.h"
+#include "ai_agent/answers/DenialAnswers.h"
+#include "ai_agent/answers/FormAnswers.h"
+#include "ai_agent/answers/GuideAnswers.h"
+#include "ai_agent/answers/ModifierAnswers.h"
+#include "ai_agent/routing/MessageRouter.h"
+#include "common/paths.h"
+
+#include <QDir>
+
+namespace {
+
+QString code_db_path(const QString& dir, const char* file)
+{
+    return QDir(dir.isEmpty() ? paths::DATA_LOCAL_DIR() : dir).filePath(QString::fromLatin1(file));
+}
+
+} // namespace
+
+CMS1500Agent::CMS1500Agent(Database* database, Settings* settings, const QString& code_db_dir)
+    : m_icd10(code_db_path(code_db_dir, "icd10.db")),
+      m_hcpcs(code_db_path(code_db_dir, "hcpcs.db")),
+      m_database(database),
+      m_settings(settings)
+{
+}
+
+QString CMS1500Agent::process_message(const QString& message)
+{
+    const QString m = message.toLower().trimmed();
+    const RouteDecision decision = MessageRouter::route(m, message);
+    switch (decision.route) {
+    case Route::Greeting: return guide_answers::greeting();
+    case Route::Help: return guide_answers::help();
+    case Route::PracticeData: return _handle_database_query(m, message);
+    case Route::Box: return form_answers::box(m_kb, decision.box);
+    case Route::PlaceOfService: return form_answers::place_of_service(m_kb, m);
+    case Route::Cpt: return cpt_answers::cpt(m_database, message);
+    case Route::Hcpcs: return code_set_answers::hcpcs(m_hcpcs, message);
+    case Route::Modifier: return modifier_answers::modifier(m_modifiers, m, message);
+    case Route::DiagnosisCode:
+    case Route::DiagnosisWords: return code_set_answers::diagnosis(m_icd10, message);
+    case Route::Denial: return denial_answers::denial(m);
+    case Route::Npi: return guide_answers::npi();
+    case Route::Insurance: return guide_answers::insurance();
+    case Route::PriorAuth: return guide_answers::prior_auth();
+    case Route::Edi: return guide_answers::edi();
+    case Route::Tips: return guide_answers::tips();
+    case Route::General: break;
+    }
+    return guide_answers::general(m_kb, message);
+}
+
+QString CMS1500Agent::_handle_database_query(const QString& lowered, const QString& typed)
+{
+    if (!m_database) {
+        AnswerLines a;
+        a << "**Database Not Connected**";
+        a.blank() << "This question needs the practice's patient and claims database, which is not connected.";
+        a.blank() << "**What I CAN still help with:**"
+                  << "- ICD-10 code lookups"
+                  << "- HCPCS code searches"
+                  << "- Modifier guidance"
+                  << "- Form field explanations";
+        a.blank() << "Please try a code lookup instead, or ensure the database is connected.";
+        return a.text();
+    }
+    if (m_practice_data)
+        return m_practice_data(lowered, typed);
+    AnswerLines a;
+    a << "**Practice Data**";
+    a.blank() << "Answers about the practice's own patients, claims and reports are not available in this build.";
+    a.blank() << "I can still look up ICD-10 and HCPCS codes, modifiers, place-of-service codes and form boxes.";
+    return a.text();
+}

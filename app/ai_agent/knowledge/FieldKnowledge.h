@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+#include <vector>
+
+// What the assistant knows about one box of the CMS-1500 (02/12). Empty texts and lists are
+// fields the entry does not have.
+struct FieldKnowledge {
+    QString box;
+    QString name;
+    QString description;
+    QString instructions;
+    QString tips;
+    QString format;
+    QStringList examples;
+    std::vector<std::pair<QString, QString>> options; // key, explanation, in table order
+    QStringList common_errors;
+};
+
+// The 49 box entries in form order.
+const std::vector<FieldKnowledge>& field_knowledge();
