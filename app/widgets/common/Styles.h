@@ -57,6 +57,19 @@ QString dark_panel_button();
 QString dark_panel_combo();
 QString dark_panel_table();
 
+// Reports: the bar above the assistant chat, the "Generate Reports" dialog, the ready bar.
+QString report_bar();
+QString report_bar_reports_button();
+QString report_bar_clear_button();
+QString reports_dialog();
+QString report_category_frame();
+QString report_category_title();
+QString report_button();
+QString report_ready_bar();
+QString report_ready_label();
+QString report_ready_button();
+QString report_ready_close_button();
+
 // A black drop shadow under a widget (owned by the widget).
 void add_shadow(QWidget* widget, qreal blur_radius, qreal dx, qreal dy, int alpha);
 
