@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -129,14 +130,16 @@ int main(int argc, char** argv)
         const QString key = QString::fromLatin1(entry.key);
         const QString path = QDir(folder.path()).filePath(QString::fromLatin1(entry.file_prefix) + ".pdf");
         const auto start = bench::Clock::now();
+        const std::clock_t cpu_start = std::clock();
         const ReportOutcome outcome = ReportRunner::run(key, loaded, postings, practice, path,
                                                         ReportRunner::date_range_text(std::nullopt, loaded.size()));
         const double ms = bench::ms_since(start);
+        const double cpu_ms = 1000.0 * double(std::clock() - cpu_start) / CLOCKS_PER_SEC;
         if (!outcome.ok()) {
             std::fprintf(stderr, "%s failed: %s\n", entry.key, qPrintable(outcome.error));
             return 1;
         }
-        std::printf("report key=\"%s\" ms=%.0f pages=%d\n", entry.key, ms, outcome.pages);
+        std::printf("report key=\"%s\" ms=%.0f cpu_ms=%.0f pages=%d\n", entry.key, ms, cpu_ms, outcome.pages);
         ++reports;
         pages += outcome.pages;
         total_ms += ms;

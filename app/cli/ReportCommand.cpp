@@ -2,6 +2,7 @@
 #include "cli/CliArgs.h"
 #include "cli/CliCommand.h"
 
+#include "common/paths.h"
 #include "reports/ReportCatalogue.h"
 #include "reports/ReportRunner.h"
 #include "store/Database.h"
@@ -68,7 +69,8 @@ int run_report(CliArgs& args, CliIo& io)
     const Json practice = Settings().get("practice");
     const QString date_range = ReportRunner::date_range_text(range, claims.size());
     const QString path = QDir::current().absoluteFilePath(out);
-    const ReportOutcome outcome = ReportRunner::run(key, claims, postings, practice, path, date_range);
+    const ReportOutcome outcome = ReportRunner::run(key, claims, postings, practice, path, date_range, QDateTime(),
+                                                    paths::ASSETS_DIR());
     if (!outcome.ok())
         return fail(io, QStringLiteral("Failed to generate report: %1").arg(outcome.error));
     io.out << outcome.path << " (" << outcome.pages << " pages)\n";

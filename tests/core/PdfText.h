@@ -3,6 +3,7 @@
 // The text of a PDF as a reader would copy it, through poppler's pdftotext (layout kept), and
 // the facts pdfinfo and pdffonts tell about the file.
 #include <QProcess>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -17,7 +18,8 @@ inline QString run(const QString& program, const QStringList& arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// Every line with its trailing blanks removed; pages end with a form feed line.
+// The text line by line, each line's runs of blanks made one (so a shift of a point does not
+// matter, the order and the words do); pages end with a form feed.
 inline QString text(const QString& pdf, int first_page = 0, int last_page = 0)
 {
     QStringList arguments = {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8")};
@@ -27,8 +29,8 @@ inline QString text(const QString& pdf, int first_page = 0, int last_page = 0)
     arguments << pdf << QStringLiteral("-");
     QStringList lines = run(QStringLiteral("pdftotext"), arguments).split(QLatin1Char('\n'));
     for (QString& line : lines) {
-        while (!line.isEmpty() && line.back().isSpace() && line.back() != QLatin1Char('\f'))
-            line.chop(1);
+        line.replace(QRegularExpression(QStringLiteral(" {2,}")), QStringLiteral(" "));
+        line = line.trimmed();
     }
     return lines.join(QLatin1Char('\n'));
 }

@@ -175,10 +175,14 @@ private slots:
 
         Store store;
         launcher.set_database(store.database.get());
+        const bool had_tmp = qEnvironmentVariableIsSet("TMPDIR");
         const QByteArray old_tmp = qgetenv("TMPDIR");
         qputenv("TMPDIR", "/proc"); // a temporary folder that exists but takes no files
         launcher._run_report_and_close(QStringLiteral("Payment Analysis"), nullptr);
-        qputenv("TMPDIR", old_tmp);
+        if (had_tmp)
+            qputenv("TMPDIR", old_tmp);
+        else
+            qunsetenv("TMPDIR");
         QCOMPARE(dialogs.shown.last().title, QStringLiteral("Error"));
         QVERIFY(dialogs.shown.last().text.startsWith(QStringLiteral("Failed to generate report:\n")));
         QCOMPARE(lines.size(), 0);

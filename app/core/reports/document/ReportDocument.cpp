@@ -1,6 +1,10 @@
 #include "reports/document/ReportDocument.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
+#include <QLineF>
+#include <QVector>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -11,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -19,12 +24,14 @@ constexpr double kLineFactor = 1.2;
 
 // Breaks text into the lines that fit a width: at word boundaries, or anywhere in a word that
 // is wider than the width (a long code must not run off the page).
-QStringList wrapped_lines(const QString& text, const QFont& font, const QFontMetricsF& metrics, double width,
-                          QPaintDevice* device)
+template <typename Measure>
+QStringList wrapped_lines(const QString& text, const QFont& font, Measure&& measure, double width, QPaintDevice* device)
 {
     QStringList lines;
+    if (!text.contains(QLatin1Char('\n')) && measure(text) <= width)
+        return QStringList{text}; // most cells: one line, measured once
     for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
-        if (metrics.horizontalAdvance(paragraph) <= width) {
+        if (measure(paragraph) <= width) {
             lines << paragraph;
             continue;
         }
@@ -116,7 +123,9 @@ private:
         const QFont font = ReportDocument::font(style.bold, style.size);
         const QFontMetricsF metrics(font, &m_writer);
         const double width = frame_width() - 2 * style.border_padding;
-        const QStringList lines = wrapped_lines(paragraph.text, font, metrics, width, &m_writer);
+        const QStringList lines = wrapped_lines(
+            paragraph.text, font, [&metrics](const QString& text) { return metrics.horizontalAdvance(text); }, width,
+            &m_writer);
         m_y += style.border_padding;
         use_font(font);
         m_painter.setPen(style.color);
@@ -147,8 +156,38 @@ private:
         bool header = false;
     };
 
+    // A text shaped once: its glyphs, ready to draw, and its width. Table cells repeat the same
+    // texts (dates, codes, names) row after row, and shaping is a good part of drawing a text.
+    struct Shaped {
+        QList<QGlyphRun> runs;
+        double width = 0;
+        double ascent = 0;
+    };
+
+    const Shaped& shaped(const QFont& font, const QString& text)
+    {
+        QHash<QString, Shaped>& cache = m_shaped[std::make_pair(font.bold(), font.pointSizeF())];
+        const auto found = cache.constFind(text);
+        if (found != cache.constEnd())
+            return found.value();
+        QTextLayout layout(text, font, &m_writer);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(1.0e6);
+        layout.endLayout();
+        Shaped made;
+        made.runs = layout.glyphRuns();
+        made.width = line.naturalTextWidth();
+        made.ascent = line.ascent();
+        if (cache.size() >= 200000)
+            cache.clear(); // bounded: a huge table of unique texts only loses the reuse
+        return cache.insert(text, made).value();
+    }
+
+    double advance(const QFont& font, const QString& text) { return shaped(font, text).width; }
+
     LaidRow lay_row(const ReportDocument::Table& table, size_t index, const QFontMetricsF& metrics,
-                    const QFont& font, double leading) const
+                    const QFont& font, double leading)
     {
         const TableLook& look = table.look;
         LaidRow row;
@@ -158,7 +197,8 @@ private:
         for (size_t column = 0; column < table.widths.size(); ++column) {
             const QString text = int(column) < texts.size() ? texts[int(column)] : QString();
             const double width = table.widths[column] - look.padding_left - look.padding_right;
-            row.cells.push_back(wrapped_lines(text, font, metrics, width, &m_writer));
+            row.cells.push_back(wrapped_lines(
+                text, font, [&](const QString& piece) { return advance(font, piece); }, width, &m_writer));
             most = std::max(most, size_t(row.cells.back().size()));
         }
         const double padding = row.header && look.header_padding >= 0 ? 2 * look.header_padding
@@ -246,38 +286,38 @@ private:
             for (const QString& line : lines) {
                 if (!line.isEmpty()) {
                     const double baseline = line_top + (leading + metrics.ascent() - metrics.descent()) / 2;
-                    const double text_width = (alignment & (Qt::AlignHCenter | Qt::AlignRight))
-                                                  ? metrics.horizontalAdvance(line)
-                                                  : 0;
-                    m_painter.drawText(QPointF(aligned_x(inner_left, inner_width, text_width, alignment), baseline),
-                                       line);
+                    const Shaped& text = shaped(font, line);
+                    const QPointF origin(aligned_x(inner_left, inner_width, text.width, alignment),
+                                         baseline - text.ascent);
+                    for (const QGlyphRun& run : text.runs)
+                        m_painter.drawGlyphRun(origin, run);
                 }
                 line_top += leading;
             }
             x += table.widths[column];
         }
-        if (look.grid_width > 0) {
-            m_painter.setPen(QPen(look.grid_color, look.grid_width));
-            m_painter.drawLine(QPointF(left, m_y + row.height), QPointF(left + width, m_y + row.height));
-        }
         m_y += row.height;
+        m_rules.append(QLineF(left, m_y, left + width, m_y)); // drawn with the column rules, in one go
     }
 
     // The lines that span the rows drawn on this page: the top rule, the column rules, the frame.
     void draw_segment_lines(const ReportDocument::Table& table, double left, double width, double from, double to)
     {
         const TableLook& look = table.look;
+        QVector<QLineF> rules;
+        rules.swap(m_rules);
         if (to <= from)
             return;
         if (look.grid_width > 0) {
-            m_painter.setPen(QPen(look.grid_color, look.grid_width));
-            m_painter.drawLine(QPointF(left, from), QPointF(left + width, from));
+            rules.append(QLineF(left, from, left + width, from));
             double x = left;
-            m_painter.drawLine(QPointF(x, from), QPointF(x, to));
+            rules.append(QLineF(x, from, x, to));
             for (double column : table.widths) {
                 x += column;
-                m_painter.drawLine(QPointF(x, from), QPointF(x, to));
+                rules.append(QLineF(x, from, x, to));
             }
+            m_painter.setPen(QPen(look.grid_color, look.grid_width));
+            m_painter.drawLines(rules);
         }
         if (look.frame_width > 0) {
             m_painter.setPen(QPen(look.frame_color, look.frame_width));
@@ -294,6 +334,8 @@ private:
     double m_y = 0;
     QFont m_font;
     bool m_font_set = false;
+    std::map<std::pair<bool, double>, QHash<QString, Shaped>> m_shaped;
+    QVector<QLineF> m_rules; // the row rules of the table part on this page
 };
 
 } // namespace
