@@ -8,6 +8,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QRawFont>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QTextLayout>
@@ -186,6 +187,43 @@ private:
 
     double advance(const QFont& font, const QString& text) { return shaped(font, text).width; }
 
+    // The cell texts of the rows on this page, gathered per font and colour and drawn as a few
+    // glyph runs when the page's part of the table is done: the PDF writer's cost is mostly per
+    // text drawn, not per glyph. Glyphs stay in row order, so the text reads row by row.
+    struct QueuedText {
+        QRawFont font;
+        QColor color;
+        QVector<quint32> glyphs;
+        QVector<QPointF> positions;
+    };
+
+    void queue_glyphs(const QPointF& origin, const QGlyphRun& run, const QColor& color)
+    {
+        const QRawFont font = run.rawFont();
+        auto it = std::find_if(m_queued.begin(), m_queued.end(),
+                               [&](const QueuedText& q) { return q.color == color && q.font == font; });
+        if (it == m_queued.end()) {
+            m_queued.push_back(QueuedText{font, color, {}, {}});
+            it = m_queued.end() - 1;
+        }
+        it->glyphs += run.glyphIndexes();
+        for (const QPointF& position : run.positions())
+            it->positions.append(position + origin);
+    }
+
+    void flush_cell_text()
+    {
+        for (const QueuedText& queued : m_queued) {
+            QGlyphRun run;
+            run.setRawFont(queued.font);
+            run.setGlyphIndexes(queued.glyphs);
+            run.setPositions(queued.positions);
+            m_painter.setPen(queued.color);
+            m_painter.drawGlyphRun(QPointF(0, 0), run);
+        }
+        m_queued.clear();
+    }
+
     LaidRow lay_row(const ReportDocument::Table& table, size_t index, const QFontMetricsF& metrics,
                     const QFont& font, double leading)
     {
@@ -224,7 +262,10 @@ private:
             headers.push_back(lay_row(table, i, header_metrics, header_font, look.header_size * kLineFactor));
 
         double segment_top = m_y;
-        auto close_segment = [&] { draw_segment_lines(table, left, total_width, segment_top, m_y); };
+        auto close_segment = [&] {
+            flush_cell_text();
+            draw_segment_lines(table, left, total_width, segment_top, m_y);
+        };
         auto draw_headers = [&] {
             for (const LaidRow& header : headers)
                 draw_row(table, header, 0, left, header_font, header_metrics);
@@ -270,8 +311,7 @@ private:
         const double leading = size * kLineFactor;
         const double pad_top = row.header && look.header_padding >= 0 ? look.header_padding : look.padding_top;
         const double pad_bottom = row.header && look.header_padding >= 0 ? look.header_padding : look.padding_bottom;
-        use_font(font);
-        m_painter.setPen(row.header ? look.header_text : QColor(Qt::black));
+        const QColor text_color = row.header ? look.header_text : QColor(Qt::black);
         double x = left;
         for (size_t column = 0; column < table.widths.size(); ++column) {
             const QStringList& lines = row.cells[column];
@@ -290,7 +330,7 @@ private:
                     const QPointF origin(aligned_x(inner_left, inner_width, text.width, alignment),
                                          baseline - text.ascent);
                     for (const QGlyphRun& run : text.runs)
-                        m_painter.drawGlyphRun(origin, run);
+                        queue_glyphs(origin, run, text_color);
                 }
                 line_top += leading;
             }
@@ -336,6 +376,7 @@ private:
     bool m_font_set = false;
     std::map<std::pair<bool, double>, QHash<QString, Shaped>> m_shaped;
     QVector<QLineF> m_rules; // the row rules of the table part on this page
+    std::vector<QueuedText> m_queued;
 };
 
 } // namespace
