@@ -66,7 +66,7 @@ int run_report(CliArgs& args, CliIo& io)
     if (claims.empty())
         return fail(io, QStringLiteral("No claims found to generate report."));
     const Json postings = database.get_all_postings();
-    const Json practice = Settings().get("practice");
+    const Json practice = ReportRunner::practice_details(Settings().get("practice"));
     const QString date_range = ReportRunner::date_range_text(range, claims.size());
     const QString path = QDir::current().absoluteFilePath(out);
     const ReportOutcome outcome = ReportRunner::run(key, claims, postings, practice, path, date_range, QDateTime(),

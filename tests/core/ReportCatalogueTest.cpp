@@ -219,3 +219,77 @@ TEST(ReportFormatTest, ServiceDatesTakeTheThreeShapesOnly)
     EXPECT_EQ(ReportFormat::created_date("2026-03-05T14:07:09.123456"), QStringLiteral("03/05/2026"));
     EXPECT_EQ(ReportFormat::created_date("garbage-and-more"), QStringLiteral("garbage-an"));
 }
+
+TEST_F(ReportCatalogueTest, PracticeHeaderShowsOnlyTheLinesItHas)
+{
+    struct Case {
+        Json practice;
+        QStringList expected;   // whole lines
+        QStringList absent;     // texts nowhere on the page
+    };
+    const std::vector<Case> cases = {
+        {Json::object(), {QStringLiteral("Medical Practice")}, {QStringLiteral("|"), QStringLiteral("Phone:")}},
+        {Json{{"city", "Springfield"}, {"zip", "62702"}}, {QStringLiteral("Springfield, 62702")}, {QStringLiteral("|")}},
+        {Json{{"name", "A & B <Clinic>"}, {"address", "1 Main"}, {"state", "IL"}, {"fax", "555-1"}, {"domain", "ab.test"}},
+         {QStringLiteral("A & B <Clinic>"), QStringLiteral("ab.test"), QStringLiteral("1 Main | IL"), QStringLiteral("Fax: 555-1")},
+         {QStringLiteral("Medical Practice"), QStringLiteral("Phone:")}},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        const ReportGenerator generator(cases[i].practice, fixed_now());
+        const QString path = m_dir.filePath(QStringLiteral("header%1.pdf").arg(i));
+        ASSERT_TRUE(generator.generate_claims_report(Json::array(), QStringLiteral("Title"), QString(), path).ok());
+        const QStringList lines = pdf_text::text(path).split(QLatin1Char('\n'));
+        for (const QString& line : cases[i].expected)
+            EXPECT_TRUE(lines.contains(line)) << line.toStdString();
+        const QString all = lines.join(QLatin1Char('\n'));
+        for (const QString& text : cases[i].absent)
+            EXPECT_FALSE(all.contains(text)) << text.toStdString();
+        EXPECT_TRUE(lines.contains(QStringLiteral("No records found matching the criteria.")));
+    }
+}
+
+TEST_F(ReportCatalogueTest, DetailRowsReadAmountsOnceAndKeepTextThatIsNoAmount)
+{
+    Json claims = Json::array({Json{{"name", "No data at all"}},
+                               Json{{"name", "Letters"}, {"data", {{"box28_total_charge", "abc"}}}},
+                               Json{{"name", "Thousands"}, {"data", {{"box28_total_charge", "1,250"}}}}});
+    const QString path = m_dir.filePath(QStringLiteral("detail.pdf"));
+    ASSERT_TRUE(ReportRunner::run(QStringLiteral("Authorization Tracking"), claims, Json::array(), Json::object(),
+                                  path, QString(), fixed_now())
+                    .ok());
+    const QStringList lines = pdf_text::text(path).split(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.contains(QStringLiteral("1 No data at all $0.00")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("2 Letters abc")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("3 Thousands $1,250.00")));
+    EXPECT_TRUE(claims[0]["data"].is_object()); // sanitized in place
+}
+
+TEST(ReportGeneratorTest, CodeSummariesListEachCodeOnceAndReadTheFormsBox21AsOneCode)
+{
+    Json claims = fixture_store()["claims"];
+    ReportGenerator::_sanitize_claims(claims);
+    // The form's Box 21 rows are split into a left and a right cell.
+    EXPECT_EQ(ReportGenerator::_extract_diagnoses(claims[0]), QStringLiteral("E11.9, I10, Z79.4"));
+    EXPECT_EQ(ReportGenerator::_extract_procedures(claims[0]), QStringLiteral("99214, 83036, J1100"));
+    const Json twice = {{"data", {{"box21_diagnosis_1", "E11.9"}, {"dx_code", " E11.9 "}, {"diag_2", "I10"}}}};
+    EXPECT_EQ(ReportGenerator::_extract_diagnoses(twice), QStringLiteral("E11.9, I10"));
+    EXPECT_EQ(ReportGenerator::_extract_procedures(twice), QStringLiteral("N/A"));
+    // Keys the bridge knows count by their box: a pointer, a date or an NPI is no code.
+    const Json underscore = {{"data",
+                              {{"_24_1_a_dos_from", "03/07/26"}, {"_24_1_d_cpt", "99213"}, {"_24_1_e_dx_pointer", "A"},
+                               {"_24_1_j_rendering_npi", "1467503129"}, {"_21_diagnosis_a", "J06.9"}}}};
+    EXPECT_EQ(ReportGenerator::_extract_procedures(underscore), QStringLiteral("99213"));
+    EXPECT_EQ(ReportGenerator::_extract_diagnoses(underscore), QStringLiteral("J06.9"));
+    // Keys it does not know count by their names, as before.
+    const Json unknown = {{"data", {{"my_24_proc", "97110"}, {"other_dx_code", "M54.5"}}}};
+    EXPECT_EQ(ReportGenerator::_extract_procedures(unknown), QStringLiteral("97110"));
+    EXPECT_EQ(ReportGenerator::_extract_diagnoses(unknown), QStringLiteral("M54.5"));
+
+    Json odd = Json::array({Json{{"name", nullptr}, {"data", {{"n", 5}, {"b", true}, {"z", nullptr}}}}});
+    ReportGenerator::_sanitize_claims(odd);
+    EXPECT_EQ(odd[0]["name"], "");
+    EXPECT_EQ(odd[0]["data"]["n"], "5");
+    EXPECT_EQ(odd[0]["data"]["b"], "true");
+    EXPECT_EQ(odd[0]["data"]["z"], "");
+}

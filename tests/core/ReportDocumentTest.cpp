@@ -93,6 +93,9 @@ TEST_F(ReportDocumentTest, PagesAreLetterTextIsSelectableAndFontsAreEmbedded)
     int hooked = 0;
     doc.set_page_hook([&hooked](QPainter&, int) { ++hooked; });
     doc.add_paragraph(QStringLiteral("Names in any script: Peña José 中文 <b>&amp;</b>"), ReportStyles::BodyText());
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::darkRed);
+    doc.add(ReportDocument::Image{logo, 80, 40});
     doc.add_spacer(800); // pushes what follows onto a second page
     doc.add_paragraph(QStringLiteral("Second page"), ReportStyles::SectionHeader());
     int pages = 0;
@@ -103,6 +106,8 @@ TEST_F(ReportDocumentTest, PagesAreLetterTextIsSelectableAndFontsAreEmbedded)
     EXPECT_TRUE(text.contains(QStringLiteral("Peña José 中文 <b>&amp;</b>"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Second page")));
     EXPECT_TRUE(pdf_text::info(path("styles.pdf")).contains(QStringLiteral("612 x 792 pts (letter)")));
+    EXPECT_TRUE(pdf_text::run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path("styles.pdf")})
+                    .contains(QStringLiteral("image")));
     const QString fonts = pdf_text::fonts(path("styles.pdf"));
     EXPECT_TRUE(fonts.contains(QStringLiteral("LiberationSans"))) << fonts.toStdString();
     EXPECT_TRUE(fonts.contains(QStringLiteral("WenQuanYi"))) << fonts.toStdString();

@@ -64,15 +64,27 @@ std::string diagnosis_row_key(const std::string& key)
     return "box21_" + cell->catalogue_id.substr(7, 1) + "_icd";
 }
 
-bool is_procedure_cell(const std::string& key)
+// What a data key means for the code summaries. A key the claim-field bridge knows counts by
+// the box it is bound to (so a diagnosis pointer or a date of service is never taken for a
+// code); any other key by the words in its name.
+enum class KeyVerdict { Skip, Take };
+
+KeyVerdict bound_verdict(const BoxBinding& binding, bool (*is_code_cell)(const BoxCell&))
 {
-    const BoxCell* cell = BoxFieldTable::cell(key);
-    return cell && cell->form_id.find("_cpt_hcpcs") != std::string::npos;
+    for (const BoxCell* cell : binding.cells) {
+        if (!is_code_cell(*cell))
+            return KeyVerdict::Skip;
+    }
+    return binding.cells.empty() ? KeyVerdict::Skip : KeyVerdict::Take;
 }
+
+bool is_diagnosis_cell(const BoxCell& cell) { return cell.catalogue_id.rfind("_21_dx_", 0) == 0; }
+bool is_procedure_cell(const BoxCell& cell) { return cell.form_id.find("_cpt_hcpcs") != std::string::npos; }
 
 // The claim's codes from the entries whose keys pass `accepts`, each once, in stored order.
 
-QString code_summary(const Json& claim, size_t limit, const std::function<bool(const std::string&)>& accepts)
+QString code_summary(const Json& claim, size_t limit, bool (*is_code_cell)(const BoxCell&),
+                     const std::function<bool(const std::string&)>& name_accepts)
 {
     const auto data_it = claim.is_object() ? claim.find("data") : claim.end();
     if (!claim.is_object() || data_it == claim.end() || !data_it->is_object())
@@ -84,7 +96,10 @@ QString code_summary(const Json& claim, size_t limit, const std::function<bool(c
         if (!value.is_string())
             continue;
         std::string code = value.get<std::string>();
-        if (!accepts(text::lower(key)))
+        const BoxBinding* binding = BoxFieldTable::binding(key);
+        const bool taken = binding ? bound_verdict(*binding, is_code_cell) == KeyVerdict::Take
+                                   : name_accepts(text::lower(key));
+        if (!taken)
             continue;
         if (const std::string row = diagnosis_row_key(key); !row.empty()) {
             if (!reader)
@@ -285,7 +300,7 @@ void ReportGenerator::_add_claims_detail_table(ReportDocument& story, const Clai
 
 QString ReportGenerator::_extract_diagnoses(const Json& claim)
 {
-    return code_summary(claim, 6, [](const std::string& key) {
+    return code_summary(claim, 6, is_diagnosis_cell, [](const std::string& key) {
         return key.find("_21_") != std::string::npos || key.find("dx_") != std::string::npos ||
                key.find("diag") != std::string::npos;
     });
@@ -293,10 +308,9 @@ QString ReportGenerator::_extract_diagnoses(const Json& claim)
 
 QString ReportGenerator::_extract_procedures(const Json& claim)
 {
-    return code_summary(claim, 4, [](const std::string& key) {
-        const bool line_key = key.find("_24_") != std::string::npos &&
-                              (key.find('d') != std::string::npos || key.find("proc") != std::string::npos);
-        return line_key || is_procedure_cell(key);
+    return code_summary(claim, 4, is_procedure_cell, [](const std::string& key) {
+        return key.find("_24_") != std::string::npos &&
+               (key.find('d') != std::string::npos || key.find("proc") != std::string::npos);
     });
 }
 

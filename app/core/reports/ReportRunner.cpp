@@ -70,6 +70,17 @@ QString ReportRunner::date_range_text(const std::optional<Range>& range, size_t 
         .arg(claims);
 }
 
+Json ReportRunner::practice_details(const Json& practice_section)
+{
+    Json details = Json::object();
+    for (const char* member : {"name", "address", "city", "state", "zip", "phone", "npi", "tax_id"}) {
+        const bool present = practice_section.is_object() && practice_section.contains(member);
+        const Json& value = present ? practice_section[member] : Json();
+        details[member] = value.is_string() ? value.get<std::string>() : value.is_null() ? std::string() : value.dump();
+    }
+    return details;
+}
+
 QString ReportRunner::file_name(const QString& prefix, const QDateTime& now)
 {
     return QStringLiteral("%1_%2.pdf").arg(prefix, ReportFormat::file_stamp(now));

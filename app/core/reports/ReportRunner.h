@@ -26,6 +26,9 @@ public:
     static Json claims_in_range(const Json& claims, const Range& range);
     // "All Claims (12 total)", or "Dates of service 01/01/2026 – 03/31/2026 (12 claims)".
     static QString date_range_text(const std::optional<Range>& range, size_t claims);
+    // The practice details of the report header from the settings' practice section: name,
+    // address, city, state, zip, phone, npi and tax_id as text, empty when missing.
+    static Json practice_details(const Json& practice_section);
     // "{prefix}_YYYYMMDD_HHMMSS.pdf"
     static QString file_name(const QString& prefix, const QDateTime& now);
 

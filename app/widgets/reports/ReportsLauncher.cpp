@@ -45,14 +45,7 @@ void ReportsLauncher::_run_report_and_close(const QString& key, ReportsDialog* d
         UserDialogs::warning(m_dialog_parent, QStringLiteral("No Data"), QStringLiteral("No claims found to generate report."));
         return;
     }
-    Json practice = Json::object();
-    if (m_settings) {
-        const Json section = m_settings->get("practice");
-        for (const char* member : {"name", "address", "city", "state", "zip", "phone", "npi", "tax_id"})
-            practice[member] = section.is_object() && section.contains(member) && section[member].is_string()
-                                   ? section[member].get<std::string>()
-                                   : std::string();
-    }
+    const Json practice = ReportRunner::practice_details(m_settings ? m_settings->get("practice") : Json::object());
     const QDateTime now = QDateTime::currentDateTime();
     const QString path = QDir(QDir::tempPath()).filePath(ReportRunner::file_name(QString::fromLatin1(entry->file_prefix), now));
     const QString date_range = ReportRunner::date_range_text(range, claims.size());

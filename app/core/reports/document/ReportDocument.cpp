@@ -131,8 +131,11 @@ private:
         use_font(font);
         m_painter.setPen(style.color);
         for (const QString& line : lines) {
-            if (m_y + style.leading > bottom() && !at_page_top())
-                next_page(), use_font(font), m_painter.setPen(style.color);
+            if (m_y + style.leading > bottom() && !at_page_top()) {
+                next_page();
+                use_font(font);
+                m_painter.setPen(style.color);
+            }
             const double baseline = m_y + (style.leading + metrics.ascent() - metrics.descent()) / 2;
             const double x = aligned_x(frame_left() + style.border_padding, width, metrics.horizontalAdvance(line),
                                        style.alignment);
