@@ -3,6 +3,9 @@
 #include "widgets/common/Styles.h"
 #include "widgets/common/UserDialogs.h"
 #include "widgets/common/VerticalLabel.h"
+#include "widgets/reports/ReportBar.h"
+#include "widgets/reports/ReportReadyBar.h"
+#include "widgets/reports/ReportsLauncher.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -165,18 +168,36 @@ QWidget* BillingPanel::_create_dashboard_tab() { return _create_page(QStringLite
 QWidget* BillingPanel::_create_ar_tab() { return _create_page(QStringLiteral("arPage")); }
 QWidget* BillingPanel::_create_payments_tab() { return _create_page(QStringLiteral("paymentsPage")); }
 QWidget* BillingPanel::_create_denials_tab() { return _create_page(QStringLiteral("denialsPage")); }
-QWidget* BillingPanel::_create_ai_tab() { return _create_page(QStringLiteral("aiAgentPage")); }
+// The assistant page: the report bar on top, the chat in between (built with the assistant),
+// the ready bar above the input.
+QWidget* BillingPanel::_create_ai_tab()
+{
+    QWidget* page = _create_page(QStringLiteral("aiAgentPage"));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_report_bar = new ReportBar(page);
+    m_report_ready_bar = new ReportReadyBar(page);
+    m_reports_launcher = new ReportsLauncher(m_report_ready_bar, this);
+    connect(m_report_bar, &ReportBar::reports_requested, m_reports_launcher, &ReportsLauncher::_show_reports_dialog);
+    layout->addWidget(m_report_bar);
+    layout->addStretch(1);
+    layout->addWidget(m_report_ready_bar);
+    return page;
+}
 QWidget* BillingPanel::_create_setup_tab() { return _create_page(QStringLiteral("setupPage")); }
 
 void BillingPanel::set_database(Database* database)
 {
     m_database = database;
+    m_reports_launcher->set_database(database);
     // The assistant, once created on the first question, is to be handed this store too.
 }
 
 void BillingPanel::set_settings(Settings* settings)
 {
     m_settings = settings;
+    m_reports_launcher->set_settings(settings);
     // The assistant, once created on the first question, is to be handed these settings too.
 }
 

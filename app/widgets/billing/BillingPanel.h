@@ -15,6 +15,9 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
+class ReportBar;
+class ReportReadyBar;
+class ReportsLauncher;
 class Settings;
 class VerticalLabel;
 
@@ -49,6 +52,10 @@ public:
     QFrame* collapsed_ribbon() const { return m_ribbon; }
     VerticalLabel* collapsed_label() const { return m_vertical_label; }
     QWidget* page(int index) const;
+    // The assistant page's report bar, ready bar and the runner behind them.
+    ReportBar* report_bar() const { return m_report_bar; }
+    ReportReadyBar* report_ready_bar() const { return m_report_ready_bar; }
+    ReportsLauncher* reports_launcher() const { return m_reports_launcher; }
 
     // The id of the form field that last had keyboard focus; absent until one has.
     std::optional<QString> focused_field_name() const { return m_focused_field_name; }
@@ -103,4 +110,7 @@ private:
     QList<QPushButton*> m_tab_buttons;
     QPushButton* m_refresh_button = nullptr;
     QStackedWidget* m_pages = nullptr;
+    ReportBar* m_report_bar = nullptr;
+    ReportReadyBar* m_report_ready_bar = nullptr;
+    ReportsLauncher* m_reports_launcher = nullptr;
 };

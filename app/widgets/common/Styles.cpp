@@ -242,4 +242,67 @@ void add_shadow(QWidget* widget, qreal blur_radius, qreal dx, qreal dy, int alph
     widget->setGraphicsEffect(shadow);
 }
 
+QString report_bar()
+{
+    return QStringLiteral("QFrame#reportBar { background-color: #252525; border-bottom: 1px solid #3D3D3D; }");
+}
+
+QString report_bar_reports_button()
+{
+    return QStringLiteral("QPushButton { background-color: #3D3D3D; color: white; font-weight: bold; font-size: 11px;"
+                          " border: 2px solid #6B0000; border-radius: 5px; padding: 6px 12px; }"
+                          "QPushButton:hover { background-color: #4D4D4D; border-color: #E02050; }");
+}
+
+QString report_bar_clear_button()
+{
+    return QStringLiteral("QPushButton { background-color: transparent; color: #888888; border: 1px solid #4D4D4D;"
+                          " border-radius: 14px; padding: 4px 12px; font-size: 12px; }"
+                          "QPushButton:hover { background-color: #3D3D3D; color: white; }");
+}
+
+QString reports_dialog() { return QStringLiteral("QDialog { background-color: #2D2D2D; } QLabel, QCheckBox { color: white; }"); }
+
+QString report_category_frame()
+{
+    return QStringLiteral("QFrame#reportCategory { background-color: #3A3A3A; border-radius: 5px; }");
+}
+
+QString report_category_title()
+{
+    return QStringLiteral("QLabel { color: #6B0000; font-weight: bold; font-size: 16px; padding-bottom: 8px; }");
+}
+
+QString report_button()
+{
+    return QStringLiteral("QPushButton { background-color: #4A4A4A; color: white; font-size: 13px; border: 1px solid #666;"
+                          " border-radius: 4px; padding: 6px 16px; padding-left: 24px; text-align: left; }"
+                          "QPushButton:hover { background-color: #5A5A5A; border-color: #888; }");
+}
+
+QString report_ready_bar()
+{
+    return QStringLiteral("QFrame#reportReadyBar { background-color: #3D3D3D; border-top: 1px solid #4D4D4D;"
+                          " border-bottom: 1px solid #4D4D4D; }");
+}
+
+QString report_ready_label() { return QStringLiteral("QLabel { color: white; font-weight: bold; font-size: 14px; }"); }
+
+QString report_ready_button()
+{
+    RedButton options;
+    options.font_px = 11;
+    options.bold = true;
+    options.border = QStringLiteral("1px solid #2d0000");
+    options.padding = QStringLiteral("6px 16px");
+    options.with_pressed = false;
+    return red_gradient_button(options);
+}
+
+QString report_ready_close_button()
+{
+    return QStringLiteral("QPushButton { background-color: transparent; color: #888888; font-size: 14px;"
+                          " border: none; padding: 4px 8px; } QPushButton:hover { color: white; }");
+}
+
 } // namespace Styles

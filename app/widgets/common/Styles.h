@@ -66,6 +66,19 @@ QString color_swatch(const QString& colour);
 // A push button of the setup dialog: its red style and drop shadow.
 QPushButton* make_setup_button(const QString& text);
 
+// Reports: the bar above the assistant chat, the "Generate Reports" dialog, the ready bar.
+QString report_bar();
+QString report_bar_reports_button();
+QString report_bar_clear_button();
+QString reports_dialog();
+QString report_category_frame();
+QString report_category_title();
+QString report_button();
+QString report_ready_bar();
+QString report_ready_label();
+QString report_ready_button();
+QString report_ready_close_button();
+
 // A black drop shadow under a widget (owned by the widget).
 void add_shadow(QWidget* widget, qreal blur_radius, qreal dx, qreal dy, int alpha);
 

@@ -1,0 +1,75 @@
+#include "reports/ReportFormat.h"
+
+#include "common/TimeStamp.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+QString ReportFormat::percent(double part, double total, const QString& when_empty)
+{
+    if (total == 0)
+        return when_empty;
+    return one_decimal(part / total * 100.0) + QLatin1Char('%');
+}
+
+QString ReportFormat::one_decimal(double value)
+{
+    return QString::asprintf("%.1f", value);
+}
+
+QString ReportFormat::cut(const QString& text, int count)
+{
+    if (text.size() <= count)
+        return text;
+    int end = count;
+    if (end > 0 && text.at(end - 1).isHighSurrogate())
+        --end; // never split a character in two
+    return text.left(end);
+}
+
+std::optional<QDate> ReportFormat::service_date(const std::string& text)
+{
+    static const QRegularExpression month_first(QStringLiteral("^(\\d{1,2})([/-])(\\d{1,2})\\2(\\d{4})$"));
+    static const QRegularExpression year_first(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
+    const QString value = QString::fromStdString(text);
+    // MM/DD/YYYY is tried before YYYY-MM-DD, which is tried before MM-DD-YYYY; the shapes
+    // never overlap, so the order only matters for which one is named first.
+    if (const auto match = month_first.match(value); match.hasMatch()) {
+        const QDate date(match.captured(4).toInt(), match.captured(1).toInt(), match.captured(3).toInt());
+        if (date.isValid())
+            return date;
+    }
+    if (const auto match = year_first.match(value); match.hasMatch()) {
+        const QDate date(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+        if (date.isValid())
+            return date;
+    }
+    return std::nullopt;
+}
+
+long long ReportFormat::days_from(const QDate& date, const QDateTime& now)
+{
+    return date.daysTo(now.date());
+}
+
+QString ReportFormat::generated_date_time(const QDateTime& now)
+{
+    return QLocale::c().toString(now, QStringLiteral("MMMM dd, yyyy 'at' hh:mm AP"));
+}
+
+QString ReportFormat::generated_date(const QDateTime& now)
+{
+    return QLocale::c().toString(now.date(), QStringLiteral("MMMM dd, yyyy"));
+}
+
+QString ReportFormat::file_stamp(const QDateTime& now)
+{
+    return now.toString(QStringLiteral("yyyyMMdd_HHmmss"));
+}
+
+QString ReportFormat::created_date(const std::string& created_at)
+{
+    if (const auto stamp = TimeStamp::parse(created_at))
+        return stamp->date().toString(QStringLiteral("MM/dd/yyyy"));
+    return cut(created_at, 10);
+}

@@ -1,0 +1,430 @@
+#include "reports/document/ReportDocument.h"
+
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
+#include <QLineF>
+#include <QVector>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QRawFont>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QTextLayout>
+#include <QTextOption>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace {
+
+// Cell and paragraph lines are this many times the font size apart unless a style says otherwise.
+constexpr double kLineFactor = 1.2;
+
+// Breaks text into the lines that fit a width: at word boundaries, or anywhere in a word that
+// is wider than the width (a long code must not run off the page).
+template <typename Measure>
+QStringList wrapped_lines(const QString& text, const QFont& font, Measure&& measure, double width, QPaintDevice* device)
+{
+    QStringList lines;
+    if (!text.contains(QLatin1Char('\n')) && measure(text) <= width)
+        return QStringList{text}; // most cells: one line, measured once
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        if (measure(paragraph) <= width) {
+            lines << paragraph;
+            continue;
+        }
+        QTextLayout layout(paragraph, font, device);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(std::max(1.0, width));
+            lines << paragraph.mid(line.textStart(), line.textLength()).trimmed();
+        }
+        layout.endLayout();
+    }
+    return lines;
+}
+
+double aligned_x(double left, double width, double text_width, Qt::Alignment alignment)
+{
+    if (alignment & Qt::AlignHCenter)
+        return left + (width - text_width) / 2;
+    if (alignment & Qt::AlignRight)
+        return left + width - text_width;
+    return left;
+}
+
+// Lays the blocks out page by page, drawing as it goes.
+class Paginator {
+public:
+    Paginator(QPdfWriter& writer, QPainter& painter, QMarginsF margins, const ReportDocument::PageHook& hook)
+        : m_writer(writer), m_painter(painter), m_margins(margins), m_hook(hook)
+    {
+        start_page();
+    }
+
+    int pages() const { return m_page; }
+
+    void place(const ReportDocument::Block& block)
+    {
+        if (const auto* paragraph = std::get_if<ReportDocument::Paragraph>(&block))
+            place_paragraph(*paragraph);
+        else if (const auto* spacer = std::get_if<ReportDocument::Spacer>(&block))
+            m_y += spacer->height;
+        else if (const auto* image = std::get_if<ReportDocument::Image>(&block))
+            place_image(*image);
+        else
+            place_table(std::get<ReportDocument::Table>(block));
+    }
+
+private:
+    double top() const { return m_margins.top(); }
+    double bottom() const { return ReportDocument::kPageHeight - m_margins.bottom(); }
+    double frame_left() const { return m_margins.left(); }
+    double frame_width() const { return ReportDocument::kPageWidth - m_margins.left() - m_margins.right(); }
+    bool at_page_top() const { return m_y <= top() + 0.01; }
+
+    void start_page()
+    {
+        ++m_page;
+        m_y = top();
+        m_font_set = false;
+        if (m_hook) {
+            m_painter.save();
+            m_hook(m_painter, m_page);
+            m_painter.restore();
+        }
+    }
+
+    void next_page()
+    {
+        m_writer.newPage();
+        start_page();
+    }
+
+    void use_font(const QFont& font)
+    {
+        if (!m_font_set || !(font == m_font)) {
+            m_painter.setFont(font);
+            m_font = font;
+            m_font_set = true;
+        }
+    }
+
+    void place_paragraph(const ReportDocument::Paragraph& paragraph)
+    {
+        const ParagraphStyle& style = paragraph.style;
+        if (!at_page_top())
+            m_y += style.space_before;
+        const QFont font = ReportDocument::font(style.bold, style.size);
+        const QFontMetricsF metrics(font, &m_writer);
+        const double width = frame_width() - 2 * style.border_padding;
+        const QStringList lines = wrapped_lines(
+            paragraph.text, font, [&metrics](const QString& text) { return metrics.horizontalAdvance(text); }, width,
+            &m_writer);
+        m_y += style.border_padding;
+        use_font(font);
+        m_painter.setPen(style.color);
+        for (const QString& line : lines) {
+            if (m_y + style.leading > bottom() && !at_page_top()) {
+                next_page();
+                use_font(font);
+                m_painter.setPen(style.color);
+            }
+            const double baseline = m_y + (style.leading + metrics.ascent() - metrics.descent()) / 2;
+            const double x = aligned_x(frame_left() + style.border_padding, width, metrics.horizontalAdvance(line),
+                                       style.alignment);
+            m_painter.drawText(QPointF(x, baseline), line);
+            m_y += style.leading;
+        }
+        m_y += style.border_padding + style.space_after;
+    }
+
+    void place_image(const ReportDocument::Image& image)
+    {
+        if (m_y + image.height > bottom() && !at_page_top())
+            next_page();
+        const double x = frame_left() + (frame_width() - image.width) / 2;
+        m_painter.drawImage(QRectF(x, m_y, image.width, image.height), image.image);
+        m_y += image.height;
+    }
+
+    struct LaidRow {
+        std::vector<QStringList> cells;
+        double height = 0;
+        bool header = false;
+    };
+
+    // A text shaped once: its glyphs, ready to draw, and its width. Table cells repeat the same
+    // texts (dates, codes, names) row after row, and shaping is a good part of drawing a text.
+    struct Shaped {
+        QList<QGlyphRun> runs;
+        double width = 0;
+        double ascent = 0;
+    };
+
+    const Shaped& shaped(const QFont& font, const QString& text)
+    {
+        QHash<QString, Shaped>& cache = m_shaped[std::make_pair(font.bold(), font.pointSizeF())];
+        const auto found = cache.constFind(text);
+        if (found != cache.constEnd())
+            return found.value();
+        QTextLayout layout(text, font, &m_writer);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(1.0e6);
+        layout.endLayout();
+        Shaped made;
+        made.runs = layout.glyphRuns();
+        made.width = line.naturalTextWidth();
+        made.ascent = line.ascent();
+        if (cache.size() >= 200000)
+            cache.clear(); // bounded: a huge table of unique texts only loses the reuse
+        return cache.insert(text, made).value();
+    }
+
+    double advance(const QFont& font, const QString& text) { return shaped(font, text).width; }
+
+    // The cell texts of the rows on this page, gathered per font and colour and drawn as a few
+    // glyph runs when the page's part of the table is done: the PDF writer's cost is mostly per
+    // text drawn, not per glyph. Glyphs stay in row order, so the text reads row by row.
+    struct QueuedText {
+        QRawFont font;
+        QColor color;
+        QVector<quint32> glyphs;
+        QVector<QPointF> positions;
+    };
+
+    void queue_glyphs(const QPointF& origin, const QGlyphRun& run, const QColor& color)
+    {
+        const QRawFont font = run.rawFont();
+        auto it = std::find_if(m_queued.begin(), m_queued.end(),
+                               [&](const QueuedText& q) { return q.color == color && q.font == font; });
+        if (it == m_queued.end()) {
+            m_queued.push_back(QueuedText{font, color, {}, {}});
+            it = m_queued.end() - 1;
+        }
+        it->glyphs += run.glyphIndexes();
+        for (const QPointF& position : run.positions())
+            it->positions.append(position + origin);
+    }
+
+    void flush_cell_text()
+    {
+        for (const QueuedText& queued : m_queued) {
+            QGlyphRun run;
+            run.setRawFont(queued.font);
+            run.setGlyphIndexes(queued.glyphs);
+            run.setPositions(queued.positions);
+            m_painter.setPen(queued.color);
+            m_painter.drawGlyphRun(QPointF(0, 0), run);
+        }
+        m_queued.clear();
+    }
+
+    LaidRow lay_row(const ReportDocument::Table& table, size_t index, const QFontMetricsF& metrics,
+                    const QFont& font, double leading)
+    {
+        const TableLook& look = table.look;
+        LaidRow row;
+        row.header = int(index) < look.header_rows;
+        const QStringList& texts = table.rows[index];
+        size_t most = 1;
+        for (size_t column = 0; column < table.widths.size(); ++column) {
+            const QString text = int(column) < texts.size() ? texts[int(column)] : QString();
+            const double width = table.widths[column] - look.padding_left - look.padding_right;
+            row.cells.push_back(wrapped_lines(
+                text, font, [&](const QString& piece) { return advance(font, piece); }, width, &m_writer));
+            most = std::max(most, size_t(row.cells.back().size()));
+        }
+        const double padding = row.header && look.header_padding >= 0 ? 2 * look.header_padding
+                                                                      : look.padding_top + look.padding_bottom;
+        row.height = double(most) * leading + padding;
+        return row;
+    }
+
+    void place_table(const ReportDocument::Table& table)
+    {
+        const TableLook& look = table.look;
+        const QFont header_font = ReportDocument::font(look.header_bold, look.header_size);
+        const QFont body_font = ReportDocument::font(false, look.body_size);
+        const QFontMetricsF header_metrics(header_font, &m_writer);
+        const QFontMetricsF body_metrics(body_font, &m_writer);
+        double total_width = 0;
+        for (double width : table.widths)
+            total_width += width;
+        const double left = frame_left() + (frame_width() - total_width) / 2;
+
+        std::vector<LaidRow> headers;
+        for (size_t i = 0; i < table.rows.size() && int(i) < look.header_rows; ++i)
+            headers.push_back(lay_row(table, i, header_metrics, header_font, look.header_size * kLineFactor));
+
+        double segment_top = m_y;
+        auto close_segment = [&] {
+            flush_cell_text();
+            draw_segment_lines(table, left, total_width, segment_top, m_y);
+        };
+        auto draw_headers = [&] {
+            for (const LaidRow& header : headers)
+                draw_row(table, header, 0, left, header_font, header_metrics);
+        };
+        double header_height = 0;
+        for (const LaidRow& header : headers)
+            header_height += header.height;
+
+        if (m_y + header_height > bottom() && !at_page_top())
+            next_page();
+        segment_top = m_y;
+        draw_headers();
+        size_t body_index = 0;
+        for (size_t i = headers.size(); i < table.rows.size(); ++i, ++body_index) {
+            const LaidRow row = lay_row(table, i, body_metrics, body_font, look.body_size * kLineFactor);
+            if (m_y + row.height > bottom() && m_y > segment_top + header_height + 0.01) {
+                close_segment();
+                next_page();
+                segment_top = m_y;
+                draw_headers();
+            }
+            draw_row(table, row, body_index, left, body_font, body_metrics);
+        }
+        close_segment();
+    }
+
+    void draw_row(const ReportDocument::Table& table, const LaidRow& row, size_t body_index, double left,
+                  const QFont& font, const QFontMetricsF& metrics)
+    {
+        const TableLook& look = table.look;
+        double width = 0;
+        for (double column : table.widths)
+            width += column;
+        QColor background;
+        if (row.header)
+            background = look.header_background;
+        else if (!look.row_backgrounds.empty())
+            background = look.row_backgrounds[body_index % look.row_backgrounds.size()];
+        if (background.isValid() && background != Qt::white)
+            m_painter.fillRect(QRectF(left, m_y, width, row.height), background);
+
+        const double size = row.header ? look.header_size : look.body_size;
+        const double leading = size * kLineFactor;
+        const double pad_top = row.header && look.header_padding >= 0 ? look.header_padding : look.padding_top;
+        const double pad_bottom = row.header && look.header_padding >= 0 ? look.header_padding : look.padding_bottom;
+        const QColor text_color = row.header ? look.header_text : QColor(Qt::black);
+        double x = left;
+        for (size_t column = 0; column < table.widths.size(); ++column) {
+            const QStringList& lines = row.cells[column];
+            Qt::Alignment alignment = column < look.alignments.size() ? look.alignments[column] : Qt::AlignLeft;
+            if (row.header && look.header_centred)
+                alignment = Qt::AlignHCenter;
+            const double inner_left = x + look.padding_left;
+            const double inner_width = table.widths[column] - look.padding_left - look.padding_right;
+            // Text sits at the top or the bottom of its cell; rows of one line look the same either way.
+            const double text_height = double(lines.size()) * leading;
+            double line_top = look.top_aligned ? m_y + pad_top : m_y + row.height - pad_bottom - text_height;
+            for (const QString& line : lines) {
+                if (!line.isEmpty()) {
+                    const double baseline = line_top + (leading + metrics.ascent() - metrics.descent()) / 2;
+                    const Shaped& text = shaped(font, line);
+                    const QPointF origin(aligned_x(inner_left, inner_width, text.width, alignment),
+                                         baseline - text.ascent);
+                    for (const QGlyphRun& run : text.runs)
+                        queue_glyphs(origin, run, text_color);
+                }
+                line_top += leading;
+            }
+            x += table.widths[column];
+        }
+        m_y += row.height;
+        m_rules.append(QLineF(left, m_y, left + width, m_y)); // drawn with the column rules, in one go
+    }
+
+    // The lines that span the rows drawn on this page: the top rule, the column rules, the frame.
+    void draw_segment_lines(const ReportDocument::Table& table, double left, double width, double from, double to)
+    {
+        const TableLook& look = table.look;
+        QVector<QLineF> rules;
+        rules.swap(m_rules);
+        if (to <= from)
+            return;
+        if (look.grid_width > 0) {
+            rules.append(QLineF(left, from, left + width, from));
+            double x = left;
+            rules.append(QLineF(x, from, x, to));
+            for (double column : table.widths) {
+                x += column;
+                rules.append(QLineF(x, from, x, to));
+            }
+            m_painter.setPen(QPen(look.grid_color, look.grid_width));
+            m_painter.drawLines(rules);
+        }
+        if (look.frame_width > 0) {
+            m_painter.setPen(QPen(look.frame_color, look.frame_width));
+            m_painter.setBrush(Qt::NoBrush);
+            m_painter.drawRect(QRectF(left, from, width, to - from));
+        }
+    }
+
+    QPdfWriter& m_writer;
+    QPainter& m_painter;
+    QMarginsF m_margins;
+    const ReportDocument::PageHook& m_hook;
+    int m_page = 0;
+    double m_y = 0;
+    QFont m_font;
+    bool m_font_set = false;
+    std::map<std::pair<bool, double>, QHash<QString, Shaped>> m_shaped;
+    QVector<QLineF> m_rules; // the row rules of the table part on this page
+    std::vector<QueuedText> m_queued;
+};
+
+} // namespace
+
+ReportDocument::ReportDocument(QMarginsF margins) : m_margins(margins) {}
+
+QFont ReportDocument::font(bool bold, double size)
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    // Names, addresses and payers may be written in any script.
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("WenQuanYi Micro Hei"),
+                      QStringLiteral("DejaVu Sans")});
+    font.setPointSizeF(size);
+    font.setBold(bold);
+    font.setKerning(false);
+    font.setStyleStrategy(QFont::PreferOutline);
+    return font;
+}
+
+std::optional<QString> ReportDocument::write(const QString& path, int* pages) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QStringLiteral("Could not write %1: %2").arg(path, file.errorString());
+    int page_count = 0;
+    {
+        QPdfWriter writer(&file);
+        writer.setPageSize(QPageSize(QPageSize::Letter));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+        writer.setResolution(72); // one device unit is one point
+        writer.setTitle(m_title);
+        writer.setCreator(QStringLiteral("Veradesk Medical Billing"));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return QStringLiteral("Could not start the PDF %1").arg(path);
+        Paginator paginator(writer, painter, m_margins, m_hook);
+        for (const Block& block : m_blocks)
+            paginator.place(block);
+        page_count = paginator.pages();
+        if (!painter.end())
+            return QStringLiteral("Could not finish the PDF %1").arg(path);
+    }
+    if (!file.commit())
+        return QStringLiteral("Could not write %1: %2").arg(path, file.errorString());
+    if (pages)
+        *pages = page_count;
+    return std::nullopt;
+}

@@ -1,0 +1,101 @@
+#include "widgets/reports/ReportsDialog.h"
+
+#include "reports/ReportCatalogue.h"
+#include "widgets/common/Styles.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+ReportsDialog::ReportsDialog(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Generate Reports"));
+    setFixedSize(850, 850);
+    setStyleSheet(Styles::reports_dialog());
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(20, 20, 20, 20);
+    outer->setSpacing(15);
+    auto* grid = new QGridLayout();
+    grid->setSpacing(15);
+    const auto& categories = ReportCatalogue::categories();
+    for (int n = 0; n < int(categories.size()); ++n)
+        grid->addWidget(create_category_widget(categories[size_t(n)]), n / 2, n % 2, Qt::AlignTop);
+    outer->addLayout(grid);
+    outer->addWidget(create_range_row());
+    outer->addStretch();
+}
+
+QWidget* ReportsDialog::create_category_widget(const char* category)
+{
+    auto* frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("reportCategory"));
+    frame->setStyleSheet(Styles::report_category_frame());
+    auto* layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(4);
+    auto* title = new QLabel(QString::fromLatin1(category), frame);
+    title->setStyleSheet(Styles::report_category_title());
+    layout->addWidget(title);
+    for (const auto& entry : ReportCatalogue::entries()) {
+        if (QLatin1String(entry.category) != QLatin1String(category))
+            continue;
+        auto* button = new QPushButton(QStringLiteral("    ") + QString::fromLatin1(entry.label), frame);
+        button->setObjectName(QString::fromLatin1(entry.key));
+        button->setFixedHeight(30);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setStyleSheet(Styles::report_button());
+        const QString key = QString::fromLatin1(entry.key);
+        connect(button, &QPushButton::clicked, this, [this, key] { emit report_chosen(key); });
+        layout->addWidget(button);
+    }
+    return frame;
+}
+
+QWidget* ReportsDialog::create_range_row()
+{
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new QLabel(QStringLiteral("Dates of service:"), row));
+    m_all_claims = new QCheckBox(QStringLiteral("All claims"), row);
+    m_all_claims->setChecked(true);
+    layout->addWidget(m_all_claims);
+    const QDate today = QDate::currentDate();
+    m_from = new QDateEdit(QDate(today.year(), 1, 1), row);
+    m_to = new QDateEdit(today, row);
+    for (QDateEdit* edit : {m_from, m_to}) {
+        edit->setCalendarPopup(true);
+        edit->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+        edit->setEnabled(false);
+    }
+    layout->addWidget(new QLabel(QStringLiteral("From"), row));
+    layout->addWidget(m_from);
+    layout->addWidget(new QLabel(QStringLiteral("To"), row));
+    layout->addWidget(m_to);
+    layout->addStretch();
+    connect(m_all_claims, &QCheckBox::toggled, this, [this](bool all) {
+        m_from->setEnabled(!all);
+        m_to->setEnabled(!all);
+    });
+    return row;
+}
+
+std::optional<ReportRunner::Range> ReportsDialog::range() const
+{
+    if (m_all_claims->isChecked())
+        return std::nullopt;
+    QDate from = m_from->date();
+    QDate to = m_to->date();
+    if (to < from)
+        std::swap(from, to);
+    return ReportRunner::Range{from, to};
+}
+
+QPushButton* ReportsDialog::button_for(const QString& key) const
+{
+    return findChild<QPushButton*>(key);
+}

@@ -1,0 +1,129 @@
+#include "PdfText.h"
+
+#include "reports/ReportStyles.h"
+#include "reports/document/ReportDocument.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Fonts and the PDF writer need a GUI application (offscreen in the tests).
+void ensure_gui()
+{
+    static int argc = 1;
+    static char name[] = "core_tests";
+    static char* argv[] = {name, nullptr};
+    if (!QGuiApplication::instance())
+        new QGuiApplication(argc, argv);
+}
+
+ReportDocument::Table numbered_table(int rows)
+{
+    ReportDocument::Table table;
+    table.widths = {0.6 * 72, 3 * 72};
+    table.rows.push_back({QStringLiteral("Row"), QStringLiteral("Header Text")});
+    for (int i = 1; i <= rows; ++i)
+        table.rows.push_back({QString::number(i), QStringLiteral("row-%1-end").arg(i)});
+    return table;
+}
+
+class ReportDocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override { ensure_gui(); }
+    QString path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+TEST_F(ReportDocumentTest, LongTableRepeatsItsHeaderOnEveryPageAndKeepsEveryRowOnce)
+{
+    ReportDocument doc(QMarginsF(72, 72, 72, 36));
+    doc.add_paragraph(QStringLiteral("Title"), ReportStyles::ReportTitle());
+    doc.add(numbered_table(300));
+    int pages = 0;
+    const auto failure = doc.write(path("long.pdf"), &pages);
+    ASSERT_FALSE(failure) << failure->toStdString();
+    ASSERT_GT(pages, 3);
+
+    std::map<int, int> seen;
+    for (int page = 1; page <= pages; ++page) {
+        const QString text = pdf_text::text(path("long.pdf"), page);
+        EXPECT_EQ(text.count(QStringLiteral("Header Text")), 1) << "page " << page;
+        const QRegularExpression row(QStringLiteral("row-(\\d+)-end"));
+        for (auto it = row.globalMatch(text); it.hasNext();)
+            ++seen[it.next().captured(1).toInt()];
+    }
+    ASSERT_EQ(seen.size(), 300u);
+    for (const auto& [number, count] : seen)
+        EXPECT_EQ(count, 1) << "row " << number;
+    EXPECT_EQ(seen.begin()->first, 1);
+    EXPECT_EQ(seen.rbegin()->first, 300);
+}
+
+TEST_F(ReportDocumentTest, LongCellTextWrapsInsideItsColumnInsteadOfRunningOffThePage)
+{
+    ReportDocument doc(QMarginsF(72, 72, 72, 36));
+    ReportDocument::Table table;
+    table.widths = {1.0 * 72, 1.0 * 72};
+    const QString code = QString(500, QLatin1Char('Z'));
+    table.rows = {{QStringLiteral("Code"), QStringLiteral("Other")}, {code, QStringLiteral("after")}};
+    doc.add(table);
+    ASSERT_FALSE(doc.write(path("wrap.pdf")));
+    const QString text = pdf_text::text(path("wrap.pdf"));
+    QString letters = text;
+    letters.remove(QRegularExpression(QStringLiteral("[^Z]")));
+    EXPECT_EQ(letters.size(), 500); // nothing lost
+    int longest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        longest = std::max(longest, int(line.count(QLatin1Char('Z'))));
+    EXPECT_LT(longest, 40); // a one-inch column holds a few dozen letters per line
+    EXPECT_TRUE(text.contains(QStringLiteral("after")));
+}
+
+TEST_F(ReportDocumentTest, PagesAreLetterTextIsSelectableAndFontsAreEmbedded)
+{
+    ReportDocument doc(QMarginsF(36, 72, 36, 36));
+    int hooked = 0;
+    doc.set_page_hook([&hooked](QPainter&, int) { ++hooked; });
+    doc.add_paragraph(QStringLiteral("Names in any script: Peña José 中文 <b>&amp;</b>"), ReportStyles::BodyText());
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::darkRed);
+    doc.add(ReportDocument::Image{logo, 80, 40});
+    doc.add_spacer(800); // pushes what follows onto a second page
+    doc.add_paragraph(QStringLiteral("Second page"), ReportStyles::SectionHeader());
+    int pages = 0;
+    ASSERT_FALSE(doc.write(path("styles.pdf"), &pages));
+    EXPECT_EQ(pages, 2);
+    EXPECT_EQ(hooked, 2);
+    const QString text = pdf_text::text(path("styles.pdf"));
+    EXPECT_TRUE(text.contains(QStringLiteral("Peña José 中文 <b>&amp;</b>"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Second page")));
+    EXPECT_TRUE(pdf_text::info(path("styles.pdf")).contains(QStringLiteral("612 x 792 pts (letter)")));
+    EXPECT_TRUE(pdf_text::run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path("styles.pdf")})
+                    .contains(QStringLiteral("image")));
+    const QString fonts = pdf_text::fonts(path("styles.pdf"));
+    EXPECT_TRUE(fonts.contains(QStringLiteral("LiberationSans"))) << fonts.toStdString();
+    EXPECT_TRUE(fonts.contains(QStringLiteral("WenQuanYi"))) << fonts.toStdString();
+    for (const QString& line : fonts.split(QLatin1Char('\n')).mid(2)) {
+        if (!line.trimmed().isEmpty())
+            EXPECT_TRUE(line.contains(QStringLiteral(" yes "))) << "not embedded: " << line.toStdString();
+    }
+}
+
+TEST_F(ReportDocumentTest, AFolderThatCannotBeWrittenGivesAFailureAndNoFile)
+{
+    ReportDocument doc(QMarginsF(36, 72, 36, 36));
+    doc.add_paragraph(QStringLiteral("x"), ReportStyles::BodyText());
+    const QString target = QStringLiteral("/proc/no-such-folder/report.pdf");
+    const auto failure = doc.write(target);
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(failure->contains(target));
+    EXPECT_FALSE(QFileInfo::exists(target));
+}
