@@ -115,3 +115,27 @@ Json EdiBatchSelection::claims_for_batch(const Json& patients, const Json& recor
         batch.push_back(*claim);
     return batch;
 }
+
+Json EdiBatchSelection::claims_with_ids(const Json& records, const std::vector<std::string>& ids,
+                                        std::vector<std::string>* unknown)
+{
+    std::unordered_map<std::string, const Json*> by_id;
+    if (records.is_array())
+        for (const auto& record : records)
+            if (record.is_object())
+                by_id.emplace(text_member(record, "id"), &record);
+    Json chosen = Json::array();
+    std::unordered_map<std::string, bool> taken;
+    for (const std::string& id : ids) {
+        if (!taken.emplace(id, true).second)
+            continue;
+        const auto found = by_id.find(id);
+        if (found == by_id.end() || id.empty()) {
+            if (unknown)
+                unknown->push_back(id);
+            continue;
+        }
+        chosen.push_back(*found->second);
+    }
+    return chosen;
+}
