@@ -1,5 +1,6 @@
 #include "form/ClaimFieldReader.h"
 
+#include "common/JsonText.h"
 #include "form/BoxFieldTable.h"
 
 #include <QDate>
@@ -65,17 +66,6 @@ std::string joined(const std::vector<std::string>& parts, size_t from, size_t to
         out += parts[i];
     }
     return out;
-}
-
-std::string json_text(const Json& value)
-{
-    if (value.is_string())
-        return value.get<std::string>();
-    if (value.is_null())
-        return std::string();
-    if (value.is_boolean())
-        return value.get<bool>() ? "X" : "";
-    return value.dump();
 }
 
 bool is_ticked(std::string_view value)
@@ -408,7 +398,7 @@ struct ClaimFieldReader::Impl {
         for (auto it = data.begin(); it != data.end(); ++it) {
             const Json* value = &it.value();
             if (!value->is_string() && !value->is_null())
-                value = &converted.emplace_front(json_text(*value));
+                value = &converted.emplace_front(JsonText::form_value(*value));
             const int slot = BoxFieldTable::slot(it.key());
             if (slot >= 0)
                 slots[size_t(slot)] = value;

@@ -1,6 +1,7 @@
 #include "store/Database.h"
 
 #include "common/paths.h"
+#include "form/BlankForm.h"
 #include "store/ClaimQueries.h"
 #include "store/CustomCodeStore.h"
 #include "store/JsonFile.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-const char* const kFormPdf = "CMS1500_form.pdf";
+const char* const kFormPdf = BlankForm::file_name;
 const char* const kLockFile = ".veradesk.lock";
 
 std::string local(const QString& path)

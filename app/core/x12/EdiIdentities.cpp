@@ -1,18 +1,11 @@
 #include "x12/EdiIdentities.h"
 
+#include "common/JsonText.h"
 #include "form/ClaimFieldReader.h"
 
 namespace {
 
 const char* const kDefaultTaxonomy = "207Q00000X";
-
-std::string saved_text(const Json& saved, const char* key)
-{
-    if (!saved.is_object())
-        return {};
-    const auto found = saved.find(key);
-    return found != saved.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
 
 } // namespace
 
@@ -27,7 +20,7 @@ Json EdiIdentities::initial(const Json& saved, const Json& form_values)
 {
     Json identities = Json::object();
     for (const char* key : keys())
-        identities[key] = saved_text(saved, key);
+        identities[key] = JsonText::member_string(saved, key);
     if (identities["sender_taxonomy"].get_ref<const std::string&>().empty())
         identities["sender_taxonomy"] = kDefaultTaxonomy;
 

@@ -2,6 +2,7 @@
 
 #include "widgets/common/UserDialogs.h"
 #include "common/TextFile.h"
+#include "common/JsonText.h"
 #include "x12/EdiBatchSelection.h"
 #include "x12/EdiClaimTranslator.h"
 #include "x12/EdiIdentities.h"
@@ -45,7 +46,7 @@ const char* const kExportButtonStyle =
 
 QString json_text(const Json& value)
 {
-    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
+    return QString::fromStdString(JsonText::string_only(value));
 }
 
 QString rule()

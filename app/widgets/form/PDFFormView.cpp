@@ -8,6 +8,7 @@
 #include "widgets/form/FormTabOrder.h"
 #include "widgets/common/Styles.h"
 #include "widgets/common/UserDialogs.h"
+#include "common/JsonText.h"
 #include "form/FormFieldExtractor.h"
 #include "form/HeaderCarrierFields.h"
 #include "form/MupdfDocument.h"
@@ -72,22 +73,14 @@ bool has_any(const QString& lower_id, std::initializer_list<const char*> parts)
     return false;
 }
 
-// A member as text: strings as they are, null or missing as empty, anything else as JSON.
 QString text_of(const Json& value)
 {
-    if (value.is_null())
-        return QString();
-    if (value.is_string())
-        return qs(value.get<std::string>());
-    return qs(value.dump(-1, ' ', false, Json::error_handler_t::replace));
+    return qs(JsonText::as_written(value));
 }
 
 QString member_text(const Json& record, const char* key)
 {
-    if (!record.is_object())
-        return QString();
-    const auto it = record.find(key);
-    return it == record.end() ? QString() : text_of(*it);
+    return qs(JsonText::member_as_written(record, key));
 }
 
 // Check boxes are checked by any non-empty text; other stored kinds by their truth.
