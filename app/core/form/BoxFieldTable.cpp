@@ -60,7 +60,9 @@ const std::vector<CellRow>& cell_rows()
          {"_1a_insured_id", "_1a_insured_s_id", "box1a_insured_id", "box_1a_insured_id"}},
         // Box 2 to 4
         {"page1_0_2_patient_s_name_last_first_middle_initial", "_2_patient_s_name",
-         {"_2_patient_name", "box2_patient_name", "box_2_patient_name"}},
+         {"_2_patient_name", "box2_patient_name", "box_2_patient_name", "page1_0__2_patient_s_name",
+          "page1_0_2_patient_s_name", "page1_0__2_patient_s_name_last_first_middle_initial",
+          "_2_patient_s_name_last_first_middle_initial"}},
         {"page1_0_3_patients_birth_date_mm_dd_ccyy", "_3_patients_birth_date", {}},
         {"page1_0_3_patients_sex_m", "_3_patients_sex_m", {"_3_patient_sex_m", "_3_sex_m", "box3_sex_m"}},
         {"page1_0_3_patients_sex_f", "_3_patients_sex_f", {"_3_patient_sex_f", "_3_sex_f", "box3_sex_f"}},
@@ -607,6 +609,17 @@ const BoxBinding* BoxFieldTable::binding(std::string_view key)
 const std::vector<std::string>& BoxFieldTable::keys()
 {
     return table().keys;
+}
+
+std::vector<std::string> BoxFieldTable::keys_of(const BoxCell& cell)
+{
+    std::vector<std::string> found;
+    for (const std::string& key : keys()) {
+        const BoxBinding* bound = binding(key);
+        if (bound->kind == BoxValue::Text && bound->cells.size() == 1 && bound->cells.front() == &cell)
+            found.push_back(key);
+    }
+    return found;
 }
 
 const std::vector<std::string>& BoxFieldTable::conflicts()

@@ -95,6 +95,9 @@ public:
     static const BoxBinding* binding(std::string_view key);
     // Every bound key, in table order.
     static const std::vector<std::string>& keys();
+    // The keys that hold this one cell's own text: its form id, its catalogue id, then the
+    // table's other keys for it, in table order.
+    static std::vector<std::string> keys_of(const BoxCell& cell);
     // Keys the table binds twice; empty for a sound table.
     static const std::vector<std::string>& conflicts();
 };

@@ -9,6 +9,7 @@
 #include "widgets/common/Styles.h"
 #include "widgets/common/UserDialogs.h"
 #include "common/JsonText.h"
+#include "records/ClaimPatientName.h"
 #include "form/FormFieldExtractor.h"
 #include "form/HeaderCarrierFields.h"
 #include "form/MupdfDocument.h"
@@ -750,41 +751,7 @@ void PDFFormView::set_field_value(const QString& field_id, const QString& value)
 
 QString PDFFormView::_get_patient_name_from_form() const
 {
-    const Json data = _get_form_data();
-    auto value_at = [&data](const std::string& key) {
-        const auto it = data.find(key);
-        return it == data.end() ? QString() : text_of(*it).trimmed();
-    };
-    static const char* const kNameKeys[] = {
-        "page1_0__2_patient_s_name",
-        "page1_0_2_patient_s_name",
-        "_2_patient_s_name",
-        "page1_0__2_patient_s_name_last_first_middle_initial",
-        "page1_0_2_patient_s_name_last_first_middle_initial",
-        "_2_patient_s_name_last_first_middle_initial",
-        "_2_patient_name",
-    };
-    for (const char* key : kNameKeys) {
-        const QString name = value_at(key);
-        if (!name.isEmpty())
-            return name;
-    }
-    auto first_containing = [&](std::initializer_list<const char*> parts) {
-        for (auto it = data.begin(); it != data.end(); ++it) {
-            const QString key = qs(it.key()).toLower();
-            bool all = true;
-            for (const char* part : parts)
-                all = all && has(key, part);
-            const QString name = text_of(it.value()).trimmed();
-            if (all && !name.isEmpty())
-                return name;
-        }
-        return QString();
-    };
-    QString name = first_containing({"_2_patient", "name"});
-    if (name.isEmpty())
-        name = first_containing({"patient", "name"});
-    return name;
+    return ClaimPatientName::from_form_data(_get_form_data());
 }
 
 QString PDFFormView::_get_next_record_name(const QString& base_name)
