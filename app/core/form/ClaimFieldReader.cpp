@@ -1,6 +1,7 @@
 #include "form/ClaimFieldReader.h"
 
 #include "common/JsonText.h"
+#include "records/ProviderCredentials.h"
 #include "form/BoxFieldTable.h"
 
 #include <QDate>
@@ -251,18 +252,7 @@ NameParts person_name(std::string_view cell)
 
 bool is_title_or_credential(const std::string& word)
 {
-    std::string bare;
-    for (char c : word) {
-        if (c != '.' && c != ',')
-            bare += char(std::toupper(static_cast<unsigned char>(c)));
-    }
-    static const char* const known[] = {"DR", "MD", "DO", "NP", "PA", "PA-C", "PAC", "DPM", "DC", "OD",
-                                        "PHD", "RN", "CRNA", "DDS", "DMD", "FNP", "APRN"};
-    for (const char* k : known) {
-        if (bare == k)
-            return true;
-    }
-    return false;
+    return ProviderCredentials::is_title(word) || ProviderCredentials::is_credential(word);
 }
 
 // A provider's name ("SMITH, JOHN A", "DR JOHN A SMITH MD", "JOHN SMITH, MD") without its title
