@@ -8,7 +8,6 @@
 #include "form/FieldDefinition.h"
 #include "form/FormFieldExtractor.h"
 #include "BenchSupport.h"
-#include "common/paths.h"
 #include "store/Database.h"
 #include "store/StoreTransfer.h"
 
@@ -53,7 +52,7 @@ int main(int argc, char* argv[])
     Database db(temp.path() + "/data");
 
     const Json fields = FieldDefinition::list_to_json(
-        FormFieldExtractor::extract(QDir(paths::ASSETS_DIR()).filePath(QStringLiteral("CMS1500_form.pdf"))));
+        FormFieldExtractor::extract(QStringLiteral(VERADESK_ASSETS "/CMS1500_form.pdf")));
     Json& patients = db.templates();
     for (int p = 0; p < kPatients; ++p)
         patients.push_back(Json{{"name", "Patient " + std::to_string((p * 7919) % kPatients) + ", Test"},

@@ -82,7 +82,7 @@ int main(int argc, char** argv)
 {
     int count = 1000;
     std::string out_path = "edi837_bench.edi";
-    std::string fixture_path = std::string(VERADESK_SOURCE_ROOT) + "/tests/fixtures/claim_form_saved.json";
+    std::string fixture_path = VERADESK_FIXTURES "/claim_form_saved.json";
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--claims") && i + 1 < argc)
             count = std::atoi(argv[++i]);

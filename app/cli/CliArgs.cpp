@@ -48,3 +48,17 @@ QStringList CliArgs::positionals()
     left.removeAll(QStringLiteral("--"));
     return left;
 }
+
+bool CliArgs::done(int count, QStringList* left)
+{
+    const QStringList rest = positionals();
+    if (has_error())
+        return false;
+    if (rest.size() > count)
+        m_error = QStringLiteral("Unexpected argument: %1").arg(rest.at(count));
+    else if (rest.size() < count)
+        m_error = QStringLiteral("Missing argument; see --help.");
+    if (left)
+        *left = rest;
+    return !has_error();
+}

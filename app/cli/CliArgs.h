@@ -19,6 +19,9 @@ public:
     // What is left once every option was taken. An argument left that starts with "--" sets
     // error() ("Unknown option: --x").
     QStringList positionals();
+    // The end of a command's parsing: no unknown option and exactly `count` positional
+    // arguments (given back in *left). False with error() set otherwise.
+    bool done(int count, QStringList* left = nullptr);
 
     bool has_error() const { return !m_error.isEmpty(); }
     QString error() const { return m_error; }

@@ -11,6 +11,13 @@ class CliArgs;
 struct CliIo {
     QTextStream& out;
     QTextStream& err;
+
+    // "veradesk-cli: " + message on err; answers 1, the exit status of a failed command.
+    int fail(const QString& message)
+    {
+        err << "veradesk-cli: " << message << '\n';
+        return 1;
+    }
 };
 
 // One subcommand of veradesk-cli. Each lives in its own file and registers itself with a

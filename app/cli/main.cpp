@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <exception>
+#include <iostream>
 
 namespace {
 
@@ -26,6 +28,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // The store reports on std::cout (file names, damaged files) for the application's console.
+    // Here standard output carries only a command's results, so those lines go with the errors.
+    std::cout.rdbuf(std::cerr.rdbuf());
     QTextStream out(stdout);
     QTextStream err(stderr);
     QStringList arguments = app.arguments().mid(1);
@@ -46,7 +51,12 @@ int main(int argc, char** argv)
     }
     CliArgs args(arguments);
     CliIo io{out, err};
-    const int status = command->run(args, io);
+    int status = 1;
+    try {
+        status = command->run(args, io);
+    } catch (const std::exception& e) {
+        status = io.fail(QString::fromUtf8(e.what()));
+    }
     out.flush();
     err.flush();
     return status;

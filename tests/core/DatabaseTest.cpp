@@ -1,5 +1,4 @@
 #include "StoreTestSupport.h"
-#include "common/paths.h"
 #include "store/Database.h"
 
 #include <gtest/gtest.h>
@@ -235,7 +234,7 @@ TEST_F(DatabaseTest, TheBlankFormIsCopiedIntoTheDataFolderWithItsTimes)
 {
     Database db(dir());
     const QFileInfo copy(dir() + "/pdfs/CMS1500_form.pdf");
-    const QFileInfo source(paths::ASSETS_DIR() + "/CMS1500_form.pdf");
+    const QFileInfo source(VERADESK_ASSETS "/CMS1500_form.pdf");
     ASSERT_TRUE(copy.exists());
     EXPECT_EQ(copy.size(), source.size());
     EXPECT_EQ(copy.lastModified(), source.lastModified());

@@ -2,7 +2,6 @@
 #include "form/FormFieldExtractor.h"
 #include "form/MupdfDocument.h"
 #include "form/PdfFieldMap.h"
-#include "common/paths.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +13,7 @@ namespace {
 
 QString blank_form_path()
 {
-    return paths::ASSETS_DIR() + "/CMS1500_form.pdf";
+    return QStringLiteral(VERADESK_ASSETS "/CMS1500_form.pdf");
 }
 
 QString fixture(const char* name)

@@ -69,13 +69,23 @@ QString source_root()
     return clean(QStringLiteral(VERADESK_SOURCE_ROOT));
 }
 
+QString build_root()
+{
+    return clean(QStringLiteral(VERADESK_BUILD_ROOT));
+}
+
+bool is_installed_layout(const QString& executable, const QString& source_root, const QString& build_root)
+{
+    const QString folder = QFileInfo(executable).absolutePath();
+    if (QFileInfo(QDir::cleanPath(QDir(folder).filePath(QStringLiteral("../share/veradesk")))).isDir())
+        return true;
+    const bool tree_present = QFileInfo(QDir(source_root).filePath(QStringLiteral("app"))).isDir();
+    return !(tree_present && (is_inside(executable, source_root) || is_inside(executable, build_root)));
+}
+
 bool is_installed_build()
 {
-    static const bool installed = [] {
-        const QString root = source_root();
-        const bool tree_present = QFileInfo(QDir(root).filePath(QStringLiteral("app"))).isDir();
-        return !(tree_present && is_inside(executable_path(), root));
-    }();
+    static const bool installed = is_installed_layout(executable_path(), source_root(), build_root());
     return installed;
 }
 

@@ -13,14 +13,21 @@ const QString& DATA_DIR();       // BUNDLE_DIR/data (code databases)
 const QString& STYLES_DIR();     // BUNDLE_DIR/styles
 const QString& DATA_LOCAL_DIR(); // per-user, writable data folder
 
-// True when the executable runs outside the source tree it was built from.
+// True when the running executable is an installed build (is_installed_layout).
 bool is_installed_build();
 // The source tree the program was built from (may not exist on an installed machine).
 QString source_root();
+// The build folder the program was built in.
+QString build_root();
 // Full path of the running executable, found without a QCoreApplication.
 QString executable_path();
 
 // Layout rules, separated from the running process so they can be checked directly.
+// An executable with ../share/veradesk beside it is installed. Otherwise one inside the source
+// tree, or inside the build folder it was built in (an IDE's build folder beside the sources),
+// runs in the development layout as long as that source tree is there; anywhere else it is
+// installed.
+bool is_installed_layout(const QString& executable, const QString& source_root, const QString& build_root);
 QString data_local_dir_for(bool installed, const QString& app_dir, const QString& home,
                            const QString& appdata_env, bool macos);
 

@@ -60,7 +60,9 @@ const std::vector<CellRow>& cell_rows()
          {"_1a_insured_id", "_1a_insured_s_id", "box1a_insured_id", "box_1a_insured_id"}},
         // Box 2 to 4
         {"page1_0_2_patient_s_name_last_first_middle_initial", "_2_patient_s_name",
-         {"_2_patient_name", "box2_patient_name", "box_2_patient_name"}},
+         {"_2_patient_name", "box2_patient_name", "box_2_patient_name", "page1_0__2_patient_s_name",
+          "page1_0_2_patient_s_name", "page1_0__2_patient_s_name_last_first_middle_initial",
+          "_2_patient_s_name_last_first_middle_initial"}},
         {"page1_0_3_patients_birth_date_mm_dd_ccyy", "_3_patients_birth_date", {}},
         {"page1_0_3_patients_sex_m", "_3_patients_sex_m", {"_3_patient_sex_m", "_3_sex_m", "box3_sex_m"}},
         {"page1_0_3_patients_sex_f", "_3_patients_sex_f", {"_3_patient_sex_f", "_3_sex_f", "box3_sex_f"}},
@@ -441,81 +443,15 @@ std::vector<int> lines_of(bool per_line)
     return per_line ? std::vector<int>{1, 2, 3, 4, 5, 6} : std::vector<int>{0};
 }
 
-// Every id and key of the table with its slot and binding, in one open-addressed array built
-// once: a lookup hashes the key once and mostly reads a single entry, where a node-based map
-// would chase a pointer per bucket and divide to find it. Entries are kept small so the array
-// stays in the cache while readers go through claim after claim.
-class KeyIndex {
-public:
-    struct Entry {
-        const char* key = nullptr; // nullptr: a free entry
-        uint32_t size = 0;
-        uint32_t hash = 0;
-        int slot = -1;
-        const BoxBinding* binding = nullptr;
-    };
-
-    void build(const std::unordered_map<std::string_view, int, BoxKeyHash>& slots,
-               const std::unordered_map<std::string_view, const BoxBinding*, BoxKeyHash>& bindings)
-    {
-        size_t distinct = bindings.size();
-        for (const auto& entry : slots)
-            distinct += bindings.count(entry.first) ? 0 : 1;
-        size_t capacity = 16;
-        while (capacity < 2 * distinct)
-            capacity *= 2; // at most half full, so misses end soon
-        m_entries.assign(capacity, Entry());
-        m_mask = capacity - 1;
-        for (const auto& [key, slot] : slots)
-            entry_for(key).slot = slot;
-        for (const auto& [key, binding] : bindings)
-            entry_for(key).binding = binding;
-    }
-
-    const Entry* find(std::string_view key) const
-    {
-        if (m_entries.empty())
-            return nullptr;
-        const size_t hash = BoxKeyHash{}(key);
-        for (size_t i = hash & m_mask;; i = (i + 1) & m_mask) {
-            const Entry& entry = m_entries[i];
-            if (!entry.key)
-                return nullptr;
-            if (entry.hash == uint32_t(hash) && key_of(entry) == key)
-                return &entry;
-        }
-    }
-
-private:
-    static std::string_view key_of(const Entry& entry) { return std::string_view(entry.key, entry.size); }
-
-    Entry& entry_for(std::string_view key)
-    {
-        const size_t hash = BoxKeyHash{}(key);
-        size_t i = hash & m_mask;
-        while (m_entries[i].key && key_of(m_entries[i]) != key)
-            i = (i + 1) & m_mask;
-        Entry& entry = m_entries[i];
-        entry.key = key.data();
-        entry.size = uint32_t(key.size());
-        entry.hash = uint32_t(hash);
-        return entry;
-    }
-
-    std::vector<Entry> m_entries;
-    size_t m_mask = 0;
-};
-
 struct Table {
     std::vector<BoxCell> cells;
     std::deque<BoxBinding> bindings;           // stable addresses
     std::deque<std::string> key_storage;       // the map's keys point into it
-    std::unordered_map<std::string_view, int, BoxKeyHash> slot_index;
-    std::unordered_map<std::string_view, const BoxBinding*, BoxKeyHash> binding_index;
+    std::unordered_map<std::string_view, int> slot_index;
+    std::unordered_map<std::string_view, const BoxBinding*> binding_index;
     std::unordered_map<std::string_view, bool> explicit_key; // bound by a table row, not a cell id
     std::vector<std::string> keys;
     std::vector<std::string> conflicts;
-    KeyIndex lookup; // what readers use; the maps above serve building the table
 
     Table()
     {
@@ -523,7 +459,6 @@ struct Table {
         bind_cell_ids();
         bind_cell_keys();
         bind_value_rows();
-        lookup.build(slot_index, binding_index);
     }
 
     void build_cells()
@@ -654,8 +589,9 @@ const BoxCell* BoxFieldTable::cell(std::string_view id)
 
 int BoxFieldTable::slot(std::string_view id)
 {
-    const auto* entry = table().lookup.find(id);
-    return entry ? entry->slot : -1;
+    const auto& index = table().slot_index;
+    const auto found = index.find(id);
+    return found == index.end() ? -1 : found->second;
 }
 
 size_t BoxFieldTable::slot_count()
@@ -665,13 +601,25 @@ size_t BoxFieldTable::slot_count()
 
 const BoxBinding* BoxFieldTable::binding(std::string_view key)
 {
-    const auto* entry = table().lookup.find(key);
-    return entry ? entry->binding : nullptr;
+    const auto& index = table().binding_index;
+    const auto found = index.find(key);
+    return found == index.end() ? nullptr : found->second;
 }
 
 const std::vector<std::string>& BoxFieldTable::keys()
 {
     return table().keys;
+}
+
+std::vector<std::string> BoxFieldTable::keys_of(const BoxCell& cell)
+{
+    std::vector<std::string> found;
+    for (const std::string& key : keys()) {
+        const BoxBinding* bound = binding(key);
+        if (bound->kind == BoxValue::Text && bound->cells.size() == 1 && bound->cells.front() == &cell)
+            found.push_back(key);
+    }
+    return found;
 }
 
 const std::vector<std::string>& BoxFieldTable::conflicts()

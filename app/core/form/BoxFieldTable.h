@@ -48,8 +48,8 @@ struct BoxBinding {
     int own_slot = -1;
 };
 
-// The hash of the table's ids and keys, for maps of claim keys. Readers hash every key of every
-// claim they read, and the form's ids are long and share their start, so it samples a key (its
+// A hash for maps of claim keys (the 837P translator's key table uses it; the field table itself
+// is a standard map). The form's ids are long and share their start, so it samples a key (its
 // length, the 16 bytes after the common "page1_0_" start, the last 8 bytes) instead of reading
 // all of it; equal keys still compare in full.
 struct BoxKeyHash {
@@ -95,6 +95,9 @@ public:
     static const BoxBinding* binding(std::string_view key);
     // Every bound key, in table order.
     static const std::vector<std::string>& keys();
+    // The keys that hold this one cell's own text: its form id, its catalogue id, then the
+    // table's other keys for it, in table order.
+    static std::vector<std::string> keys_of(const BoxCell& cell);
     // Keys the table binds twice; empty for a sound table.
     static const std::vector<std::string>& conflicts();
 };

@@ -1,5 +1,6 @@
 #include "form/ClaimCellLookup.h"
 
+#include "common/JsonText.h"
 #include "form/ClaimFieldReader.h"
 
 namespace {
@@ -15,25 +16,6 @@ std::string_view without_leading_underscores(std::string_view id)
     while (!id.empty() && id.front() == '_')
         id.remove_prefix(1);
     return id;
-}
-
-// A stored value as shown text; empty for values that mean "nothing" (empty text, false, null,
-// empty lists and maps).
-std::string shown_text(const Json& value)
-{
-    switch (value.type()) {
-    case Json::value_t::string:
-        return value.get<std::string>();
-    case Json::value_t::boolean:
-        return value.get<bool>() ? "X" : std::string();
-    case Json::value_t::null:
-        return std::string();
-    case Json::value_t::array:
-    case Json::value_t::object:
-        return value.empty() ? std::string() : value.dump(-1, ' ', false, Json::error_handler_t::replace);
-    default:
-        return value.dump();
-    }
 }
 
 } // namespace
@@ -64,7 +46,7 @@ ClaimCellLookup::~ClaimCellLookup() = default;
 std::string ClaimCellLookup::text_at(std::string_view key) const
 {
     auto it = m_index.find(key);
-    return it == m_index.end() ? std::string() : shown_text(*it->second);
+    return it == m_index.end() ? std::string() : JsonText::form_value(*it->second);
 }
 
 std::string ClaimCellLookup::raw_value(const ClaimColumns::Column& column) const

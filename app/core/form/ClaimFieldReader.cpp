@@ -1,5 +1,7 @@
 #include "form/ClaimFieldReader.h"
 
+#include "common/JsonText.h"
+#include "records/ProviderCredentials.h"
 #include "form/BoxFieldTable.h"
 
 #include <QDate>
@@ -65,17 +67,6 @@ std::string joined(const std::vector<std::string>& parts, size_t from, size_t to
         out += parts[i];
     }
     return out;
-}
-
-std::string json_text(const Json& value)
-{
-    if (value.is_string())
-        return value.get<std::string>();
-    if (value.is_null())
-        return std::string();
-    if (value.is_boolean())
-        return value.get<bool>() ? "X" : "";
-    return value.dump();
 }
 
 bool is_ticked(std::string_view value)
@@ -261,18 +252,7 @@ NameParts person_name(std::string_view cell)
 
 bool is_title_or_credential(const std::string& word)
 {
-    std::string bare;
-    for (char c : word) {
-        if (c != '.' && c != ',')
-            bare += char(std::toupper(static_cast<unsigned char>(c)));
-    }
-    static const char* const known[] = {"DR", "MD", "DO", "NP", "PA", "PA-C", "PAC", "DPM", "DC", "OD",
-                                        "PHD", "RN", "CRNA", "DDS", "DMD", "FNP", "APRN"};
-    for (const char* k : known) {
-        if (bare == k)
-            return true;
-    }
-    return false;
+    return ProviderCredentials::is_title(word) || ProviderCredentials::is_credential(word);
 }
 
 // A provider's name ("SMITH, JOHN A", "DR JOHN A SMITH MD", "JOHN SMITH, MD") without its title
@@ -408,7 +388,7 @@ struct ClaimFieldReader::Impl {
         for (auto it = data.begin(); it != data.end(); ++it) {
             const Json* value = &it.value();
             if (!value->is_string() && !value->is_null())
-                value = &converted.emplace_front(json_text(*value));
+                value = &converted.emplace_front(JsonText::form_value(*value));
             const int slot = BoxFieldTable::slot(it.key());
             if (slot >= 0)
                 slots[size_t(slot)] = value;

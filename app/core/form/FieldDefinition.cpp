@@ -1,16 +1,7 @@
 #include "form/FieldDefinition.h"
 
+#include "common/JsonText.h"
 namespace {
-
-std::string text_member(const Json& value, const char* key)
-{
-    const auto it = value.find(key);
-    if (it == value.end() || it->is_null())
-        return std::string();
-    if (it->is_string())
-        return it->get<std::string>();
-    return it->dump();
-}
 
 int int_member(const Json& value, const char* key)
 {
@@ -54,11 +45,11 @@ FieldDefinition FieldDefinition::from_json(const Json& value)
     FieldDefinition field;
     if (!value.is_object())
         return field;
-    field.id = text_member(value, "id");
+    field.id = JsonText::member_as_written(value, "id");
     if (value.contains("name") && !value["name"].is_null())
-        field.name = text_member(value, "name");
-    field.raw_name = text_member(value, "raw_name");
-    field.type = text_member(value, "type");
+        field.name = JsonText::member_as_written(value, "name");
+    field.raw_name = JsonText::member_as_written(value, "raw_name");
+    field.type = JsonText::member_as_written(value, "type");
     field.x = int_member(value, "x");
     field.y = int_member(value, "y");
     field.width = int_member(value, "width");

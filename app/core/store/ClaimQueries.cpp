@@ -1,5 +1,6 @@
 #include "store/ClaimQueries.h"
 
+#include "common/JsonText.h"
 #include "common/Text.h"
 
 #include "common/TimeStamp.h"
@@ -26,14 +27,6 @@ const Json& data_of(const Json& claim)
         return empty_object();
     const auto found = claim.find("data");
     return found != claim.end() && found->is_object() ? *found : empty_object();
-}
-
-std::string text_member(const Json& record, const char* key)
-{
-    if (!record.is_object())
-        return {};
-    const auto found = record.find(key);
-    return found != record.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
 using text::lower;
@@ -154,7 +147,7 @@ Json ClaimQueries::query_by_patient_name(const std::string& name) const
     if (!m_claims.is_array())
         return results;
     for (const Json& claim : m_claims) {
-        const bool match = contains(lower(text_member(claim, "name")), wanted)
+        const bool match = contains(lower(JsonText::member_string(claim, "name")), wanted)
             || any_text_entry(claim, [&](const std::string& key, const std::string& value) {
                    return contains_any(key, {"patient", "_2_"}) && contains(lower(value), wanted);
                });

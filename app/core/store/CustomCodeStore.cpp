@@ -1,5 +1,6 @@
 #include "store/CustomCodeStore.h"
 
+#include "common/JsonText.h"
 #include "common/Text.h"
 
 #include "common/TimeStamp.h"
@@ -16,21 +17,6 @@ using text::lower;
 using text::trimmed;
 using text::upper;
 
-// A member as text: text as is, a number as written; anything else (absent, null) is empty.
-std::string text_of(const Json& record, const char* key)
-{
-    if (!record.is_object())
-        return {};
-    const auto found = record.find(key);
-    if (found == record.end())
-        return {};
-    if (found->is_string())
-        return found->get<std::string>();
-    if (found->is_number())
-        return found->dump();
-    return {};
-}
-
 bool has_text_or_number(const Json& entry, const char* key)
 {
     const auto found = entry.find(key);
@@ -39,7 +25,7 @@ bool has_text_or_number(const Json& entry, const char* key)
 
 bool type_matches(const Json& code, const std::string& wanted_upper)
 {
-    return wanted_upper.empty() || upper(text_of(code, "type")) == wanted_upper;
+    return wanted_upper.empty() || upper(JsonText::member_string_or_number(code, "type")) == wanted_upper;
 }
 
 // The fees a code can carry: what the setup dialog's fee field can show and edit.
@@ -122,13 +108,13 @@ Saved<std::optional<Json>> CustomCodeStore::update_custom_code(const std::string
     if (id.empty())
         return {std::nullopt, WriteResult::success()};
     for (Json& code : m_codes) {
-        if (text_of(code, "id") != id || !code.is_object())
+        if (JsonText::member_string_or_number(code, "id") != id || !code.is_object())
             continue;
         if (members.is_object()) {
             if (members.contains("code"))
-                code["code"] = upper(trimmed(text_of(members, "code")));
+                code["code"] = upper(trimmed(JsonText::member_string_or_number(members, "code")));
             if (members.contains("type"))
-                code["type"] = upper(text_of(members, "type"));
+                code["type"] = upper(JsonText::member_string_or_number(members, "type"));
             for (const char* key : {"description", "category", "fee"})
                 if (members.contains(key))
                     code[key] = members[key];
@@ -145,7 +131,7 @@ Saved<bool> CustomCodeStore::delete_custom_code(const std::string& id)
     if (id.empty())
         return {false, WriteResult::success()};
     for (auto it = m_codes.begin(); it != m_codes.end(); ++it) {
-        if (text_of(*it, "id") == id) {
+        if (JsonText::member_string_or_number(*it, "id") == id) {
             m_codes.erase(it);
             return {true, save()};
         }
@@ -161,8 +147,8 @@ Json CustomCodeStore::search_custom_codes(const std::string& query, const std::s
     for (const Json& code : m_codes) {
         if (!type_matches(code, wanted))
             continue;
-        if (lower(text_of(code, "code")).find(needle) != std::string::npos
-            || lower(text_of(code, "description")).find(needle) != std::string::npos)
+        if (lower(JsonText::member_string_or_number(code, "code")).find(needle) != std::string::npos
+            || lower(JsonText::member_string_or_number(code, "description")).find(needle) != std::string::npos)
             result.push_back(code);
     }
     return result;
@@ -177,13 +163,13 @@ Saved<int> CustomCodeStore::import_custom_codes(const Json& entries, std::string
     // rows linear.
     std::unordered_set<std::string> held;
     for (const Json& stored : m_codes)
-        held.insert(text_of(stored, "type") + '\n' + text_of(stored, "code"));
+        held.insert(JsonText::member_string_or_number(stored, "type") + '\n' + JsonText::member_string_or_number(stored, "code"));
     if (entries.is_array()) {
         for (const Json& entry : entries) {
             if (!entry.is_object() || !has_text_or_number(entry, "code") || !has_text_or_number(entry, "description"))
                 continue;
-            const std::string code = text_of(entry, "code");
-            std::string type = text_of(entry, "type");
+            const std::string code = JsonText::member_string_or_number(entry, "code");
+            std::string type = JsonText::member_string_or_number(entry, "type");
             if (trimmed(type).empty())
                 type = "CPT";
             const std::string code_upper = trimmed(upper(code)); // stored codes are trimmed too
@@ -197,7 +183,7 @@ Saved<int> CustomCodeStore::import_custom_codes(const Json& entries, std::string
                     *error = "Invalid fee " + entry["fee"].dump() + " for code " + code;
                 break;
             }
-            m_codes.push_back(make_code(code, text_of(entry, "description"), type, text_of(entry, "category"), *fee));
+            m_codes.push_back(make_code(code, JsonText::member_string_or_number(entry, "description"), type, JsonText::member_string_or_number(entry, "category"), *fee));
             held.insert(key);
             ++added;
         }
@@ -212,10 +198,10 @@ Json CustomCodeStore::export_custom_codes(const std::string& type) const
     for (const Json& code : get_custom_codes(type)) {
         const auto fee = code.find("fee");
         result.push_back(Json{
-            {"code", text_of(code, "code")},
-            {"description", text_of(code, "description")},
-            {"type", text_of(code, "type")},
-            {"category", text_of(code, "category")},
+            {"code", JsonText::member_string_or_number(code, "code")},
+            {"description", JsonText::member_string_or_number(code, "description")},
+            {"type", JsonText::member_string_or_number(code, "type")},
+            {"category", JsonText::member_string_or_number(code, "category")},
             {"fee", fee != code.end() && !fee->is_null() ? *fee : Json(0.0)},
         });
     }

@@ -1,6 +1,7 @@
 #include "store/Database.h"
 
 #include "common/paths.h"
+#include "form/BlankForm.h"
 #include "store/ClaimQueries.h"
 #include "store/CustomCodeStore.h"
 #include "store/JsonFile.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-const char* const kFormPdf = "CMS1500_form.pdf";
+const char* const kFormPdf = BlankForm::file_name;
 
 std::string local(const QString& path)
 {

@@ -1,5 +1,6 @@
 #include "store/PostingsReader.h"
 
+#include "common/JsonText.h"
 #include "form/ClaimFieldReader.h"
 #include "common/TimeStamp.h"
 
@@ -17,21 +18,6 @@ const Json& empty_object()
     return value;
 }
 
-const Json& member(const Json& record, const char* key)
-{
-    static const Json missing;
-    if (!record.is_object())
-        return missing;
-    const auto found = record.find(key);
-    return found == record.end() ? missing : *found;
-}
-
-std::string text_member(const Json& record, const char* key)
-{
-    const Json& value = member(record, key);
-    return value.is_string() ? value.get<std::string>() : std::string();
-}
-
 long long to_cents(double amount)
 {
     return std::llround(amount * 100.0);
@@ -40,7 +26,7 @@ long long to_cents(double amount)
 // A posting's number: a JSON number, or text that reads as money; anything else counts as 0.
 long long amount_cents(const Json& posting, const char* key)
 {
-    const Json& value = member(posting, key);
+    const Json& value = JsonText::member(posting, key);
     if (value.is_number()) {
         const double amount = value.get<double>();
         return std::isfinite(amount) ? to_cents(amount) : 0;
@@ -88,7 +74,7 @@ std::optional<long long> PostingsReader::money_cents(const std::string& text)
 
 long long PostingsReader::billed_cents(const Json& claim)
 {
-    const Json& data = member(claim, "data").is_object() ? member(claim, "data") : empty_object();
+    const Json& data = JsonText::member(claim, "data").is_object() ? JsonText::member(claim, "data") : empty_object();
     const ClaimFieldReader reader(data);
     const std::string total = reader.value("box28_total_charge");
     if (!total.empty())
@@ -111,10 +97,10 @@ Json PostingsReader::get_all_postings(const std::string& type, int days) const
         return results;
     const QDateTime cutoff = m_now.addDays(-days);
     for (const Json& posting : m_postings) {
-        if (!type.empty() && member(posting, "type") != type)
+        if (!type.empty() && JsonText::member(posting, "type") != type)
             continue;
         if (days != 0) {
-            const auto date = TimeStamp::parse_value(member(posting, "date"));
+            const auto date = TimeStamp::parse_value(JsonText::member(posting, "date"));
             if (!date || *date < cutoff)
                 continue;
         }
@@ -128,10 +114,10 @@ Json PostingsReader::get_ar_aging_data() const
     std::map<std::string, Balance> by_claim;
     if (m_postings.is_array()) {
         for (const Json& posting : m_postings) {
-            const std::string claim_id = text_member(posting, "claim_id");
+            const std::string claim_id = JsonText::member_string(posting, "claim_id");
             if (claim_id.empty())
                 continue;
-            const std::string type = text_member(posting, "type");
+            const std::string type = JsonText::member_string(posting, "type");
             if (type == "payment") {
                 by_claim[claim_id].paid += amount_cents(posting, "amount");
                 by_claim[claim_id].adjusted += amount_cents(posting, "contractual_adj");
@@ -145,11 +131,11 @@ Json PostingsReader::get_ar_aging_data() const
     std::map<std::string, std::pair<long long, long long>> totals; // count, cents
     if (m_claims.is_array()) {
         for (const Json& claim : m_claims) {
-            const auto created = TimeStamp::parse_value(member(claim, "createdAt"));
+            const auto created = TimeStamp::parse_value(JsonText::member(claim, "createdAt"));
             if (!created)
                 continue;
             long long balance = billed_cents(claim);
-            const auto posted = by_claim.find(text_member(claim, "id"));
+            const auto posted = by_claim.find(JsonText::member_string(claim, "id"));
             if (posted != by_claim.end())
                 balance -= posted->second.paid + posted->second.adjusted;
             if (balance <= 0)
@@ -174,9 +160,9 @@ double PostingsReader::get_days_in_ar() const
     std::map<std::string, std::string> first_payment;
     if (m_postings.is_array()) {
         for (const Json& posting : m_postings) {
-            const std::string claim_id = text_member(posting, "claim_id");
-            const std::string date = text_member(posting, "date");
-            if (text_member(posting, "type") != "payment" || claim_id.empty() || date.empty())
+            const std::string claim_id = JsonText::member_string(posting, "claim_id");
+            const std::string date = JsonText::member_string(posting, "date");
+            if (JsonText::member_string(posting, "type") != "payment" || claim_id.empty() || date.empty())
                 continue;
             const auto known = first_payment.find(claim_id);
             if (known == first_payment.end() || date < known->second)
@@ -188,10 +174,10 @@ double PostingsReader::get_days_in_ar() const
     long long counted = 0;
     if (m_claims.is_array()) {
         for (const Json& claim : m_claims) {
-            const auto paid = first_payment.find(text_member(claim, "id"));
+            const auto paid = first_payment.find(JsonText::member_string(claim, "id"));
             if (paid == first_payment.end())
                 continue;
-            const auto created = TimeStamp::parse_value(member(claim, "createdAt"));
+            const auto created = TimeStamp::parse_value(JsonText::member(claim, "createdAt"));
             const auto payment = TimeStamp::parse(paid->second);
             if (!created || !payment)
                 continue;

@@ -1,5 +1,7 @@
 #include "x12/EDI837PGenerator.h"
 
+#include "records/ProviderCredentials.h"
+
 #include <QString>
 
 #include <algorithm>
@@ -157,16 +159,10 @@ std::string_view text_of(const Json& value, std::list<std::string>& owned)
     return {};
 }
 
+// A word after a provider's name that is not the last name.
 bool is_credential(std::string_view word)
 {
-    static const std::array<std::string_view, 30> credentials = {
-        "MD",  "DO",  "NP",   "PA",   "DPM",  "DC",  "DDS", "DMD", "OD",  "PHD",
-        "PSYD", "RN", "CRNA", "CNM",  "APRN", "FNP", "PAC", "LCSW", "LPC", "PT",
-        "OT",  "DNP", "MBBS", "FACP", "FACS", "JR",  "SR",  "II",  "III", "IV"};
-    for (auto c : credentials)
-        if (word == c)
-            return true;
-    return false;
+    return ProviderCredentials::is_credential(word) || ProviderCredentials::is_suffix(word);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -591,7 +587,7 @@ EDI837PGenerator::PersonName EDI837PGenerator::split_provider_name(std::string_v
         const std::string cleaned = _clean(name, 60);
         std::vector<std::string_view> words;
         for (auto w : split_words(cleaned))
-            if (w != "DR" && w != "DR.")
+            if (!ProviderCredentials::is_title(w))
                 words.push_back(w);
         if (words.size() >= 2) {
             result.first = std::string(words.front());
@@ -600,7 +596,7 @@ EDI837PGenerator::PersonName EDI837PGenerator::split_provider_name(std::string_v
                 result.last = std::string(words.back());
             } else {
                 std::string_view last = words[words.size() - 2];
-                if ((last == "MD" || last == "DO" || last == "NP" || last == "PA") && words.size() >= 3)
+                if (ProviderCredentials::is_credential(last) && words.size() >= 3)
                     last = words[words.size() - 3];
                 result.last = std::string(last);
             }

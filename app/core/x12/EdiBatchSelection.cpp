@@ -1,6 +1,8 @@
 #include "x12/EdiBatchSelection.h"
 
-#include <QRegularExpression>
+#include "common/JsonText.h"
+#include "records/PatientDisplayName.h"
+
 #include <QString>
 
 #include <algorithm>
@@ -8,14 +10,6 @@
 #include <vector>
 
 namespace {
-
-std::string text_member(const Json& record, const char* key)
-{
-    if (!record.is_object())
-        return {};
-    const auto found = record.find(key);
-    return found != record.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
 
 bool is_template(const Json& record)
 {
@@ -25,35 +19,18 @@ bool is_template(const Json& record)
 
 std::string patient_of(const Json& record)
 {
-    std::string id = text_member(record, "templateId");
-    return id.empty() ? text_member(record, "template_id") : id;
+    std::string id = JsonText::member_string(record, "templateId");
+    return id.empty() ? JsonText::member_string(record, "template_id") : id;
 }
 
 std::string claim_time(const Json& record)
 {
-    std::string stamp = text_member(record, "updatedAt");
-    return stamp.empty() ? text_member(record, "createdAt") : stamp;
+    std::string stamp = JsonText::member_string(record, "updatedAt");
+    return stamp.empty() ? JsonText::member_string(record, "createdAt") : stamp;
 }
 
 } // namespace
 
-QString EdiBatchSelection::display_name(const QString& name)
-{
-    static const QRegularExpression page_prefix(QStringLiteral("^Page\\s*\\d+(\\[\\d+\\])?[.\\s:_]*"),
-                                                QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression page_again(QStringLiteral("^Page\\s*\\d+\\.?\\s*"),
-                                               QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression dot_before_digit(QStringLiteral("\\.(?=\\d)"));
-    static const QRegularExpression ends(QStringLiteral("^[.\\s]+|[.\\s]+$"));
-    if (name.isEmpty())
-        return QStringLiteral("Untitled");
-    QString cleaned = name;
-    cleaned.remove(page_prefix);
-    cleaned.remove(page_again);
-    cleaned.remove(dot_before_digit);
-    cleaned.remove(ends);
-    return cleaned.isEmpty() ? QStringLiteral("Untitled") : cleaned;
-}
 
 Json EdiBatchSelection::form_values_of(const Json& record)
 {
@@ -78,8 +55,8 @@ Json EdiBatchSelection::claims_for_batch(const Json& patients, const Json& recor
     if (patients.is_array())
         for (const auto& patient : patients)
             if (patient.is_object())
-                ordered.push_back({text_member(patient, "id"),
-                                   display_name(QString::fromStdString(text_member(patient, "name"))).toLower()});
+                ordered.push_back({JsonText::member_string(patient, "id"),
+                                   PatientDisplayName::clean(QString::fromStdString(JsonText::member_string(patient, "name"))).toLower()});
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const Patient& a, const Patient& b) { return a.sort_name < b.sort_name; });
 
@@ -114,4 +91,28 @@ Json EdiBatchSelection::claims_for_batch(const Json& patients, const Json& recor
     for (const Json* claim : orphans)
         batch.push_back(*claim);
     return batch;
+}
+
+Json EdiBatchSelection::claims_with_ids(const Json& records, const std::vector<std::string>& ids,
+                                        std::vector<std::string>* unknown)
+{
+    std::unordered_map<std::string, const Json*> by_id;
+    if (records.is_array())
+        for (const auto& record : records)
+            if (record.is_object())
+                by_id.emplace(JsonText::member_string(record, "id"), &record);
+    Json chosen = Json::array();
+    std::unordered_map<std::string, bool> taken;
+    for (const std::string& id : ids) {
+        if (!taken.emplace(id, true).second)
+            continue;
+        const auto found = by_id.find(id);
+        if (found == by_id.end() || id.empty()) {
+            if (unknown)
+                unknown->push_back(id);
+            continue;
+        }
+        chosen.push_back(*found->second);
+    }
+    return chosen;
 }

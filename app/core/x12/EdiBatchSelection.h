@@ -2,17 +2,20 @@
 
 #include "common/Json.h"
 
-#include <QString>
+#include <string>
+#include <vector>
 
 // Which stored claims a batch 837P export holds, in which order: every claim that is not a
-// template, patient by patient in the patient browser's order (names A to Z, equal names in
-// stored order), each patient's claims oldest first. Claims whose patient is gone follow, in
-// stored order.
+// template, patient by patient in the patient browser's order (display names A to Z, equal
+// names in stored order), each patient's claims oldest first. Claims whose patient is gone
+// follow, in stored order.
 class EdiBatchSelection final {
 public:
     static Json claims_for_batch(const Json& patients, const Json& records);
+    // The claims with the given ids, in the order given (an id named twice counts once). Ids
+    // that no stored claim has are added to *unknown.
+    static Json claims_with_ids(const Json& records, const std::vector<std::string>& ids,
+                                std::vector<std::string>* unknown);
     // A claim's form values: its data map, or its older "fields" map when the data is empty.
     static Json form_values_of(const Json& record);
-    // The patient browser's display name ("Untitled" when nothing is left).
-    static QString display_name(const QString& name);
 };

@@ -1,5 +1,6 @@
 #include "x12/EdiClaimTranslator.h"
 
+#include "common/JsonText.h"
 #include "common/Cpu.h"
 
 #include "form/BoxFieldTable.h"
@@ -15,15 +16,6 @@
 #include <vector>
 
 namespace {
-
-std::string text_of(const Json& value)
-{
-    if (value.is_string())
-        return value.get<std::string>();
-    if (value.is_number())
-        return value.dump();
-    return {};
-}
 
 std::string trimmed(std::string_view s)
 {
@@ -349,7 +341,7 @@ Json EdiClaimTranslator::sender_settings(const Json& identities, const Json& for
         if (!identities.is_object())
             return std::string();
         const auto found = identities.find(key);
-        return found == identities.end() ? std::string() : trimmed(text_of(*found));
+        return found == identities.end() ? std::string() : trimmed(JsonText::string_or_number(*found));
     };
     auto or_default = [](std::string value, const char* fallback) {
         return value.empty() ? std::string(fallback) : value;

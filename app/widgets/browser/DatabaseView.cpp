@@ -6,6 +6,7 @@
 #include "widgets/browser/PatientRowWidget.h"
 #include "widgets/common/UserDialogs.h"
 
+#include "common/JsonText.h"
 #include "form/ClaimCellLookup.h"
 #include "form/ClaimColumns.h"
 #include "form/FieldCatalogue.h"
@@ -13,6 +14,8 @@
 #include "form/FormFieldExtractor.h"
 #include "store/Database.h"
 #include "store/StoreTransfer.h"
+#include "records/PatientDisplayName.h"
+#include "form/BlankForm.h"
 #include "common/TimeStamp.h"
 
 #include <QApplication>
@@ -63,19 +66,9 @@ std::string ss(const QString& text)
     return text.toStdString();
 }
 
-// A member as text: strings as they are, other scalars in their JSON form, nothing otherwise.
 std::string text_member(const Json& record, const char* key)
 {
-    if (!record.is_object())
-        return std::string();
-    auto it = record.find(key);
-    if (it == record.end() || it->is_null())
-        return std::string();
-    if (it->is_string())
-        return it->get<std::string>();
-    if (it->is_object() || it->is_array())
-        return std::string();
-    return it->dump();
+    return JsonText::member_as_written(record, key);
 }
 
 bool is_template_claim(const Json& claim)
@@ -796,29 +789,7 @@ void DatabaseView::highlight_new_patient(const QString& patient_id)
 
 QString DatabaseView::_clean_display_name(const QString& name)
 {
-    if (name.isEmpty())
-        return QStringLiteral("Untitled");
-    static const QRegularExpression page_prefix(QStringLiteral("^page\\s*\\d+(\\[\\d+\\])?[.\\s:_]*"),
-                                                QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression page_again(QStringLiteral("^page\\s*\\d+\\.?\\s*"),
-                                               QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression dot_before_digit(QStringLiteral("\\.(?=\\d)"));
-    QString cleaned = name;
-    if (cleaned.startsWith(QLatin1String("page"), Qt::CaseInsensitive)) {
-        cleaned.remove(page_prefix);
-        cleaned.remove(page_again);
-    }
-    if (cleaned.contains(QLatin1Char('.')))
-        cleaned.remove(dot_before_digit);
-    int start = 0;
-    int end = cleaned.size();
-    auto trimmed_char = [](QChar c) { return c == QLatin1Char('.') || c == QLatin1Char(' '); };
-    while (start < end && trimmed_char(cleaned.at(start)))
-        ++start;
-    while (end > start && trimmed_char(cleaned.at(end - 1)))
-        --end;
-    cleaned = cleaned.mid(start, end - start);
-    return cleaned.isEmpty() ? QStringLiteral("Untitled") : cleaned;
+    return PatientDisplayName::clean(name);
 }
 
 Json DatabaseView::record_from_payload(const QString& payload)
@@ -837,7 +808,7 @@ QString DatabaseView::payload_from_record(const Json& record)
 
 Json DatabaseView::_extract_pdf_fields()
 {
-    const QString pdf_path = m_db->get_pdf_path(QStringLiteral("CMS1500_form.pdf"));
+    const QString pdf_path = m_db->get_pdf_path(QString::fromLatin1(BlankForm::file_name));
     std::vector<FieldDefinition> fields;
     std::string error;
     if (!pdf_path.isEmpty() && QFileInfo::exists(pdf_path))
@@ -856,7 +827,7 @@ Json DatabaseView::create_patient_named(const QString& name)
         return nullptr;
     Json patient = Json::object();
     patient["name"] = ss(trimmed);
-    patient["pdfPath"] = "CMS1500_form.pdf";
+    patient["pdfPath"] = BlankForm::file_name;
     patient["fields"] = _extract_pdf_fields();
     patient["pageCount"] = 2;
     Saved<Json> saved = m_db->add_template(std::move(patient));

@@ -1,10 +1,11 @@
 #include "widgets/edi/EDIExportDialog.h"
 
 #include "widgets/common/UserDialogs.h"
-#include "common/AtomicFile.h"
+#include "common/TextFile.h"
+#include "common/JsonText.h"
 #include "x12/EdiBatchSelection.h"
 #include "x12/EdiClaimTranslator.h"
-#include "form/ClaimFieldReader.h"
+#include "x12/EdiIdentities.h"
 #include "store/Database.h"
 #include "store/Settings.h"
 
@@ -19,14 +20,13 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextEdit>
-#include <QTextStream>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
+#include <optional>
 
 namespace {
-
-const char* const kDefaultTaxonomy = "207Q00000X";
 
 const char* const kBannerStyle =
     "QLabel { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #3d0000, stop:0.5 #6B0000, "
@@ -44,13 +44,9 @@ const char* const kExportButtonStyle =
     "QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #4d0000, "
     "stop:0.5 #7B0000, stop:1 #9B0000); }";
 
-// The "edi" members and their fields, in the section's order.
-const char* const kIdentityKeys[] = {"sender_id",       "sender_name", "sender_tax_id", "sender_npi",
-                                     "sender_taxonomy", "receiver_id", "receiver_name"};
-
 QString json_text(const Json& value)
 {
-    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
+    return QString::fromStdString(JsonText::string_only(value));
 }
 
 QString rule()
@@ -62,20 +58,6 @@ QString export_failure(const QString& error)
 {
     return QStringLiteral("Failed to export 837P file:\n\n") + error +
            QStringLiteral("\n\nPlease verify all required fields are filled in on the CMS-1500 form.");
-}
-
-// Replaces the file only once every byte is on disk.
-bool write_text_file(const QString& path, std::string text, QString* error)
-{
-#ifdef Q_OS_WIN
-    // Text mode on Windows: line ends as the platform writes them.
-    for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += 2)
-        text.insert(at, 1, '\r');
-#endif
-    const WriteResult written = AtomicFile::replace(path, text);
-    if (!written)
-        *error = QStringLiteral("Cannot write %1: %2").arg(path, QString::fromStdString(written.reason));
-    return bool(written);
 }
 
 } // namespace
@@ -187,38 +169,27 @@ QLineEdit* EDIExportDialog::identity_field(const char* key) const
 {
     QLineEdit* const fields[] = {m_sender_id,       m_sender_name, m_sender_tax_id, m_sender_npi,
                                  m_sender_taxonomy, m_receiver_id, m_receiver_name};
-    for (int i = 0; i < 7; ++i)
-        if (qstrcmp(kIdentityKeys[i], key) == 0)
+    const auto& keys = EdiIdentities::keys();
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        if (qstrcmp(keys[i], key) == 0)
             return fields[i];
     return nullptr;
 }
 
 void EDIExportDialog::_load_settings()
 {
+    Json saved;
     if (m_settings) {
         try {
-            for (const char* key : kIdentityKeys)
-                identity_field(key)->setText(json_text(m_settings->get("edi", key, "")));
+            saved = m_settings->get("edi");
         } catch (const std::exception&) {
-            // A damaged settings file leaves the fields as they are.
+            // A damaged settings file counts as no saved identities.
         }
-        if (m_sender_taxonomy->text().isEmpty())
-            m_sender_taxonomy->setText(QString::fromLatin1(kDefaultTaxonomy));
     }
-
-    // Fields still empty come from the claim on the form.
-    const ClaimFieldReader reader(m_form_values);
-    auto fill = [&](QLineEdit* field, const char* key, const char* box_key) {
-        if (!field->text().isEmpty())
-            return;
-        std::string value = reader.value(key);
-        if (value.empty())
-            value = reader.value(box_key);
-        field->setText(QString::fromStdString(value));
-    };
-    fill(m_sender_npi, "_33a_npi", "box_33a_npi");
-    fill(m_sender_name, "_33_billing_provider_name", "box_33_billing_provider_name");
-    fill(m_sender_tax_id, "_25_federal_tax_id", "box_25_federal_tax_id");
+    // Fields not saved come from the claim on the form.
+    const Json initial = EdiIdentities::initial(saved, m_form_values);
+    for (const char* key : EdiIdentities::keys())
+        identity_field(key)->setText(json_text(initial[key]));
 }
 
 void EDIExportDialog::_save_settings()
@@ -226,7 +197,7 @@ void EDIExportDialog::_save_settings()
     if (!m_settings)
         return;
     try {
-        for (const char* key : kIdentityKeys)
+        for (const char* key : EdiIdentities::keys())
             m_settings->set("edi", key, identity_field(key)->text().toStdString());
         m_settings->save();
     } catch (const std::exception&) {
@@ -237,7 +208,7 @@ void EDIExportDialog::_save_settings()
 Json EDIExportDialog::identities() const
 {
     Json saved = Json::object();
-    for (const char* key : kIdentityKeys)
+    for (const char* key : EdiIdentities::keys())
         saved[key] = identity_field(key)->text().toStdString();
     return saved;
 }
@@ -257,23 +228,12 @@ std::string EDIExportDialog::_generate_edi() const
     return _get_generator().generate_single(_build_claim_dict(m_form_values));
 }
 
-Json EDIExportDialog::batch_claims(Json* first_form_values) const
+EdiBatch EDIExportDialog::batch() const
 {
-    Json claims = Json::array();
     if (!m_database)
-        return claims;
+        return EdiBatch(Json::array());
     const Json patients = m_patients.empty() ? m_database->get_templates() : m_patients;
-    const Json records = EdiBatchSelection::claims_for_batch(patients, m_database->get_records());
-    std::vector<Json> values;
-    values.reserve(records.size());
-    for (const auto& record : records)
-        values.push_back(EdiBatchSelection::form_values_of(record));
-    if (!values.empty())
-        *first_form_values = values.front();
-    std::vector<const Json*> pointers;
-    for (const Json& v : values)
-        pointers.push_back(&v);
-    return EdiClaimTranslator::build_claim_dicts(pointers);
+    return EdiBatch(EdiBatchSelection::claims_for_batch(patients, m_database->get_records()));
 }
 
 void EDIExportDialog::_show_preview(bool readable)
@@ -324,16 +284,15 @@ void EDIExportDialog::_export()
     _save_settings();
 
     const bool batch = !m_current_only->isChecked();
-    Json batch_form_values = Json::object();
-    Json claims;
+    std::optional<EdiBatch> claims;
     if (batch) {
         try {
-            claims = batch_claims(&batch_form_values);
+            claims.emplace(this->batch());
         } catch (const std::exception& e) {
             UserDialogs::critical(this, QStringLiteral("Export Error"), export_failure(QString::fromUtf8(e.what())));
             return;
         }
-        if (claims.empty()) {
+        if (claims->empty()) {
             UserDialogs::warning(this, QStringLiteral("Export Error"),
                                  QStringLiteral("Failed to export 837P file:\n\nThere are no stored claims to export."));
             return;
@@ -351,13 +310,12 @@ void EDIExportDialog::_export()
     try {
         std::string edi;
         if (batch) {
-            EDI837PGenerator writer(EdiClaimTranslator::sender_settings(identities(), batch_form_values));
-            edi = writer.generate_batch(claims);
+            edi = claims->write(identities());
         } else {
             edi = _generate_edi();
         }
         QString error;
-        if (!write_text_file(path, edi, &error)) {
+        if (!TextFile::save(path, edi, &error)) {
             UserDialogs::critical(this, QStringLiteral("Export Error"), export_failure(error));
             return;
         }
@@ -371,7 +329,7 @@ void EDIExportDialog::_export()
         message << QStringLiteral("File: ") + path;
         message << QStringLiteral("Segments: %1").arg(std::count(edi.begin(), edi.end(), '~'));
         if (batch)
-            message << QStringLiteral("Claims: %1").arg(claims.size());
+            message << QStringLiteral("Claims: %1").arg(claims->size());
         message << QStringLiteral("Standard: HIPAA 5010 (005010X222A1)");
         UserDialogs::info(this, QStringLiteral("Export Complete"), message.join(QLatin1Char('\n')));
     } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 
 #include "common/Json.h"
 #include "x12/EDI837PGenerator.h"
+#include "x12/EdiBatch.h"
 
 #include <QDialog>
 
@@ -47,8 +48,8 @@ private:
     void _load_settings();
     void _save_settings();
     Json identities() const;
-    // The claims of a batch export, translated, with the form values of the first one.
-    Json batch_claims(Json* first_form_values) const;
+    // The stored claims of a batch export, translated.
+    EdiBatch batch() const;
 
     Json m_form_values;
     Json m_patient;

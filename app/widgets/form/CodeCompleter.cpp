@@ -2,6 +2,8 @@
 
 #include "widgets/form/FormStyles.h"
 
+#include "common/JsonText.h"
+
 #include <QAbstractItemView>
 #include <QLineEdit>
 #include <QStringListModel>
@@ -10,14 +12,7 @@ namespace {
 
 QString text_member(const Json& record, const char* key)
 {
-    if (!record.is_object())
-        return QString();
-    const auto it = record.find(key);
-    if (it == record.end() || it->is_null())
-        return QString();
-    if (it->is_string())
-        return QString::fromStdString(it->get<std::string>());
-    return QString::fromStdString(it->dump());
+    return QString::fromStdString(JsonText::member_as_written(record, key));
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "widgets/form/FormTabOrder.h"
 #include "widgets/common/Styles.h"
 #include "widgets/common/UserDialogs.h"
+#include "common/JsonText.h"
+#include "records/ClaimPatientName.h"
 #include "form/FormFieldExtractor.h"
 #include "form/HeaderCarrierFields.h"
 #include "form/MupdfDocument.h"
@@ -75,22 +77,14 @@ bool has_any(const QString& lower_id, std::initializer_list<const char*> parts)
     return false;
 }
 
-// A member as text: strings as they are, null or missing as empty, anything else as JSON.
 QString text_of(const Json& value)
 {
-    if (value.is_null())
-        return QString();
-    if (value.is_string())
-        return qs(value.get<std::string>());
-    return qs(value.dump(-1, ' ', false, Json::error_handler_t::replace));
+    return qs(JsonText::as_written(value));
 }
 
 QString member_text(const Json& record, const char* key)
 {
-    if (!record.is_object())
-        return QString();
-    const auto it = record.find(key);
-    return it == record.end() ? QString() : text_of(*it);
+    return qs(JsonText::member_as_written(record, key));
 }
 
 // Check boxes are checked by any non-empty text; other stored kinds by their truth.
@@ -771,41 +765,7 @@ void PDFFormView::set_field_value(const QString& field_id, const QString& value)
 
 QString PDFFormView::_get_patient_name_from_form() const
 {
-    const Json data = _get_form_data();
-    auto value_at = [&data](const std::string& key) {
-        const auto it = data.find(key);
-        return it == data.end() ? QString() : text_of(*it).trimmed();
-    };
-    static const char* const kNameKeys[] = {
-        "page1_0__2_patient_s_name",
-        "page1_0_2_patient_s_name",
-        "_2_patient_s_name",
-        "page1_0__2_patient_s_name_last_first_middle_initial",
-        "page1_0_2_patient_s_name_last_first_middle_initial",
-        "_2_patient_s_name_last_first_middle_initial",
-        "_2_patient_name",
-    };
-    for (const char* key : kNameKeys) {
-        const QString name = value_at(key);
-        if (!name.isEmpty())
-            return name;
-    }
-    auto first_containing = [&](std::initializer_list<const char*> parts) {
-        for (auto it = data.begin(); it != data.end(); ++it) {
-            const QString key = qs(it.key()).toLower();
-            bool all = true;
-            for (const char* part : parts)
-                all = all && has(key, part);
-            const QString name = text_of(it.value()).trimmed();
-            if (all && !name.isEmpty())
-                return name;
-        }
-        return QString();
-    };
-    QString name = first_containing({"_2_patient", "name"});
-    if (name.isEmpty())
-        name = first_containing({"patient", "name"});
-    return name;
+    return ClaimPatientName::from_form_data(_get_form_data());
 }
 
 QString PDFFormView::_get_next_record_name(const QString& base_name)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Json.h"
+#include "form/BlankForm.h"
 #include "form/FormFieldLook.h"
 #include "form/FieldDefinition.h"
 #include "widgets/form/FormLineEdit.h"
@@ -43,7 +44,7 @@ public:
     static constexpr int kPageWidth = 1530;          // US Letter at kScale
     static constexpr int kPageHeight = 1980;
     static constexpr const char* kBlankPatientId = "blank_cms1500";
-    static constexpr const char* kFormPdfName = "CMS1500_form.pdf";
+    static constexpr const char* kFormPdfName = BlankForm::file_name;
 
     PDFFormView(Database* database, Settings* settings, QWidget* parent = nullptr);
     ~PDFFormView() override;

@@ -4,6 +4,7 @@
 
 #include "widgets/billing/BillingPanel.h"
 #include "widgets/browser/DatabaseView.h"
+#include "common/JsonText.h"
 #include "common/LogoData.h"
 #include "widgets/form/PDFFormView.h"
 #include "widgets/main/PatientCreatedDialog.h"
@@ -38,12 +39,7 @@ constexpr int kRememberPanelAbove = BillingPanel::kCollapseThreshold;
 
 QString text_member(const Json& record, const char* key)
 {
-    if (!record.is_object())
-        return QString();
-    const auto it = record.find(key);
-    if (it == record.end() || !it->is_string())
-        return QString();
-    return QString::fromStdString(it->get<std::string>());
+    return QString::fromStdString(JsonText::member_string(record, key));
 }
 
 // Claims name their patient under templateId; imported ones may use template_id.

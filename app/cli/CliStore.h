@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class CliArgs;
+struct CliIo;
+class Database;
+
+// What every subcommand over a data folder shares: the folder (--data, else the application's
+// own), the store opened on it, and the refusal to write while another process (the
+// application) holds the folder.
+class CliStore final {
+public:
+    enum class Access {
+        Read,  // the folder must exist; works while the application holds it
+        Write, // refused while another process holds the folder; creates a missing folder
+    };
+
+    // Removes "--data DIR" from args; the application's data folder when absent.
+    static QString take_data_dir(CliArgs& args);
+    // The store, or null after a message on io.err.
+    static std::unique_ptr<Database> open(const QString& data_dir, CliIo& io, Access access);
+    // The message a writing command gives while another process holds the folder.
+    static QString in_use_message(const QString& data_dir);
+};

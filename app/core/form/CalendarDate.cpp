@@ -1,0 +1,42 @@
+#include "form/CalendarDate.h"
+
+QDate CalendarDate::from_text(const QString& text)
+{
+    QString digits = text;
+    digits.remove(QLatin1Char(' ')).remove(QLatin1Char('/')).remove(QLatin1Char('-'));
+    if (digits.size() < 8)
+        return QDate();
+    bool month_ok = false, day_ok = false, year_ok = false;
+    const int month = digits.mid(0, 2).toInt(&month_ok);
+    const int day = digits.mid(2, 2).toInt(&day_ok);
+    const int year = digits.mid(4, 4).toInt(&year_ok);
+    if (!month_ok || !day_ok || !year_ok)
+        return QDate();
+    return QDate(year, month, day); // invalid for an impossible date
+}
+
+QString CalendarDate::spaced(const QString& field_id, const QDate& date)
+{
+    const QString id = field_id.toLower();
+    const QString mm = date.toString(QStringLiteral("MM"));
+    const QString dd = date.toString(QStringLiteral("dd"));
+    const QString yy = QString::number(date.year() % 100).rightJustified(2, QLatin1Char('0'));
+    // Leading blanks, then the gaps after the month and after the day, per printed box.
+    auto spaced = [&](int lead, int after_month, int after_day) {
+        return QString(lead, QLatin1Char(' ')) + mm + QString(after_month, QLatin1Char(' ')) + dd
+            + QString(after_day, QLatin1Char(' ')) + yy;
+    };
+    auto has = [&id](const char* part) { return id.contains(QLatin1String(part)); };
+
+    if (has("_3_") && has("birth"))
+        return spaced(2, 6, 7);
+    if (has("_9b_") && has("date"))
+        return spaced(2, 5, 7);
+    if (has("_11a_") && has("date"))
+        return spaced(2, 5, 8);
+    if (has("_14_") || has("_15_"))
+        return spaced(0, 6, 7);
+    if (has("_16_") || has("_18_"))
+        return spaced(1, 5, 8);
+    return spaced(3, 5, 5); // Box 24A service dates
+}

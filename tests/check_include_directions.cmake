@@ -1,0 +1,33 @@
+# Include directions between the layers: widgets may include the core and the assistant; the
+# core and the assistant never include widgets; the core never includes the assistant; the
+# command line links the core only; and the subsystems that take records and values (x12,
+# scrubber, print, reports) never include the store itself.
+set(bad "")
+set(checked 0)
+
+function(forbid folder pattern)
+    file(GLOB_RECURSE files ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp)
+    list(LENGTH files count)
+    math(EXPR total "${checked} + ${count}")
+    set(checked ${total} PARENT_SCOPE)
+    foreach(f ${files})
+        file(STRINGS ${f} lines REGEX "${pattern}")
+        foreach(line ${lines})
+            file(RELATIVE_PATH name ${ROOT} ${f})
+            string(APPEND bad "  ${name}: ${line}   (not allowed under ${folder}/)\n")
+        endforeach()
+    endforeach()
+    set(bad "${bad}" PARENT_SCOPE)
+endfunction()
+
+forbid(app/core "#include *\"(widgets|ai_agent)/")
+forbid(app/ai_agent "#include *\"widgets/")
+forbid(app/cli "#include *\"widgets/")
+foreach(subsystem x12 scrubber print reports)
+    forbid(app/core/${subsystem} "#include *\"store/Database\\.h\"")
+endforeach()
+
+if(bad)
+    message(FATAL_ERROR "includes against the layer directions:\n${bad}")
+endif()
+message(STATUS "include directions hold (${checked} file checks)")

@@ -1,0 +1,224 @@
+// veradesk-cli, run as a user's script runs it: the built executable over a temporary data
+// folder, with a home folder of its own for the settings.
+
+#include "StoreTestSupport.h"
+#include "store/Database.h"
+#include "x12/EDI837PGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+using store_test::read_file;
+using store_test::read_json;
+using store_test::write_file;
+
+struct CliResult {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+Json form_claim(const char* patient_name)
+{
+    Json data = read_json(QStringLiteral(VERADESK_FIXTURES "/claim_form_saved.json"));
+    data["page1_0_2_patient_s_name_last_first_middle_initial"] = patient_name;
+    return data;
+}
+
+Json patient(const char* id, const char* name)
+{
+    return Json{{"id", id}, {"name", name}, {"pdfPath", "CMS1500_form.pdf"},
+                {"createdAt", "2026-01-05T10:00:00"}, {"updatedAt", "2026-01-05T10:00:00"}};
+}
+
+Json claim(const char* id, const char* patient_id, const char* name, const char* updated)
+{
+    return Json{{"id", id}, {"templateId", patient_id}, {"name", name}, {"data", form_claim(name)},
+                {"createdAt", updated}, {"updatedAt", updated}};
+}
+
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_root.isValid());
+        QDir(m_root.path()).mkpath(QStringLiteral("home/.quillery"));
+        write_file(path("home/.quillery/settings.json"),
+                   R"({"edi": {"sender_id": "VERA123", "receiver_id": "CLEARX", "receiver_name": "ACME CLEARING"}})");
+        // Zed was stored first; the browser's order (and so the batch's) puts Doe first.
+        make_store("data", Json::array({patient("template_aaaaaaaaaaaa", "Zed, Ann"),
+                                         patient("template_bbbbbbbbbbbb", "Doe, Jane")}),
+                   Json::array({claim("record_111111111111", "template_aaaaaaaaaaaa", "ZED, ANN", "2026-02-01T09:00:00"),
+                                claim("record_222222222222", "template_bbbbbbbbbbbb", "DOE, JANE", "2026-02-02T09:00:00")}));
+    }
+
+    QString path(const QString& relative) const { return QDir(m_root.path()).filePath(relative); }
+
+    void make_store(const QString& folder, const Json& patients, const Json& claims)
+    {
+        QDir(m_root.path()).mkpath(folder);
+        write_file(path(folder + "/patients.json"), QByteArray::fromStdString(patients.dump(2)));
+        write_file(path(folder + "/claims.json"), QByteArray::fromStdString(claims.dump(2)));
+    }
+
+    CliResult run(const QStringList& arguments) const
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), path("home"));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(VERADESK_CLI), arguments);
+        CliResult result;
+        if (!process.waitForFinished(60000))
+            return result;
+        result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.out = QString::fromUtf8(process.readAllStandardOutput());
+        result.err = QString::fromUtf8(process.readAllStandardError());
+        return result;
+    }
+
+    QTemporaryDir m_root;
+};
+
+// The segments that name each claim's patient, in file order.
+QStringList subscribers(const QString& edi)
+{
+    QStringList names;
+    for (const QString& segment : edi.split(QLatin1Char('~')))
+        if (segment.trimmed().startsWith(QStringLiteral("NM1*IL*")))
+            names << segment.trimmed().section(QLatin1Char('*'), 3, 4);
+    return names;
+}
+
+TEST_F(CliTest, Export837WritesTheBatchTheDialogWrites)
+{
+    const CliResult result = run({"export837", "--data", path("data"), "--all", "--out", path("all.edi")});
+    ASSERT_EQ(result.status, 0) << result.err.toStdString();
+    const QString edi = QString::fromUtf8(read_file(path("all.edi")));
+    EXPECT_EQ(result.out, QStringLiteral("Exported 2 claims (66 segments) to %1\n").arg(path("all.edi")));
+
+    EXPECT_EQ(subscribers(edi), (QStringList{"DOE*JANE", "ZED*ANN"}));
+    EXPECT_TRUE(edi.startsWith(QStringLiteral("ISA*00*          *00*          *ZZ*VERA123        *ZZ*CLEARX         *")));
+    EXPECT_TRUE(edi.contains(QStringLiteral("\nNM1*40*2*ACME CLEARING*****46*CLEARX~\n")));
+    // Settings name no practice: its name and NPI come from the first claim's Box 33.
+    EXPECT_TRUE(edi.contains(QStringLiteral("\nNM1*85*2*SPRINGFIELD FAMILY PRACTICE*****XX*1093817465~\n")));
+    EXPECT_EQ(edi.count(QStringLiteral("\nCLM*")), 2);
+    const auto check = EDI837PGenerator::validate(edi.toStdString());
+    EXPECT_TRUE(check.valid);
+    EXPECT_EQ(check.claim_count, 2);
+}
+
+TEST_F(CliTest, Export837WritesTheClaimsNamedInTheOrderGiven)
+{
+    const struct {
+        QStringList ids;
+        QStringList expected;
+    } cases[] = {
+        {{"record_111111111111"}, {"ZED*ANN"}},
+        {{"record_111111111111", "record_222222222222"}, {"ZED*ANN", "DOE*JANE"}},
+        {{"record_222222222222", "record_222222222222"}, {"DOE*JANE"}},
+    };
+    for (const auto& c : cases) {
+        QStringList arguments{"export837", "--data", path("data"), "--out", path("some.edi")};
+        for (const QString& id : c.ids)
+            arguments << "--claim" << id;
+        const CliResult result = run(arguments);
+        ASSERT_EQ(result.status, 0) << result.err.toStdString();
+        EXPECT_EQ(subscribers(QString::fromUtf8(read_file(path("some.edi")))), c.expected) << c.ids.join(' ').toStdString();
+    }
+}
+
+TEST_F(CliTest, MistakesGoToStandardErrorWithStatusOne)
+{
+    make_store("empty", Json::array(), Json::array());
+    const QString data = path("data");
+    const QString out = path("out.file");
+    const struct {
+        QStringList arguments;
+        QString message;
+    } cases[] = {
+        {{"export837", "--data", data, "--out", out}, "export837 takes either --all or one or more --claim ID."},
+        {{"export837", "--data", data, "--all", "--claim", "record_111111111111", "--out", out},
+         "export837 takes either --all or one or more --claim ID."},
+        {{"export837", "--data", data, "--all"}, "export837 needs --out FILE."},
+        {{"export837", "--data", data, "--all", "--out", out, "--every"}, "Unknown option: --every"},
+        {{"export837", "--data", data, "--claim", "record_111111111111", "--claim", "record_gone", "--out", out},
+         "no stored claim has the id 'record_gone'."},
+        {{"export837", "--data", path("empty"), "--all", "--out", out}, "there are no stored claims to export."},
+        {{"export837", "--data", path("missing"), "--all", "--out", out}, "no data folder at " + path("missing")},
+        {{"export837", "--data", data, "--all", "--out", path("no/such/folder/x.edi")},
+         "Failed to export 837P file: Cannot write " + path("no/such/folder/x.edi") + ": No such file or directory"},
+        {{"backup", "--data", data}, "backup needs --out FILE."},
+        {{"backup", "--data", data, "--out", out, "extra"}, "Unexpected argument: extra"},
+        {{"import", "--data", data}, "Missing argument; see --help."},
+        {{"import", "--data", data, path("a.json"), path("b.json")}, "Unexpected argument: " + path("b.json")},
+        {{"import", "--data", data, path("a.json")}, "Failed to import: "},
+        {{"frobnicate"}, "unknown command 'frobnicate'"},
+    };
+    for (const auto& c : cases) {
+        const CliResult result = run(c.arguments);
+        const std::string label = c.arguments.join(' ').toStdString();
+        EXPECT_EQ(result.status, 1) << label;
+        // The store's own notes (the form file it found, a damaged file) may come first.
+        const QString last_line = result.err.trimmed().section(QLatin1Char('\n'), -1);
+        EXPECT_TRUE(last_line.startsWith(QStringLiteral("veradesk-cli: ") + c.message)) << label << "\n" << result.err.toStdString();
+        EXPECT_TRUE(result.out.isEmpty()) << label;
+        EXPECT_FALSE(QFileInfo::exists(out)) << label;
+    }
+    EXPECT_FALSE(QFileInfo::exists(path("missing"))) << "a read never creates a data folder";
+}
+
+TEST_F(CliTest, BackupImportsIntoAnotherFolderOnce)
+{
+    const CliResult backup = run({"backup", "--data", path("data"), "--out", path("backup.json")});
+    ASSERT_EQ(backup.status, 0) << backup.err.toStdString();
+    EXPECT_EQ(backup.out, QStringLiteral("Backed up 2 template(s) and 2 patient record(s) to %1\n").arg(path("backup.json")));
+    const Json file = read_json(path("backup.json"));
+    EXPECT_EQ(file.begin().key(), "backup_date");
+    EXPECT_EQ(file["templates"].size(), 2u);
+    EXPECT_EQ(file["records"][1]["id"], "record_222222222222");
+
+    const QStringList import{"import", "--data", path("copy"), path("backup.json")};
+    const CliResult first = run(import);
+    ASSERT_EQ(first.status, 0) << first.err.toStdString();
+    EXPECT_EQ(first.out, QStringLiteral("Imported 4 items.\n"));
+    const Json claims = read_json(path("copy/claims.json"));
+    ASSERT_EQ(claims.size(), 2u);
+    EXPECT_EQ(claims[0], read_json(path("data/claims.json"))[0]);
+
+    const CliResult again = run(import);
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.out, QStringLiteral("Imported 0 items.\n"));
+}
+
+TEST_F(CliTest, WritingWaitsForTheApplicationToLetGoOfTheFolder)
+{
+    write_file(path("more.json"), QByteArray::fromStdString(
+        Json{{"templates", Json::array({patient("template_cccccccccccc", "New, Person")})}}.dump()));
+    const QByteArray patients_before = read_file(path("data/patients.json"));
+    {
+        Database application(path("data")); // this process now holds the folder, as the application would
+        ASSERT_FALSE(application.is_locked_elsewhere());
+
+        const CliResult refused = run({"import", "--data", path("data"), path("more.json")});
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_TRUE(refused.err.trimmed().section(QLatin1Char('\n'), -1).startsWith(QStringLiteral("veradesk-cli: the data folder %1 is in use by another process")
+                                               .arg(path("data"))))
+            << refused.err.toStdString();
+        EXPECT_EQ(read_file(path("data/patients.json")), patients_before);
+
+        // Reading commands still work on what is on disk.
+        EXPECT_EQ(run({"backup", "--data", path("data"), "--out", path("held.json")}).status, 0);
+        EXPECT_EQ(run({"export837", "--data", path("data"), "--all", "--out", path("held.edi")}).status, 0);
+    }
+    const CliResult imported = run({"import", "--data", path("data"), path("more.json")});
+    EXPECT_EQ(imported.status, 0) << imported.err.toStdString();
+    EXPECT_EQ(imported.out, QStringLiteral("Imported 1 items.\n"));
+}
+
+} // namespace
