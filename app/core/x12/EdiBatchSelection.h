@@ -5,12 +5,17 @@
 #include <QString>
 
 // Which stored claims a batch 837P export holds, in which order: every claim that is not a
-// template, patient by patient in the patient browser's order (names A to Z, equal names in
-// stored order), each patient's claims oldest first. Claims whose patient is gone follow, in
-// stored order.
+// template and has not been sent yet (unless the claims sent before are asked for too), patient
+// by patient in the patient browser's order (names A to Z, equal names in stored order), each
+// patient's claims oldest first. Claims whose patient is gone follow, in stored order.
 class EdiBatchSelection final {
 public:
-    static Json claims_for_batch(const Json& patients, const Json& records);
+    // The status a claim gets once a file holding it has been written.
+    static constexpr const char* kSubmitted = "Submitted";
+
+    static Json claims_for_batch(const Json& patients, const Json& records, bool include_sent = false);
+    // Whether a file holding the claim has been written (its status is "Submitted").
+    static bool was_sent(const Json& record);
     // A claim's form values: its data map, or its older "fields" map when the data is empty.
     static Json form_values_of(const Json& record);
     // The patient browser's display name ("Untitled" when nothing is left).

@@ -97,6 +97,7 @@ EDIExportDialog::EDIExportDialog(QWidget* parent, const Json& form_values, const
     setMinimumSize(650, 550);
     build_ui();
     _load_settings();
+    update_claims_summary();
 }
 
 void EDIExportDialog::build_ui()
@@ -141,9 +142,16 @@ void EDIExportDialog::build_ui()
     options->addWidget(m_current_only = new QCheckBox(QStringLiteral("Export current claim only")));
     options->addWidget(m_validate_after = new QCheckBox(QStringLiteral("Validate after export")));
     options->addWidget(m_show_readable = new QCheckBox(QStringLiteral("Show human-readable preview")));
+    options->addWidget(m_include_sent = new QCheckBox(QStringLiteral("Include claims sent before")));
+    options->addWidget(m_test_file = new QCheckBox(QStringLiteral("Test file (ISA15 T)")));
+    options->addWidget(m_claims_summary = new QLabel);
     m_current_only->setChecked(true);
     m_validate_after->setChecked(true);
     m_show_readable->setChecked(false);
+    m_include_sent->setChecked(false);
+    m_test_file->setChecked(false);
+    connect(m_current_only, &QCheckBox::toggled, this, &EDIExportDialog::update_claims_summary);
+    connect(m_include_sent, &QCheckBox::toggled, this, &EDIExportDialog::update_claims_summary);
     settings_layout->addWidget(options_group);
     settings_layout->addStretch();
     m_tabs->addTab(settings_page, QStringLiteral("Export Settings"));
@@ -251,23 +259,83 @@ Json EDIExportDialog::_build_claim_dict(const Json& form_values) const
     return EdiClaimTranslator::build_claim_dict(form_values);
 }
 
-EDI837PGenerator EDIExportDialog::_get_generator() const
+Json EDIExportDialog::writer_settings(const Json& form_values) const
 {
-    return EDI837PGenerator(EdiClaimTranslator::sender_settings(identities(), m_form_values));
+    Json settings = EdiClaimTranslator::sender_settings(identities(), form_values);
+    settings["usage_indicator"] = m_test_file->isChecked() ? "T" : "P";
+    return settings;
 }
 
-std::string EDIExportDialog::_generate_edi() const
+EDI837PGenerator EDIExportDialog::_get_generator() const
 {
-    return _get_generator().generate_single(_build_claim_dict(m_form_values));
+    return EDI837PGenerator(writer_settings(m_form_values));
+}
+
+bool EDIExportDialog::is_batch() const
+{
+    return !m_current_only->isChecked();
+}
+
+std::string EDIExportDialog::write_interchange(const Json& claims, const Json& first_form_values)
+{
+    EDI837PGenerator writer(writer_settings(first_form_values));
+    std::string edi = writer.generate_batch(claims);
+    m_claim_issues = writer.claim_issues();
+    return edi;
+}
+
+std::string EDIExportDialog::_generate_edi()
+{
+    if (!is_batch())
+        return write_interchange(Json::array({_build_claim_dict(m_form_values)}), m_form_values);
+    Json first_form_values = Json::object();
+    const Json claims = batch_claims(&first_form_values);
+    return write_interchange(claims, first_form_values);
+}
+
+void EDIExportDialog::update_claims_summary()
+{
+    m_include_sent->setEnabled(is_batch());
+    if (!is_batch()) {
+        m_claims_summary->setText(QStringLiteral("1 claim will be exported: the claim on the form."));
+        return;
+    }
+    int count = 0;
+    if (m_database) {
+        const Json patients = m_patients.empty() ? m_database->get_templates() : m_patients;
+        count = int(EdiBatchSelection::claims_for_batch(patients, m_database->get_records(), m_include_sent->isChecked())
+                        .size());
+    }
+    m_claims_summary->setText(QStringLiteral("%1 claim%2 will be exported%3.")
+                                  .arg(count)
+                                  .arg(count == 1 ? "" : "s")
+                                  .arg(m_include_sent->isChecked() ? QString() : QStringLiteral(" (not sent before)")));
+}
+
+void EDIExportDialog::mark_submitted(const Json& claims)
+{
+    if (!m_database)
+        return;
+    QStringList failed;
+    for (const auto& claim : claims) {
+        const std::string id = claim.value("id", std::string());
+        if (!id.empty() && !m_database->update_record(id, Json{{"status", EdiBatchSelection::kSubmitted}}))
+            failed << QString::fromStdString(id);
+    }
+    if (!failed.isEmpty())
+        UserDialogs::warning(this, QStringLiteral("Export Error"),
+                             QStringLiteral("Failed to mark the exported claims as submitted:\n\n") +
+                                 failed.join(QStringLiteral(", ")));
+    update_claims_summary();
 }
 
 Json EDIExportDialog::batch_claims(Json* first_form_values) const
 {
-    Json claims = Json::array();
     if (!m_database)
-        return claims;
+        return Json::array();
     const Json patients = m_patients.empty() ? m_database->get_templates() : m_patients;
-    const Json records = EdiBatchSelection::claims_for_batch(patients, m_database->get_records());
+    const Json records =
+        EdiBatchSelection::claims_for_batch(patients, m_database->get_records(), m_include_sent->isChecked());
     std::vector<Json> values;
     values.reserve(records.size());
     for (const auto& record : records)
@@ -277,7 +345,10 @@ Json EDIExportDialog::batch_claims(Json* first_form_values) const
     std::vector<const Json*> pointers;
     for (const Json& v : values)
         pointers.push_back(&v);
-    return EdiClaimTranslator::build_claim_dicts(pointers);
+    Json claims = EdiClaimTranslator::build_claim_dicts(pointers);
+    for (size_t i = 0; i < claims.size(); ++i)
+        claims[i]["id"] = records[i].value("id", std::string());
+    return claims;
 }
 
 void EDIExportDialog::_show_preview(bool readable)
@@ -295,7 +366,7 @@ void EDIExportDialog::_show_validation(const std::string& edi_content)
 {
     QStringList lines;
     try {
-        const auto result = EDI837PGenerator::validate(edi_content);
+        const auto result = EDI837PGenerator::validate(edi_content, m_claim_issues);
         lines << rule() << QStringLiteral("  837P VALIDATION RESULTS") << rule() << QString();
         lines << (result.valid ? QStringLiteral("  STATUS: ✓ VALID") : QStringLiteral("  STATUS: ✗ INVALID"));
         lines << QString();
@@ -339,7 +410,10 @@ void EDIExportDialog::_export()
         }
         if (claims.empty()) {
             UserDialogs::warning(this, QStringLiteral("Export Error"),
-                                 QStringLiteral("Failed to export 837P file:\n\nThere are no stored claims to export."));
+                                 m_include_sent->isChecked()
+                                     ? QStringLiteral("Failed to export 837P file:\n\nThere are no stored claims to export.")
+                                     : QStringLiteral("Failed to export 837P file:\n\nEvery stored claim has been sent "
+                                                      "before. Tick \"Include claims sent before\" to send them again."));
             return;
         }
     }
@@ -354,17 +428,17 @@ void EDIExportDialog::_export()
 
     try {
         std::string edi;
-        if (batch) {
-            EDI837PGenerator writer(EdiClaimTranslator::sender_settings(identities(), batch_form_values));
-            edi = writer.generate_batch(claims);
-        } else {
+        if (batch)
+            edi = write_interchange(claims, batch_form_values);
+        else
             edi = _generate_edi();
-        }
         QString error;
         if (!write_text_file(path, edi, &error)) {
             UserDialogs::critical(this, QStringLiteral("Export Error"), export_failure(error));
             return;
         }
+        if (batch)
+            mark_submitted(claims);
         if (m_validate_after->isChecked())
             _show_validation(edi);
         if (m_show_readable->isChecked())
