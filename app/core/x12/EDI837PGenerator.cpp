@@ -950,6 +950,34 @@ std::string billing_key(std::string_view npi, std::string_view tax_id)
     return EDI837PGenerator::_clean(npi, 10) + "|" + without(EDI837PGenerator::_clean(tax_id, 50), '-');
 }
 
+// Box 33a and Box 25 of a claim, read without indexing the whole claim (the same keys, in the
+// same order of preference, as ClaimFields gives them).
+void billing_identity_of(const Json& claim, std::string& npi, std::string& tax_id)
+{
+    if (!claim.is_object())
+        return;
+    const auto data = claim.find("data");
+    if (data == claim.end() || !data->is_object())
+        return;
+    std::list<std::string> owned;
+    std::string_view found[4];
+    static const std::string_view keys[4] = {"box33a_billing_npi", "box_33a_npi", "box25_federal_tax_id",
+                                             "box_25_federal_tax_id"};
+    for (auto it = data->begin(); it != data->end(); ++it) {
+        const std::string& key = it.key();
+        if (key.size() < 11 || key[0] != 'b' || key[1] != 'o' || key[2] != 'x')
+            continue;
+        for (int k = 0; k < 4; ++k)
+            if (key == keys[k]) {
+                const std::string_view text = trimmed(text_of(it.value(), owned));
+                if (!text.empty())
+                    found[k] = text;
+            }
+    }
+    npi = std::string(found[0].empty() ? found[1] : found[0]);
+    tax_id = std::string(found[2].empty() ? found[3] : found[2]);
+}
+
 } // namespace
 
 std::string EDI837PGenerator::generate_batch(const Json& claims)
@@ -966,9 +994,8 @@ std::string EDI837PGenerator::generate_batch(const Json& claims)
     std::map<std::string, std::vector<size_t>> groups;
     ClaimFields fields;
     for (size_t i = 0; i < list.size(); ++i) {
-        fields.read(list[i]);
-        std::string_view npi = fields.first({K_box33a_billing_npi, K_box_33a_npi});
-        std::string_view tax_id = fields.first({K_box25_federal_tax_id, K_box_25_federal_tax_id});
+        std::string npi, tax_id;
+        billing_identity_of(list[i], npi, tax_id);
         const std::string key = billing_key(npi.empty() ? settings_npi : npi, tax_id.empty() ? settings_tax_id : tax_id);
         auto& members = groups[key];
         if (members.empty())
@@ -1346,7 +1373,7 @@ void EDI837PGenerator::write_subscriber(const ClaimFields& c, bool self, ClaimIs
              : split_subscriber_name({}, {}, c[K_box4_insured_name]);
     if (subscriber.last.empty())
         issues.errors.push_back(self ? "Box 2: patient's name is missing" : "Box 4: insured's name is missing");
-    const std::string member_id = _clean(c.first({K_box1a_insured_id, K_box_1a_insured_id}), 80);
+    const std::string member_id = without(_clean(c.first({K_box1a_insured_id, K_box_1a_insured_id}), 80), ' ');
     if (member_id.empty())
         issues.errors.push_back("Box 1a: insured's ID number is missing");
     segment({"NM1", "IL", "1", subscriber.last, subscriber.first, "", "", "", member_id.empty() ? "" : "MI", member_id});
