@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -81,6 +82,16 @@ std::string joined(const std::vector<std::string>& words, size_t from, size_t to
 
 std::string CityStateZip::state_code(std::string_view text)
 {
+    // Most claims carry the code itself.
+    if (text.size() == 2 && std::isalpha(static_cast<unsigned char>(text[0])) &&
+        std::isalpha(static_cast<unsigned char>(text[1]))) {
+        const char code[3] = {char(std::toupper(static_cast<unsigned char>(text[0]))),
+                              char(std::toupper(static_cast<unsigned char>(text[1]))), 0};
+        for (const auto& state : states())
+            if (std::strcmp(state.second, code) == 0)
+                return code;
+        return {};
+    }
     const auto words = upper_words(text);
     const std::string name = joined(words, 0, words.size());
     for (const auto& [full, code] : states())

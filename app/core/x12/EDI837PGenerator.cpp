@@ -464,11 +464,19 @@ private:
 
 std::string EDI837PGenerator::_clean(std::string_view value, int max_len)
 {
-    std::string ascii = to_ascii(trimmed(value));
-    for (char& c : ascii)
+    const std::string_view t = trimmed(value);
+    const bool ascii = std::all_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    std::string folded = ascii ? std::string() : to_ascii(t);
+    const std::string_view source = ascii ? t : std::string_view(folded);
+    std::string out = kept_with_gaps(source, [](char c) { return x12_text_char(c); });
+    for (char& c : out)
         c = upper(c);
-    const std::string kept = kept_with_gaps(ascii, x12_text_char);
-    return std::string(trimmed(cut_chars(kept, max_len)));
+    // ASCII only from here: a character is a byte.
+    if (max_len >= 0 && out.size() > size_t(max_len))
+        out.resize(size_t(max_len));
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    return out;
 }
 
 std::string EDI837PGenerator::_clean_num(std::string_view value)
@@ -556,17 +564,29 @@ std::string EDI837PGenerator::_clean_date(std::string_view value, const QDate& t
         day = std::string(trimmed(d));
         year = std::string(trimmed(y));
     };
+    // Up to three parts between separators; false when there are more or fewer.
+    std::string_view parts[3];
+    auto split3 = [&](char sep, bool skip_empty) {
+        size_t count = 0, start = 0;
+        for (size_t i = 0; i <= s.size(); ++i) {
+            if (i < s.size() && s[i] != sep)
+                continue;
+            const std::string_view part = s.substr(start, i - start);
+            start = i + 1;
+            if (skip_empty && trimmed(part).empty())
+                continue;
+            if (count == 3)
+                return false;
+            parts[count++] = part;
+        }
+        return count == 3;
+    };
     if (s.find('/') != std::string_view::npos || s.find(' ') != std::string_view::npos) {
-        std::vector<std::string_view> parts;
-        for (auto part : split_on(s, s.find('/') != std::string_view::npos ? '/' : ' '))
-            if (!trimmed(part).empty())
-                parts.push_back(part);
-        if (parts.size() != 3)
+        if (!split3(s.find('/') != std::string_view::npos ? '/' : ' ', true))
             return {};
         take(parts[0], parts[1], parts[2]);
     } else if (s.find('-') != std::string_view::npos) {
-        const auto parts = split_on(s, '-');
-        if (parts.size() != 3)
+        if (!split3('-', false))
             return {};
         if (trimmed(parts[0]).size() == 4)
             take(parts[1], parts[2], parts[0]); // CCYY-M-D
@@ -594,7 +614,10 @@ std::string EDI837PGenerator::_clean_date(std::string_view value, const QDate& t
 
 std::string EDI837PGenerator::_strip_separators(std::string_view value)
 {
-    return std::string(trimmed(kept_with_gaps(to_ascii(value), x12_element_char)));
+    const bool ascii =
+        std::all_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    // kept_with_gaps never starts or ends with a blank.
+    return ascii ? kept_with_gaps(value, x12_element_char) : kept_with_gaps(to_ascii(value), x12_element_char);
 }
 
 std::string EDI837PGenerator::_convert_pointer(std::string_view pointer)
@@ -1337,7 +1360,10 @@ void EDI837PGenerator::write_claim(const ClaimFields& c, ClaimIssues& issues)
         const std::string box = "Box 24E line " + std::to_string(line.form_line);
         if (converted.empty())
             issues.errors.push_back(box + ": diagnosis pointer is missing");
-        for (const auto& part : split_on(converted, ':')) {
+        for (size_t start = 0; start < converted.size();) {
+            const size_t end = std::min(converted.find(':', start), converted.size());
+            const std::string_view part = std::string_view(converted).substr(start, end - start);
+            start = end + 1;
             if (part.empty())
                 continue;
             const int row = all_digits(part) && part.size() <= 2 ? std::stoi(std::string(part)) : 0;
@@ -1742,10 +1768,12 @@ EDI837PGenerator::ValidationResult EDI837PGenerator::validate(const std::string&
 
     // What a clearinghouse refuses on sight, whoever wrote the text.
     for (const auto& s : segments) {
-        const auto e = split_on(s, '*');
-        const std::string_view id = e[0];
-        if (e.size() == 1)
+        const std::string_view id = identifier_of(s);
+        if (id.size() == s.size())
             result.issues.push_back("Empty segment: " + s);
+        if (id != "ISA" && id != "NM1" && id != "PER")
+            continue;
+        const auto e = split_on(s, '*');
         if (id == "ISA" && e.size() > 8) {
             if (trimmed(e[6]) == "SENDER")
                 result.issues.push_back("Sender ID is the placeholder SENDER: enter the submitter ID your "
