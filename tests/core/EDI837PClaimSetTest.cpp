@@ -154,3 +154,27 @@ TEST(EDI837PClaimSet, FaultsAreReportedNamingTheBox)
             << "no date of today is sent (after the header) for a date that could not be read";
     }
 }
+
+// CLM01 is what a remittance answers with; the same public rule gives it from a stored claim.
+TEST(EDI837PClaimSet, ClaimIdentifierOfAStoredClaimIsItsClm01)
+{
+    for (const std::string name : kClaims) {
+        const Json record = stored_claim(name);
+        EDI837PGenerator::ValidationResult result;
+        const std::string edi = export_stored(record, &result);
+        int claims = 0;
+        for (const auto& line : segment_lines(edi))
+            if (line.rfind("CLM*", 0) == 0) {
+                EXPECT_EQ(elements(line)[1], EDI837PGenerator::claim_identifier(record)) << name;
+                ++claims;
+            }
+        EXPECT_EQ(claims, 1) << name;
+    }
+    Json record = stored_claim("hostile_text");
+    EXPECT_EQ(EDI837PGenerator::claim_identifier(record), "ACC78");
+    record["data"]["page1_0_26_patient_s_account_no"] = "";
+    EXPECT_EQ(EDI837PGenerator::claim_identifier(record), "RECORDHOSTILETEXT") << "the stored id without Box 26";
+    EXPECT_EQ(EDI837PGenerator::claim_identifier(Json{{"data", Json::object()}}, 3), "CLM000003");
+    // A claim map in box keys, as the writer reads it, gives the same.
+    EXPECT_EQ(EDI837PGenerator::claim_identifier(Json{{"data", {{"box26_patient_account", "A-7"}}}}), "A-7");
+}

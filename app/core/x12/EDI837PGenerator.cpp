@@ -753,9 +753,10 @@ std::string account_number(int position)
 // The CLM01 rule on values already read: Box 26, the stored claim's id, the batch position.
 std::string identifier_from(std::string_view box26, std::string_view stored_id, int position)
 {
-    std::string account = EDI837PGenerator::_clean(box26, 38);
+    // Blanks left where punctuation stood are dropped: an identifier is one word.
+    std::string account = without(EDI837PGenerator::_clean(box26), ' ').substr(0, 38);
     if (account.empty())
-        account = EDI837PGenerator::_clean(stored_id, 38);
+        account = without(EDI837PGenerator::_clean(stored_id), ' ').substr(0, 38);
     return account.empty() ? account_number(position) : account;
 }
 

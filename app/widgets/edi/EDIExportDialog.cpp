@@ -3,6 +3,7 @@
 #include "widgets/common/UserDialogs.h"
 #include "x12/EdiBatchSelection.h"
 #include "x12/EdiClaimTranslator.h"
+#include "x12/EdiExportBatch.h"
 #include "form/ClaimFieldReader.h"
 #include "store/Database.h"
 #include "store/Settings.h"
@@ -336,19 +337,7 @@ Json EDIExportDialog::batch_claims(Json* first_form_values) const
     const Json patients = m_patients.empty() ? m_database->get_templates() : m_patients;
     const Json records =
         EdiBatchSelection::claims_for_batch(patients, m_database->get_records(), m_include_sent->isChecked());
-    std::vector<Json> values;
-    values.reserve(records.size());
-    for (const auto& record : records)
-        values.push_back(EdiBatchSelection::form_values_of(record));
-    if (!values.empty())
-        *first_form_values = values.front();
-    std::vector<const Json*> pointers;
-    for (const Json& v : values)
-        pointers.push_back(&v);
-    Json claims = EdiClaimTranslator::build_claim_dicts(pointers);
-    for (size_t i = 0; i < claims.size(); ++i)
-        claims[i]["id"] = records[i].value("id", std::string());
-    return claims;
+    return EdiExportBatch::translate(records, first_form_values);
 }
 
 void EDIExportDialog::_show_preview(bool readable)
