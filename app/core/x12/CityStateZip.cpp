@@ -114,7 +114,14 @@ CityStateZip CityStateZip::parse(std::string_view line)
         }
         out.zip = zip;
     }
-    // State: the longest run of trailing words that names one (up to "NORTHERN MARIANA ISLANDS").
+    // State: most lines end in its code; otherwise the longest run of trailing words that names
+    // one (up to "NORTHERN MARIANA ISLANDS").
+    if (words.size() >= 2 && words.back().size() == 2 && !state_code(words.back()).empty()) {
+        out.state = words.back();
+        words.pop_back();
+        out.city = joined(words, 0, words.size());
+        return out;
+    }
     for (size_t take = std::min<size_t>(3, words.size()); take >= 1; --take) {
         const std::string code = state_code(joined(words, words.size() - take, words.size()));
         if (!code.empty() && words.size() > take) {

@@ -354,6 +354,7 @@ constexpr int diagnosis_slot(int position, DiagnosisKey key)
 struct KeyTable {
     std::vector<std::string> names;
     std::unordered_map<std::string_view, int> slots; // views into `names`
+    size_t longest = 0;                              // a longer key is none of these
 
     KeyTable()
     {
@@ -376,8 +377,10 @@ struct KeyTable {
             names[diagnosis_slot(i, D_diagnosis_)] = "box_21_diagnosis_" + std::to_string(i);
         }
         slots.reserve(names.size());
-        for (int slot = 0; slot < kSlotCount; ++slot)
+        for (int slot = 0; slot < kSlotCount; ++slot) {
             slots.emplace(names[size_t(slot)], slot);
+            longest = std::max(longest, names[size_t(slot)].size());
+        }
     }
 
     // -1 when the writer does not read the key.
@@ -424,7 +427,7 @@ public:
         for (auto it = data->begin(); it != data->end(); ++it) {
             const std::string& key = it.key();
             // Only box keys ("box1a_...", "box_24d_...") can be among the slots.
-            if (key.size() < 5 || key[0] != 'b' || key[1] != 'o' || key[2] != 'x' ||
+            if (key.size() < 5 || key.size() > keys.longest || key[0] != 'b' || key[1] != 'o' || key[2] != 'x' ||
                 !(key[3] == '_' || is_digit(key[3])))
                 continue;
             const int slot = keys.slot(key);
