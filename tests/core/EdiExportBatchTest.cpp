@@ -56,4 +56,12 @@ TEST(EdiExportBatch, ClaimsThatWouldBeRejectedAreHeldBackUnlessForced)
     EXPECT_TRUE(none.edi.empty());
     EXPECT_EQ(none.held_back.size(), 1u);
     EXPECT_TRUE(EdiExportBatch::build(Json::array(), identities).edi.empty());
+
+    // A stored claim whose id is not text, or that is no record at all, is written without one.
+    Json odd = stored_claim("self");
+    odd["id"] = 42;
+    const Json claims = EdiExportBatch::translate(Json::array({odd, Json("not a record")}));
+    ASSERT_EQ(claims.size(), 2u);
+    EXPECT_EQ(claims[0]["id"], "");
+    EXPECT_EQ(claims[1]["id"], "");
 }

@@ -6,6 +6,14 @@
 
 namespace {
 
+std::string stored_id(const Json& record)
+{
+    if (!record.is_object())
+        return {};
+    const auto id = record.find("id");
+    return id != record.end() && id->is_string() ? id->get<std::string>() : std::string();
+}
+
 struct Written {
     std::string edi;
     std::vector<EDI837PGenerator::ClaimIssues> issues;
@@ -37,7 +45,7 @@ Json EdiExportBatch::translate(const Json& records, Json* first_form_values)
         pointers.push_back(&v);
     Json claims = EdiClaimTranslator::build_claim_dicts(pointers);
     for (size_t i = 0; i < claims.size(); ++i)
-        claims[i]["id"] = records[i].is_object() ? records[i].value("id", std::string()) : std::string();
+        claims[i]["id"] = stored_id(records[i]);
     return claims;
 }
 

@@ -319,7 +319,8 @@ void EDIExportDialog::mark_submitted(const Json& claims)
         return;
     QStringList failed;
     for (const auto& claim : claims) {
-        const std::string id = claim.value("id", std::string());
+        const auto found = claim.find("id");
+        const std::string id = found != claim.end() && found->is_string() ? found->get<std::string>() : std::string();
         if (!id.empty() && !m_database->update_record(id, Json{{"status", EdiBatchSelection::kSubmitted}}))
             failed << QString::fromStdString(id);
     }
