@@ -39,6 +39,20 @@ bool read_fixture(const std::string& path, Json& claim)
     // A stored claim record, or its data map alone.
     const auto data = parsed.find("data");
     claim = Json{{"data", data != parsed.end() && data->is_object() ? *data : parsed}};
+    // What a clearinghouse needs and the shared form fixture lacks: NPIs whose check digits
+    // pass, ZIP+4 codes and the other payer's ID after the Box 9d plan name.
+    const std::pair<const char*, const char*> complete[] = {
+        {"page1_0_33a_npi", "1234567893"},
+        {"page1_0_24j_1_provider_id_rendering_npi", "1467503128"},
+        {"page1_0_24j_2_provider_id_rendering_npi", "1467503128"},
+        {"page1_0_24j_3_provider_id_rendering_npi", "1467503128"},
+        {"page1_0_32a_npi", "1902837461"},
+        {"page1_0_32_service_facility_location_information_line3", "SPRINGFIELD, IL 62702-4411"},
+        {"page1_0_9d_other_insurance_plan_name_or_program_name", "AETNA CHOICE POS II 60054"},
+    };
+    for (const auto& [id, value] : complete)
+        if (claim["data"].contains(id))
+            claim["data"][id] = value;
     return true;
 }
 
@@ -69,6 +83,20 @@ Json vary(const Json& fixture, int i)
             value = codes[(i + line) % 6];
         }
     }
+    // Box 28 is the sum of the lines kept, as on a claim the form would save.
+    long long cents = 0;
+    for (int line = 1; line <= keep_lines; ++line) {
+        const std::string prefix = "page1_0_24f_" + std::to_string(line) + "_charges_";
+        const auto dollars = data.find(prefix + "dollars");
+        const auto part = data.find(prefix + "cents");
+        if (dollars != data.end() && dollars->is_string() && !dollars->get<std::string>().empty())
+            cents += std::atoll(dollars->get<std::string>().c_str()) * 100 +
+                     (part != data.end() && part->is_string() ? std::atoll(part->get<std::string>().c_str()) : 0);
+    }
+    char amount[32];
+    std::snprintf(amount, sizeof amount, "%02lld", cents % 100);
+    data["page1_0_28_total_charges_dollars"] = std::to_string(cents / 100);
+    data["page1_0_28_total_charges_cents"] = amount;
     char name[96];
     std::snprintf(name, sizeof name, "%s, %s %c", lasts[i % 7], firsts[(i / 7) % 7], char('A' + i % 26));
     data["page1_0_2_patient_s_name_last_first_middle_initial"] = name;
@@ -139,13 +167,17 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    const auto result = EDI837PGenerator::validate(edi);
+    const auto result = EDI837PGenerator::validate(edi, writer.claim_issues());
     std::printf("build %d claims: %.1f ms (not timed)\n", count, build_ms);
     std::printf("translate: %.1f ms\n", translate_ms);
     std::printf("generate_batch: %.1f ms (%zu bytes, %d segments, %d claims, %d service lines, %s)\n", generate_ms,
                 edi.size(), result.segment_count, result.claim_count, result.service_line_count,
                 result.valid ? "valid" : "invalid");
     std::printf("write: %.1f ms\n", write_ms);
+    for (size_t i = 0; i < result.issues.size() && i < 5; ++i)
+        std::printf("issue: %s\n", result.issues[i].c_str());
+    if (result.issues.size() > 5)
+        std::printf("... %zu issues in all\n", result.issues.size());
     std::printf("claims=%d ms=%.0f\n", count, translate_ms + generate_ms + write_ms);
     return 0;
 }

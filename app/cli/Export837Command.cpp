@@ -7,9 +7,12 @@
 #include "common/TextFile.h"
 #include "store/Database.h"
 #include "store/Settings.h"
-#include "x12/EdiBatch.h"
+#include "x12/EdiExportBatch.h"
 #include "x12/EdiBatchSelection.h"
 #include "x12/EdiIdentities.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -27,6 +30,8 @@ int run(CliArgs& args, CliIo& io)
 {
     const QString data_dir = CliStore::take_data_dir(args);
     const bool all = args.take_flag(QStringLiteral("--all"));
+    const bool include_sent = args.take_flag(QStringLiteral("--include-sent"));
+    const bool force = args.take_flag(QStringLiteral("--force"));
     const QStringList ids = args.take_values(QStringLiteral("--claim"));
     const QString out_path = args.take_value(QStringLiteral("--out"));
     if (!args.done(0))
@@ -36,12 +41,15 @@ int run(CliArgs& args, CliIo& io)
     if (out_path.isEmpty())
         return io.fail(QStringLiteral("export837 needs --out FILE."));
 
-    const auto db = CliStore::open(data_dir, io, CliStore::Access::Read);
+    // An export marks the claims it wrote as sent, so it writes; but it never creates a folder.
+    if (!QFileInfo(data_dir).isDir())
+        return io.fail(QStringLiteral("no data folder at %1").arg(QDir::toNativeSeparators(data_dir)));
+    const auto db = CliStore::open(data_dir, io, CliStore::Access::Write);
     if (!db)
         return 1;
     Json records;
     if (all) {
-        records = EdiBatchSelection::claims_for_batch(db->get_templates(), db->get_records());
+        records = EdiBatchSelection::claims_for_batch(db->get_templates(), db->get_records(), include_sent);
     } else {
         std::vector<std::string> unknown;
         records = EdiBatchSelection::claims_with_ids(db->get_records(), to_std(ids), &unknown);
@@ -51,21 +59,37 @@ int run(CliArgs& args, CliIo& io)
     if (records.empty())
         return io.fail(QStringLiteral("there are no stored claims to export."));
 
-    const EdiBatch batch(records);
     const Settings settings;
-    const std::string edi = batch.write(EdiIdentities::initial(settings.get("edi"), batch.first_form_values()));
+    const Json identities =
+        EdiIdentities::initial(settings.get("edi"), EdiBatchSelection::form_values_of(records.front()));
+    const EdiExportBatch::Result batch = EdiExportBatch::build(records, identities, force);
+    for (const EdiExportBatch::HeldBack& held : batch.held_back)
+        io.err << "Held back " << QString::fromStdString(held.record_id) << " ("
+               << QString::fromStdString(held.claim_id) << "): "
+               << QString::fromStdString(held.errors.empty() ? std::string() : held.errors.front()) << '\n';
+    if (batch.edi.empty())
+        return io.fail(QStringLiteral("no claim could be exported."));
     QString error;
-    if (!TextFile::save(out_path, edi, &error))
+    if (!TextFile::save(out_path, batch.edi, &error))
         return io.fail(QStringLiteral("Failed to export 837P file: %1").arg(error));
-    io.out << "Exported " << batch.size() << (batch.size() == 1 ? " claim" : " claims") << " ("
-           << std::count(edi.begin(), edi.end(), '~') << " segments) to " << out_path << '\n';
-    return 0;
+    // As the export dialog does: a claim in a written file is marked as sent.
+    for (const std::string& id : batch.written_ids) {
+        const WriteResult marked = db->update_record(id, Json{{"status", EdiBatchSelection::kSubmitted}}).written;
+        if (!marked)
+            io.err << "veradesk-cli: could not mark " << QString::fromStdString(id)
+                   << " as submitted: " << QString::fromStdString(marked.reason) << '\n';
+    }
+    const std::size_t count = batch.written_ids.size();
+    io.out << "Exported " << count << (count == 1 ? " claim" : " claims") << " ("
+           << std::count(batch.edi.begin(), batch.edi.end(), '~') << " segments) to " << out_path << '\n';
+    return batch.held_back.empty() ? 0 : 1;
 }
 
 const CliRegistration registration({
     "export837",
-    "[--data DIR] (--all | --claim ID ...) --out FILE",
-    "Write stored claims as one ANSI X12 837P file: every claim (--all), or the claims named.",
+    "[--data DIR] (--all [--include-sent] | --claim ID ...) [--force] --out FILE",
+    "Write stored claims as one ANSI X12 837P file: the claims not sent yet (--all), or the claims named. "
+    "Claims the writer finds errors in are held back (listed on stderr, status 1) unless --force.",
     run,
 });
 

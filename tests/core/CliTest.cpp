@@ -23,10 +23,18 @@ struct CliResult {
     QString err;
 };
 
+// The form-saved fixture with what a clearinghouse needs besides: NPIs whose check digits pass,
+// ZIP+4 codes and the other payer's ID.
 Json form_claim(const char* patient_name)
 {
     Json data = read_json(QStringLiteral(VERADESK_FIXTURES "/claim_form_saved.json"));
     data["page1_0_2_patient_s_name_last_first_middle_initial"] = patient_name;
+    data["page1_0_33a_npi"] = "1093817462";
+    for (const char* line : {"1", "2", "3"})
+        data[std::string("page1_0_24j_") + line + "_provider_id_rendering_npi"] = "1467503128";
+    data["page1_0_32a_npi"] = "1902837461";
+    data["page1_0_32_service_facility_location_information_line3"] = "SPRINGFIELD, IL 62702-4411";
+    data["page1_0_9d_other_insurance_plan_name_or_program_name"] = "AETNA CHOICE POS II 60054";
     return data;
 }
 
@@ -85,12 +93,13 @@ protected:
     QTemporaryDir m_root;
 };
 
-// The segments that name each claim's patient, in file order.
+// Each claim's patient, in file order (the fixture's patients are the insured's dependants, so
+// they are named in the patient loop).
 QStringList subscribers(const QString& edi)
 {
     QStringList names;
     for (const QString& segment : edi.split(QLatin1Char('~')))
-        if (segment.trimmed().startsWith(QStringLiteral("NM1*IL*")))
+        if (segment.trimmed().startsWith(QStringLiteral("NM1*QC*")))
             names << segment.trimmed().section(QLatin1Char('*'), 3, 4);
     return names;
 }
@@ -100,13 +109,13 @@ TEST_F(CliTest, Export837WritesTheBatchTheDialogWrites)
     const CliResult result = run({"export837", "--data", path("data"), "--all", "--out", path("all.edi")});
     ASSERT_EQ(result.status, 0) << result.err.toStdString();
     const QString edi = QString::fromUtf8(read_file(path("all.edi")));
-    EXPECT_EQ(result.out, QStringLiteral("Exported 2 claims (66 segments) to %1\n").arg(path("all.edi")));
+    EXPECT_EQ(result.out, QStringLiteral("Exported 2 claims (92 segments) to %1\n").arg(path("all.edi")));
 
     EXPECT_EQ(subscribers(edi), (QStringList{"DOE*JANE", "ZED*ANN"}));
     EXPECT_TRUE(edi.startsWith(QStringLiteral("ISA*00*          *00*          *ZZ*VERA123        *ZZ*CLEARX         *")));
     EXPECT_TRUE(edi.contains(QStringLiteral("\nNM1*40*2*ACME CLEARING*****46*CLEARX~\n")));
     // Settings name no practice: its name and NPI come from the first claim's Box 33.
-    EXPECT_TRUE(edi.contains(QStringLiteral("\nNM1*85*2*SPRINGFIELD FAMILY PRACTICE*****XX*1093817465~\n")));
+    EXPECT_TRUE(edi.contains(QStringLiteral("\nNM1*85*2*SPRINGFIELD FAMILY PRACTICE*****XX*1093817462~\n")));
     EXPECT_EQ(edi.count(QStringLiteral("\nCLM*")), 2);
     const auto check = EDI837PGenerator::validate(edi.toStdString());
     EXPECT_TRUE(check.valid);
@@ -131,6 +140,28 @@ TEST_F(CliTest, Export837WritesTheClaimsNamedInTheOrderGiven)
         ASSERT_EQ(result.status, 0) << result.err.toStdString();
         EXPECT_EQ(subscribers(QString::fromUtf8(read_file(path("some.edi")))), c.expected) << c.ids.join(' ').toStdString();
     }
+}
+
+TEST_F(CliTest, Export837HoldsBackRejectedClaimsAndMarksWhatItSent)
+{
+    Json claims = read_json(path("data/claims.json"));
+    claims[0]["data"]["page1_0_33a_npi"] = "1093817465"; // check digit fails
+    write_file(path("data/claims.json"), QByteArray::fromStdString(claims.dump()));
+
+    const CliResult held = run({"export837", "--data", path("data"), "--all", "--out", path("a.edi")});
+    EXPECT_EQ(held.status, 1);
+    EXPECT_TRUE(held.err.contains(QStringLiteral("Held back record_111111111111"))) << held.err.toStdString();
+    EXPECT_EQ(subscribers(QString::fromUtf8(read_file(path("a.edi")))), QStringList{"DOE*JANE"});
+
+    // The claim written is marked as sent; the next batch holds only the one held back, and
+    // --force writes it.
+    const Json after = read_json(path("data/claims.json"));
+    EXPECT_EQ(after[1]["status"], "Submitted");
+    EXPECT_FALSE(after[0].contains("status"));
+    const CliResult forced = run({"export837", "--data", path("data"), "--all", "--force", "--out", path("b.edi")});
+    EXPECT_EQ(forced.status, 0) << forced.err.toStdString();
+    EXPECT_EQ(subscribers(QString::fromUtf8(read_file(path("b.edi")))), QStringList{"ZED*ANN"});
+    EXPECT_EQ(run({"export837", "--data", path("data"), "--all", "--out", path("c.edi")}).status, 1);
 }
 
 TEST_F(CliTest, MistakesGoToStandardErrorWithStatusOne)
@@ -212,9 +243,11 @@ TEST_F(CliTest, WritingWaitsForTheApplicationToLetGoOfTheFolder)
             << refused.err.toStdString();
         EXPECT_EQ(read_file(path("data/patients.json")), patients_before);
 
-        // Reading commands still work on what is on disk.
+        // Reading commands still work on what is on disk; an export marks its claims as sent, so
+        // it waits like the other writers.
         EXPECT_EQ(run({"backup", "--data", path("data"), "--out", path("held.json")}).status, 0);
-        EXPECT_EQ(run({"export837", "--data", path("data"), "--all", "--out", path("held.edi")}).status, 0);
+        EXPECT_EQ(run({"export837", "--data", path("data"), "--all", "--out", path("held.edi")}).status, 1);
+        EXPECT_FALSE(QFileInfo::exists(path("held.edi")));
     }
     const CliResult imported = run({"import", "--data", path("data"), path("more.json")});
     EXPECT_EQ(imported.status, 0) << imported.err.toStdString();

@@ -47,6 +47,7 @@ TEST(EDI837PGenerator, EmptyClaimGivesCompleteEnvelope)
 {
     EDI837PGenerator writer;
     const std::string edi = writer.generate_single(claim_with(Json::object()));
+    // Nothing is invented for what the claim lacks: no empty N3/N4, no qualifier without its id.
     const std::vector<std::string> expected = {
         "ISA*00*          *00*          *ZZ*SENDER         *ZZ*RECEIVER       *######*####*^*00501*#########*0*P*:",
         "GS*HC*SENDER*RECEIVER*########*####*#########*X*005010X222A1",
@@ -57,27 +58,44 @@ TEST(EDI837PGenerator, EmptyClaimGivesCompleteEnvelope)
         "NM1*40*2*CLEARINGHOUSE*****46*RECEIVER",
         "HL*1**20*1",
         "PRV*BI*PXC*207Q00000X",
-        "NM1*85*2******XX",
-        "N3",
-        "N4",
+        "NM1*85*2",
         "HL*2*1*22*0",
         "SBR*P*18*******CI",
-        "NM1*IL*1******MI",
-        "NM1*PR*2*UNKNOWN PAYER*****PI*UNKN",
+        "NM1*IL*1",
+        "NM1*PR*2*UNKNOWN PAYER",
         "CLM*CLM000001*0.00***11:B:1*Y*C*Y*I",
-        "SE*16*####",
+        "SE*14*####",
         "GE*1*#########",
         "IEA*1*#########",
     };
     EXPECT_EQ(segment_lines(mask_volatile(edi)), expected);
     EXPECT_EQ(edi.back(), '~') << "no line feed after the last segment";
 
-    const auto result = EDI837PGenerator::validate(edi);
-    EXPECT_FALSE(result.valid);
-    EXPECT_EQ(result.issues, (std::vector<std::string>{"Missing required segment: HI", "Missing required segment: SV1"}));
-    EXPECT_EQ(result.claim_count, 1);
-    EXPECT_EQ(result.service_line_count, 0);
-    EXPECT_EQ(result.segment_count, 20);
+    const auto text_only = EDI837PGenerator::validate(edi);
+    EXPECT_FALSE(text_only.valid);
+    EXPECT_EQ(text_only.issues,
+              (std::vector<std::string>{
+                  "Missing required segment: HI", "Missing required segment: SV1",
+                  "Sender ID is the placeholder SENDER: enter the submitter ID your clearinghouse assigned",
+                  "Receiver ID is the placeholder RECEIVER: enter your clearinghouse's ID"}));
+    EXPECT_EQ(text_only.warnings,
+              (std::vector<std::string>{"Submitter phone is missing (Box 33 phone): 0000000000 is sent"}));
+    EXPECT_EQ(text_only.claim_count, 1);
+    EXPECT_EQ(text_only.service_line_count, 0);
+    EXPECT_EQ(text_only.segment_count, 18);
+
+    ASSERT_EQ(writer.claim_issues().size(), 1u);
+    const auto& claim = writer.claim_issues().front();
+    EXPECT_EQ(claim.position, 1);
+    EXPECT_EQ(claim.claim_id, "CLM000001");
+    for (const char* error : {"Box 33a: billing provider NPI is missing", "Box 33: billing provider street address is missing",
+                              "Box 1a: insured's ID number is missing", "Payer ID is missing (carrier block)",
+                              "Box 3: patient's birth date is missing", "Box 24: the claim has no service line",
+                              "Box 21: the claim has no diagnosis code"})
+        EXPECT_NE(std::find(claim.errors.begin(), claim.errors.end(), error), claim.errors.end()) << error;
+    const auto with_claims = EDI837PGenerator::validate(edi, writer.claim_issues());
+    EXPECT_EQ(with_claims.issues.size(), text_only.issues.size() + claim.errors.size());
+    EXPECT_EQ(with_claims.issues[text_only.issues.size()], "Claim CLM000001: " + claim.errors.front());
 }
 
 TEST(EDI837PGenerator, CompleteBoxClaimMatchesGolden)
@@ -97,7 +115,8 @@ TEST(EDI837PGenerator, CompleteBoxClaimMatchesGolden)
                                  {"zip", "33131-2207"}});
     const std::string edi = writer.generate_single(claim);
     expect_golden(mask_volatile(edi), "edi837_box_claim.golden");
-    EXPECT_TRUE(EDI837PGenerator::validate(edi).valid);
+    const auto result = EDI837PGenerator::validate(edi, writer.claim_issues());
+    EXPECT_TRUE(result.valid) << join(result.issues, '\n');
 }
 
 TEST(EDI837PGenerator, BatchNumbersLevelsAndAccounts)
@@ -124,6 +143,9 @@ TEST(EDI837PGenerator, ServiceLinesAreNumberedWithoutGaps)
         {"box24d_cpt_1", "99213"},
         {"box24a_dos_from_1", "3/5/24"},
         {"box_24d_cpt_3", "36415"},
+        {"box21_a_icd", "E11.9"},
+        {"box21_b_icd", "I10"},
+        {"box21_d_icd", "Z79.4"},
         {"box_24e_pointer_3", "abd"},
         {"box24d_cpt_5", "81002"},
         {"box_24a_dos_from_5_mm", "7"},
@@ -134,7 +156,7 @@ TEST(EDI837PGenerator, ServiceLinesAreNumberedWithoutGaps)
     const auto lines = segment_lines(edi);
     auto at = [&](const std::string& s) { return std::find(lines.begin(), lines.end(), s) - lines.begin(); };
     EXPECT_EQ(with_id(edi, "LX"), (std::vector<std::string>{"LX*1", "LX*2", "LX*3"}));
-    EXPECT_EQ(with_id(edi, "SV1"), (std::vector<std::string>{"SV1*HC:99213*0.00*UN*1*11", "SV1*HC:36415*0.00*UN*1*11**1:2:4",
+    EXPECT_EQ(with_id(edi, "SV1"), (std::vector<std::string>{"SV1*HC:99213*0.00*UN*1*11", "SV1*HC:36415*0.00*UN*1*11**1:2:3",
                                                              "SV1*HC:81002*0.00*UN*1*11"}));
     // A line's own date, else the single-date key (before the split date of line 5).
     EXPECT_EQ(with_id(edi, "DTP"),
@@ -149,15 +171,29 @@ TEST(EDI837PGenerator, ServiceLinesAreNumberedWithoutGaps)
                         "DTP")
                     .empty());
     EXPECT_EQ(with_id(edi, "REF").size(), 1u);
-    EXPECT_EQ(at("REF*G1*AUTH1"), at("DTP*472*D8*20240305") + 1) << "prior authorization after the first line only";
+    EXPECT_EQ(at("REF*G1*AUTH1"), at("CLM*CLM000001*0.00***11:B:1*Y*C*Y*I") + 1) << "prior authorization at claim level";
 }
 
 TEST(EDI837PGenerator, CleaningRules)
 {
-    EXPECT_EQ(EDI837PGenerator::_clean("  o'brien, jr. #5 & co  "), "OBRIEN JR. 5  CO");
-    EXPECT_EQ(EDI837PGenerator::_clean("Señora Müller-Lüdenscheidt", 12), "SEÑORA MÜLLE");
-    EXPECT_EQ(EDI837PGenerator::_clean("ABC  #", 60), "ABC");
-    EXPECT_EQ(EDI837PGenerator::_clean("A*B~C:D^E\nF"), "ABCDEF");
+    // Accents folded to their capitals, & and ' kept, a dropped character between words a blank.
+    const std::pair<const char*, const char*> texts[] = {
+        {"  o'brien, jr. #5 & co  ", "O'BRIEN JR. 5 & CO"},
+        {"Señora Müller-Lüdenscheidt", "SENORA MULLER-LUDENSCHEIDT"},
+        {"Straße Øster Æble Łódź", "STRASSE OSTER AEBLE LODZ"},
+        {"ABC  #", "ABC"},
+        {"A*B~C:D^E\nF", "A B C D E F"},
+        {"O'MALLEY & SONS*MEDICAL~GROUP", "O'MALLEY & SONS MEDICAL GROUP"},
+        {"12 MAIN ST\nSUITE 7", "12 MAIN ST SUITE 7"},
+        {"1 RUE D\xC3\x89T\xC3\x89", "1 RUE DETE"},
+        {"\xE2\x80\x9CQuoted\xE2\x80\x9D \xE6\x97\xA5\xE6\x9C\xAC", "QUOTED"},
+    };
+    for (const auto& [in, out] : texts)
+        EXPECT_EQ(EDI837PGenerator::_clean(in), out) << in;
+    EXPECT_EQ(EDI837PGenerator::_clean("Señora Müller", 8), "SENORA M");
+    // Taken as entered: case and punctuation stay, separators and non-ASCII do not.
+    EXPECT_EQ(EDI837PGenerator::_strip_separators("GRP:44^120\n"), "GRP 44 120");
+    EXPECT_EQ(EDI837PGenerator::_strip_separators("Zoë's plan #2"), "Zoe's plan #2");
 
     const std::pair<const char*, const char*> amounts[] = {
         {"125", "125.00"},  {"$1,250", "1250.00"}, {"abc", "0.00"}, {"", "0.00"},       {"  45.5 ", "45.50"},
@@ -178,23 +214,28 @@ TEST(EDI837PGenerator, CleaningRules)
 TEST(EDI837PGenerator, DatesBecomeCcyymmdd)
 {
     const QDate today(2026, 3, 15);
+    // A date that cannot be read is empty (the claim reports it), never today's date.
     const std::pair<const char*, const char*> cases[] = {
-        {"3/5/24", "20240305"},  {"2024-3-5", "20240305"}, {"03/05/2024", "20240305"}, {"03052024", "20260315"},
-        {"", "20260315"},        {"13/45/2024", "20260315"}, {"ab/cd/ef", "20260315"},  {"2/30/2024", "20260315"},
-        {"3/5", "20260315"},     {"3/5/4", "20260315"},    {"24-3-5", "20260315"},     {" 12/31/99 ", "20991231"},
+        {"3/5/24", "20240305"},  {"2024-3-5", "20240305"}, {"03/05/2024", "20240305"}, {"03052024", "20240305"},
+        {"030524", "20240305"},  {"3-5-24", "20240305"},   {"03 05 2024", "20240305"}, {"", ""},
+        {"13/45/2024", ""},      {"ab/cd/ef", ""},         {"2/30/2024", ""},          {"3/5", ""},
+        {"3/5/4", ""},           {"24-3-5", ""},           {"next tuesday", ""},       {" 12/31/99 ", "20991231"},
+        {"0305202", ""},
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(EDI837PGenerator::_clean_date(in, today), out) << in;
     // A birth date with a two-digit year is never in the future.
     EXPECT_EQ(EDI837PGenerator::_clean_date("4/9/51", today, true), "19510409");
     EXPECT_EQ(EDI837PGenerator::_clean_date("4/9/21", today, true), "20210409");
+    EXPECT_EQ(EDI837PGenerator::_clean_date("3-5-85", today, true), "19850305");
 }
 
 TEST(EDI837PGenerator, PointerConversion)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"abd", "1:2:4"}, {"AB", "1:2"}, {" a ", "1"}, {"12", "12"}, {"1", "1"}, {"1,2", "1:2"},
-        {"A,B", "1:2"},   {"1:3", "1:3"}, {"ABCDE", "1:2:3:4"}, {"", ""}, {"1*2~", "12"},
+        {"abd", "1:2:4"}, {"AB", "1:2"},   {" a ", "1"},     {"12", "1:2"},      {"1234", "1:2:3:4"},
+        {"1", "1"},       {"1,2", "1:2"},  {"A,B", "1:2"},   {"1:3", "1:3"},     {"ABCDE", "1:2:3:4"},
+        {"", ""},         {"1*2~", "1:2"}, {"1 2 3", "1:2:3"}, {"12345", "1:2:3:4"},
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(EDI837PGenerator::_convert_pointer(in), out) << in;
@@ -211,7 +252,7 @@ TEST(EDI837PGenerator, ProviderAndSubscriberNames)
         {"JOHN A SMITH MD", "SMITH", "JOHN"},   {"SMITH, JOHN", "SMITH", "JOHN"},
         {"ANDREW JONES MD", "JONES", "ANDREW"}, {"Dr. Helen Marsh", "MARSH", "HELEN"},
         {"JOHN SMITH", "SMITH", "JOHN"},        {"Smith,", "SMITH", ""},
-        {"PRINCE", "PRINCE", ""},               {"O'Neil, Mary-Kate Ann", "ONEIL", "MARY-KATE"},
+        {"PRINCE", "PRINCE", ""},               {"O'Neil, Mary-Kate Ann", "O'NEIL", "MARY-KATE"},
         {"JANE DOE MD PHD", "DOE", "JANE"},
     };
     for (const auto& c : providers) {
@@ -225,7 +266,7 @@ TEST(EDI837PGenerator, ProviderAndSubscriberNames)
 
     const Case subscribers[] = {
         {"Doe, Jane Q", "DOE", "JANE"}, {"Jane Q Doe", "DOE", "JANE"}, {"Cher", "CHER", ""},
-        {"D'Angelo, José", "DANGELO", "JOSÉ"},
+        {"D'Angelo, José", "D'ANGELO", "JOSE"},
     };
     for (const auto& c : subscribers) {
         const auto n = EDI837PGenerator::split_subscriber_name("", "", c.name);
@@ -297,8 +338,8 @@ TEST(EDI837PGenerator, GenerationsOnOneWriterHaveTheSameStructure)
 
 TEST(EDI837PGenerator, SeparatorsInUserDataNeverBreakTheInterchange)
 {
-    // Every user value with X12 separators and line breaks gives the interchange that the same
-    // values without them give.
+    // X12 separators and line breaks typed before a value, or between two of its words, give the
+    // interchange the plain values give: nothing splits an element, and words stay apart.
     const Json clean = fixture("edi837_box_claim.json");
     ASSERT_TRUE(clean.is_object());
     Json dirty = clean;
@@ -306,28 +347,21 @@ TEST(EDI837PGenerator, SeparatorsInUserDataNeverBreakTheInterchange)
     int i = 0;
     for (auto& [key, value] : dirty["data"].items()) {
         std::string text = value.get<std::string>();
-        if (text.size() > 1 && text != "X")
-            text.insert(1, noise[i++ % 6]);
-        value = text;
+        if (text == "X")
+            continue;
+        const size_t blank = text.find(' ');
+        if (blank != std::string::npos)
+            text.insert(blank, noise[i++ % 6]);
+        value = noise[i++ % 6] + text;
     }
     const Json settings{{"sender_id", "VD*12~34"}, {"receiver_id", "CLAIM:HUB"}, {"taxonomy", "207Q^00000X"},
                         {"name", "Bay*side"},      {"address", "900 Main~St"},   {"city", "Mia\nmi"}};
-    const Json clean_settings{{"sender_id", "VD1234"}, {"receiver_id", "CLAIMHUB"}, {"taxonomy", "207Q00000X"},
-                              {"name", "Bayside"},     {"address", "900 MainSt"},   {"city", "Miami"}};
+    const Json clean_settings{{"sender_id", "VD1234"}, {"receiver_id", "CLAIMHUB"}, {"taxonomy", "207Q 00000X"},
+                              {"name", "Bay side"},    {"address", "900 Main St"},  {"city", "Mia mi"}};
     EDI837PGenerator dirty_writer(settings);
     EDI837PGenerator clean_writer(clean_settings);
-    Json cleaned = clean;
-    // Inserting a separator into a value splits it; compare with the value that has it removed.
-    for (auto& [key, value] : cleaned["data"].items()) {
-        std::string text = dirty["data"][key].get<std::string>();
-        std::string kept;
-        for (char c : text)
-            if (c != '*' && c != '~' && c != ':' && c != '^' && c != '\n' && c != '\r')
-                kept += c;
-        value = kept;
-    }
     const std::string edi = dirty_writer.generate_single(dirty);
-    EXPECT_EQ(mask_volatile(edi), mask_volatile(clean_writer.generate_single(cleaned)));
+    EXPECT_EQ(mask_volatile(edi), mask_volatile(clean_writer.generate_single(clean)));
     for (const auto& line : segment_lines(edi))
         EXPECT_EQ(line.find('~'), std::string::npos) << line;
 }
@@ -335,7 +369,13 @@ TEST(EDI837PGenerator, SeparatorsInUserDataNeverBreakTheInterchange)
 TEST(EDI837PGenerator, UnusualInputIsHandled)
 {
     EDI837PGenerator odd_settings(Json::array({1, 2}));
-    EXPECT_TRUE(EDI837PGenerator::validate(odd_settings.generate_batch(Json("not a list"))).issues.size() == 4u);
+    EXPECT_EQ(EDI837PGenerator::validate(odd_settings.generate_batch(Json("not a list"))).issues,
+              (std::vector<std::string>{
+                  "Missing required segment: CLM", "Missing required segment: HI", "Missing required segment: SV1",
+                  "No CLM (claim) segments found",
+                  "Sender ID is the placeholder SENDER: enter the submitter ID your clearinghouse assigned",
+                  "Receiver ID is the placeholder RECEIVER: enter your clearinghouse's ID"}));
+    EXPECT_TRUE(odd_settings.claim_issues().empty());
 
     EDI837PGenerator writer(Json{{"sender_id", 42}, {"phone", nullptr}, {"zip", 33101}});
     const std::string edi = writer.generate_batch(Json::array(
@@ -345,7 +385,7 @@ TEST(EDI837PGenerator, UnusualInputIsHandled)
     EXPECT_EQ(elements(segment_lines(edi)[0])[6], "42             ");
     EXPECT_EQ(with_id(edi, "SV1"), (std::vector<std::string>{"SV1*HC:99213*125.50*UN*1*11"}));
     EXPECT_EQ(with_id(edi, "CLM").size(), 3u);
-    EXPECT_EQ(with_id(edi, "N4").front(), "N4***33101");
+    EXPECT_TRUE(with_id(edi, "N4").empty()) << "no N4 with a ZIP code alone";
     EXPECT_TRUE(with_id(edi, "DMG").empty());
 }
 
@@ -365,9 +405,11 @@ TEST(EDI837PGenerator, ValidationIssuesAndCounts)
     // Balance is counted by the beginning of the text; CLMX counts as a claim.
     const auto unbalanced = EDI837PGenerator::validate(
         "ISA*1~ISA*2~GS*1~ST*1~BHT~NM1~CLM*1~CLMX~HI~SV1*1~\n SV1*2 ~SE~GE~GE~~  ~");
-    EXPECT_EQ(unbalanced.issues, (std::vector<std::string>{"Missing required segment: IEA",
-                                                           "ISA/IEA mismatch: 2 ISA vs 0 IEA",
-                                                           "GS/GE mismatch: 1 GS vs 2 GE"}));
+    EXPECT_EQ(unbalanced.issues,
+              (std::vector<std::string>{"Missing required segment: IEA", "ISA/IEA mismatch: 2 ISA vs 0 IEA",
+                                        "GS/GE mismatch: 1 GS vs 2 GE", "Empty segment: BHT", "Empty segment: NM1",
+                                        "Empty segment: CLMX", "Empty segment: HI", "Empty segment: SE",
+                                        "Empty segment: GE", "Empty segment: GE"}));
     EXPECT_EQ(unbalanced.segment_count, 14);
     EXPECT_EQ(unbalanced.claim_count, 2);
     EXPECT_EQ(unbalanced.service_line_count, 2);
@@ -403,17 +445,37 @@ TEST(EDI837PGenerator, ProviderLoopsFollowTheirConditions)
     EXPECT_EQ(with_id(edi, "NM1").back(), "NM1*DN*1*SMITH*JOHN") << "no qualifier without an id";
 
     data["box24j_rendering_npi_1"] = "1982736450";
-    data["box_32_facility_name"] = "Bayside Clinic, 200 Ocean Ave";
+    data["box31_signature"] = "Carlos Ruiz MD";
+    data["box_32_facility_name"] = "Bayside Clinic";
+    data["box_32_facility_address"] = "200 Ocean Ave";
+    data["box32_service_facility_city_state_zip"] = "Miami, Florida 33131-2210";
+    data["box_32a_npi"] = "1902837461";
     data["box24j_supervising_npi"] = "1555555555";
     data["box17a_other_id"] = "1649283756";
     edi = writer.generate_single(claim_with(data));
     EXPECT_EQ(nm1_kinds(edi), (std::vector<std::string>{"41", "40", "85", "IL", "PR", "DN", "82", "77", "DQ"}));
     const auto lines = segment_lines(edi);
-    const auto facility = std::find(lines.begin(), lines.end(), "NM1*77*2*BAYSIDE CLINIC*****XX*1111111111");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "NM1*82*1*RUIZ*CARLOS****XX*1982736450"), lines.end());
+    // The facility's own NPI and address; never the practice's from the settings.
+    const auto facility = std::find(lines.begin(), lines.end(), "NM1*77*2*BAYSIDE CLINIC*****XX*1902837461");
     ASSERT_NE(facility, lines.end());
-    EXPECT_EQ(*(facility + 1), "N3*BAYSIDE CLINIC");
-    EXPECT_EQ(*(facility + 2), "N4*MIAMI*FL*33101");
+    EXPECT_EQ(*(facility + 1), "N3*200 OCEAN AVE");
+    EXPECT_EQ(*(facility + 2), "N4*MIAMI*FL*331312210");
     EXPECT_NE(std::find(lines.begin(), lines.end(), "PRV*PE*PXC*207Q00000X"), lines.end());
+    const auto& errors = writer.claim_issues().front().errors;
+    EXPECT_NE(std::find(errors.begin(), errors.end(),
+                        "Box 17b: NPI 1649283756 is not a valid NPI (10 digits with a check digit)"),
+              errors.end());
+
+    // A facility without its address is reported, not sent with the practice's.
+    data["box_32_facility_address"] = "";
+    data["box32_service_facility_city_state_zip"] = "Miami FL 33131";
+    edi = writer.generate_single(claim_with(data));
+    EXPECT_TRUE(with_id(edi, "N3").empty());
+    const auto& missing = writer.claim_issues().front().errors;
+    for (const char* error : {"Box 32: service facility street address is missing",
+                              "Box 32: service facility ZIP code must have 9 digits (ZIP+4)"})
+        EXPECT_NE(std::find(missing.begin(), missing.end(), error), missing.end()) << error;
     EXPECT_NE(std::find(lines.begin(), lines.end(), "NM1*DQ*1*LEE*ANN****XX*1555555555"), lines.end());
 }
 
@@ -421,7 +483,7 @@ TEST(EDI837PGenerator, FilingIndicatorFollowsInsuranceType)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"box1_medicare", "MB"}, {"box1_medicaid", "MC"},     {"box1_tricare", "CH"},
-        {"box1_champva", "CH"},  {"box1_group_health", "BL"}, {"box1_feca", "WC"},
+        {"box1_champva", "VA"},  {"box1_group_health", "CI"}, {"box1_feca", "FI"}, {"box1_other", "ZZ"},
     };
     EDI837PGenerator writer;
     for (const auto& [key, code] : cases) {
@@ -433,4 +495,15 @@ TEST(EDI837PGenerator, FilingIndicatorFollowsInsuranceType)
               "SBR*P*18*******CI");
     EXPECT_EQ(with_id(writer.generate_single(claim_with({{"box1_feca", "X"}, {"box1_medicaid", "X"}})), "SBR").front(),
               "SBR*P*18*******MC");
+    // A group health plan of a Blue plan, named by the carrier block or else by the plan name.
+    const std::pair<Json, const char*> blue[] = {
+        {Json{{"box_carrier_name", "Blue Cross Blue Shield of Illinois"}}, "SBR*P*18*******BL"},
+        {Json{{"box11c_plan_name", "BCBS PPO"}}, "SBR*P*18**BCBS PPO*****BL"},
+        {Json{{"box11c_plan_name", "Aetna Choice"}}, "SBR*P*18**Aetna Choice*****CI"},
+    };
+    for (const auto& [payer, sbr] : blue) {
+        Json data = payer;
+        data["box1_group_health"] = "X";
+        EXPECT_EQ(with_id(writer.generate_single(claim_with(data)), "SBR").front(), sbr) << payer.dump();
+    }
 }

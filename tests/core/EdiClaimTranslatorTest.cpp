@@ -21,19 +21,42 @@ Json saved_claim(const char* name)
     return Json::parse(file.readAll().toStdString());
 }
 
+// The claim as the form saved it, with what a clearinghouse needs and the shared fixture lacks:
+// NPIs whose check digits pass, ZIP+4 codes and the other payer's ID after the Box 9d plan name.
+Json complete_form()
+{
+    Json form = saved_claim("claim_form_saved.json");
+    form["page1_0_33a_npi"] = "1093817462";
+    form["page1_0_24j_1_provider_id_rendering_npi"] = "1467503128";
+    form["page1_0_24j_2_provider_id_rendering_npi"] = "1467503128";
+    form["page1_0_24j_3_provider_id_rendering_npi"] = "1467503128";
+    form["page1_0_32a_npi"] = "1902837461";
+    form["page1_0_32_service_facility_location_information_line3"] = "SPRINGFIELD, IL 62702-4411";
+    form["page1_0_9d_other_insurance_plan_name_or_program_name"] = "AETNA CHOICE POS II 60054";
+    return form;
+}
+
 const Json& identities()
 {
     static const Json saved{{"sender_id", "VD12345"},          {"sender_name", "Springfield Family Practice"},
-                            {"sender_tax_id", "36-1234567"},   {"sender_npi", "1093817465"},
+                            {"sender_tax_id", "36-1234567"},   {"sender_npi", "1093817462"},
                             {"sender_taxonomy", "207Q00000X"}, {"receiver_id", "CLAIMHUB"},
                             {"receiver_name", "Claim Hub"}};
     return saved;
 }
 
-std::string export_claim(const Json& form_values)
+std::string export_claim(const Json& form_values, EDI837PGenerator::ValidationResult* result = nullptr)
 {
     EDI837PGenerator writer(EdiClaimTranslator::sender_settings(identities(), form_values));
-    return writer.generate_single(EdiClaimTranslator::build_claim_dict(form_values));
+    const std::string edi = writer.generate_single(EdiClaimTranslator::build_claim_dict(form_values));
+    if (result)
+        *result = EDI837PGenerator::validate(edi, writer.claim_issues());
+    return edi;
+}
+
+bool has(const std::vector<std::string>& list, const std::string& text)
+{
+    return std::find(list.begin(), list.end(), text) != list.end();
 }
 
 std::vector<std::string> with_id(const std::string& edi, const std::string& id)
@@ -49,33 +72,36 @@ std::vector<std::string> with_id(const std::string& edi, const std::string& id)
 
 TEST(EdiClaimTranslator, ClaimTypedOnTheFormMatchesGolden)
 {
-    const Json form = saved_claim("claim_form_saved.json");
+    const Json form = complete_form();
     ASSERT_TRUE(form.is_object());
-    const std::string edi = export_claim(form);
+    EDI837PGenerator::ValidationResult result;
+    const std::string edi = export_claim(form, &result);
     expect_golden(mask_volatile(edi), "edi837_complete_claim.golden");
 
     // What a clearinghouse checks first, independent of the golden text.
-    EXPECT_TRUE(EDI837PGenerator::validate(edi).valid);
+    EXPECT_TRUE(result.valid) << join(result.issues, '\n');
     const auto lines = segment_lines(edi);
-    const auto billing = std::find(lines.begin(), lines.end(), "NM1*85*2*SPRINGFIELD FAMILY PRACTICE*****XX*1093817465");
+    const auto billing = std::find(lines.begin(), lines.end(), "NM1*85*2*SPRINGFIELD FAMILY PRACTICE*****XX*1093817462");
     ASSERT_NE(billing, lines.end());
     EXPECT_EQ(*(billing + 1), "N3*900 N FIRST ST STE 200");
     EXPECT_EQ(*(billing + 2), "N4*SPRINGFIELD*IL*627021234");
     EXPECT_EQ(*(billing + 3), "REF*EI*361234567");
-    EXPECT_EQ(with_id(edi, "DMG"), (std::vector<std::string>{"DMG*D8*19850307*F"}));
+    // The spouse's claim: the insured of Box 4 as subscriber, the patient in her own loop.
+    EXPECT_EQ(with_id(edi, "DMG"), (std::vector<std::string>{"DMG*D8*19580419*M", "DMG*D8*19850307*F"}));
+    EXPECT_EQ(with_id(edi, "PAT"), (std::vector<std::string>{"PAT*01"}));
     EXPECT_EQ(with_id(edi, "HI"), (std::vector<std::string>{"HI*ABK:E119*ABF:I10*ABF:Z794"}));
     EXPECT_EQ(with_id(edi, "SV1").size(), 3u);
-    EXPECT_EQ(with_id(edi, "DTP").size(), 3u);
-    EXPECT_EQ(with_id(edi, "CLM"), (std::vector<std::string>{"CLM*ACCT-20931*208.25***11:B:1*Y*A*Y*I"}));
+    EXPECT_EQ(with_id(edi, "DTP").size(), 4u) << "the accident date and three dates of service";
+    EXPECT_EQ(with_id(edi, "CLM"), (std::vector<std::string>{"CLM*ACCT-20931*208.25***11:B:1*Y*A*Y*I**AA:::IL"}));
     for (const auto& n4 : with_id(edi, "N4")) {
         const std::string zip = elements(n4).back();
         EXPECT_TRUE(zip.size() == 5 || zip.size() == 9) << n4;
     }
 }
 
-TEST(EdiClaimTranslator, ServiceFacilityCarriesBoxThirtyTwoOrFallsBackToThePractice)
+TEST(EdiClaimTranslator, ServiceFacilityCarriesBoxThirtyTwo)
 {
-    Json form = saved_claim("claim_form_saved.json");
+    Json form = complete_form();
     ASSERT_TRUE(form.is_object());
     auto facility_loop = [](const std::string& edi) {
         const auto lines = segment_lines(edi);
@@ -85,33 +111,40 @@ TEST(EdiClaimTranslator, ServiceFacilityCarriesBoxThirtyTwoOrFallsBackToThePract
                                                              : std::vector<std::string>(nm1, nm1 + 3);
     };
     EXPECT_EQ(facility_loop(export_claim(form)),
-              (std::vector<std::string>{"NM1*77*2*SPRINGFIELD MEDICAL CLINIC*****XX*1902837465", "N3*900 N FIRST ST",
-                                        "N4*SPRINGFIELD*IL*62702"}));
+              (std::vector<std::string>{"NM1*77*2*SPRINGFIELD MEDICAL CLINIC*****XX*1902837461", "N3*900 N FIRST ST",
+                                        "N4*SPRINGFIELD*IL*627024411"}));
 
-    // Only the facility's name on the claim: its name as the address line, the practice's NPI
-    // and city.
+    // Only the facility's name on the claim: nothing is borrowed from the practice; the claim
+    // is refused until Box 32 is complete.
     form["page1_0_32_service_facility_location_information_line2"] = "";
     form["page1_0_32_service_facility_location_information_line3"] = "";
     form["page1_0_32a_npi"] = "";
-    EXPECT_EQ(facility_loop(export_claim(form)),
-              (std::vector<std::string>{"NM1*77*2*SPRINGFIELD MEDICAL CLINIC*****XX*1093817465",
-                                        "N3*SPRINGFIELD MEDICAL CLINIC", "N4*SPRINGFIELD*IL*627021234"}));
+    EDI837PGenerator::ValidationResult result;
+    const auto lines = segment_lines(export_claim(form, &result));
+    const auto nm1 = std::find(lines.begin(), lines.end(), "NM1*77*2*SPRINGFIELD MEDICAL CLINIC");
+    ASSERT_NE(nm1, lines.end());
+    EXPECT_EQ(elements(*(nm1 + 1))[0], "SBR") << "no N3/N4 for the facility";
+    EXPECT_FALSE(result.valid);
+    EXPECT_TRUE(has(result.issues, "Claim ACCT-20931: Box 32: service facility street address is missing"));
+    EXPECT_TRUE(has(result.issues, "Claim ACCT-20931: Box 32: service facility city and state are missing"));
 }
 
 TEST(EdiClaimTranslator, CatalogueSavedClaimGivesTheSameInterchange)
 {
     // The same claim saved from the catalogue fallback: catalogue ids, and no service lines
-    // since the catalogue has no Box 24 inputs. Up to the diagnoses the interchange is the same.
+    // since the catalogue has no Box 24 inputs. Up to the claim the interchange is the same.
     const Json catalogue = saved_claim("claim_catalogue_saved.json");
     ASSERT_TRUE(catalogue.is_object());
     const auto from_catalogue = segment_lines(mask_volatile(export_claim(catalogue)));
     const auto from_form = segment_lines(mask_volatile(export_claim(saved_claim("claim_form_saved.json"))));
-    const auto hi = std::find(from_form.begin(), from_form.end(), "HI*ABK:E119*ABF:I10*ABF:Z794");
-    ASSERT_NE(hi, from_form.end());
-    const size_t through_hi = size_t(hi - from_form.begin()) + 1;
-    ASSERT_GT(from_catalogue.size(), through_hi);
-    EXPECT_EQ(std::vector<std::string>(from_catalogue.begin(), from_catalogue.begin() + long(through_hi)),
-              std::vector<std::string>(from_form.begin(), hi + 1));
+    auto clm = [](const std::vector<std::string>& lines) {
+        return std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("CLM*", 0) == 0; });
+    };
+    ASSERT_NE(clm(from_form), from_form.end());
+    ASSERT_NE(clm(from_catalogue), from_catalogue.end());
+    EXPECT_EQ(std::vector<std::string>(from_catalogue.begin(), clm(from_catalogue)),
+              std::vector<std::string>(from_form.begin(), clm(from_form)));
+    EXPECT_EQ(elements(*clm(from_catalogue))[1], "ACCT-20931");
     EXPECT_TRUE(with_id(export_claim(catalogue), "SV1").empty());
 }
 
@@ -170,7 +203,8 @@ TEST(EdiClaimTranslator, SenderSettingsFromIdentitiesAndBoxThirtyThree)
     EXPECT_EQ(settings["address"], "900 N FIRST ST STE 200");
     EXPECT_EQ(settings["city"], "SPRINGFIELD");
     EXPECT_EQ(settings["state"], "IL");
-    EXPECT_EQ(settings["zip"], "62702-1234");
+    EXPECT_EQ(settings["zip"], "627021234");
+    EXPECT_EQ(settings["phone"], "(217) 555-0199");
 
     // Absent members, members that are not text, no form at all.
     const Json defaults = EdiClaimTranslator::sender_settings(Json{{"sender_npi", 12}, {"sender_id", nullptr}}, Json());
@@ -184,7 +218,7 @@ TEST(EdiClaimTranslator, SenderSettingsFromIdentitiesAndBoxThirtyThree)
 
 TEST(EdiClaimTranslator, OddFormValuesNeverBreakTheInterchange)
 {
-    Json form = saved_claim("claim_form_saved.json");
+    Json form = complete_form();
     form["page1_0_2_patient_s_name_last_first_middle_initial"] = "D'Ángelo*~, Zoë:^ Ann";
     form["page1_0_24f_1_charges_dollars"] = 150;
     form["page1_0_24f_1_charges_cents"] = nullptr;
@@ -194,16 +228,23 @@ TEST(EdiClaimTranslator, OddFormValuesNeverBreakTheInterchange)
     form["page1_0_11_insureds_policy_group"] = "GRP:44^120\n";
     form["page1_0_3_patients_birth_date_mm_dd_ccyy"] = "someday";
     form["page1_0_28_total_charges_dollars"] = "abc";
-    const std::string edi = export_claim(form);
+    EDI837PGenerator::ValidationResult result;
+    const std::string edi = export_claim(form, &result);
     for (const auto& line : segment_lines(edi)) {
         EXPECT_EQ(line.find('~'), std::string::npos) << line;
         EXPECT_EQ(line.find('\r'), std::string::npos) << line;
     }
-    EXPECT_EQ(with_id(edi, "NM1")[3], "NM1*IL*1*DÁNGELO*ZOË****MI*XOF123456789");
-    EXPECT_EQ(with_id(edi, "SBR").front(), "SBR*P*18*GRP44120*BLUE CROSS BLUE SHIELD - PPO*****BL");
+    EXPECT_EQ(with_id(edi, "NM1")[5], "NM1*QC*1*D'ANGELO*ZOE");
+    EXPECT_EQ(with_id(edi, "SBR").front(), "SBR*P**GRP 44 120*BLUE CROSS BLUE SHIELD - PPO*****BL");
     EXPECT_EQ(with_id(edi, "SV1").size(), 2u) << "line 2 has no usable code";
     EXPECT_EQ(with_id(edi, "SV1").back(), "SV1*HC:J1100:JZ*12.75*UN*2*11**1:2");
-    EXPECT_TRUE(EDI837PGenerator::validate(edi).valid);
+    EXPECT_TRUE(with_id(edi, "DMG").size() == 1u) << "no birth date is made up for the patient";
+    // What cannot be sent as typed holds the claim back, naming the box.
+    EXPECT_FALSE(result.valid);
+    for (const char* issue : {"Claim ACCT-20931: Box 24D line 2: procedure code \"#&!\" cannot be sent",
+                              "Claim ACCT-20931: Box 3: date \"someday\" cannot be read",
+                              "Claim ACCT-20931: Box 28 total 0.00 differs from the service lines' 162.75"})
+        EXPECT_TRUE(has(result.issues, issue)) << issue << "\n" << join(result.issues, '\n');
 
     EXPECT_NO_THROW(EdiClaimTranslator::build_claim_dict(Json("not a map")));
     EXPECT_TRUE(EdiClaimTranslator::build_claim_dict(Json())["data"].empty());

@@ -7,6 +7,7 @@
 #include "store/Settings.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -23,6 +24,20 @@ Json form_fixture()
     if (!file.open(QIODevice::ReadOnly))
         return Json::object();
     return Json::parse(file.readAll().toStdString());
+}
+
+// The saved claim with what a clearinghouse needs and the shared fixture lacks: NPIs whose check
+// digits pass, ZIP+4 codes and the other payer's ID after the Box 9d plan name.
+Json complete_form()
+{
+    Json form = form_fixture();
+    form["page1_0_33a_npi"] = "1093817462";
+    for (const char* line : {"1", "2", "3"})
+        form[std::string("page1_0_24j_") + line + "_provider_id_rendering_npi"] = "1467503128";
+    form["page1_0_32a_npi"] = "1902837461";
+    form["page1_0_32_service_facility_location_information_line3"] = "SPRINGFIELD, IL 62702-4411";
+    form["page1_0_9d_other_insurance_plan_name_or_program_name"] = "AETNA CHOICE POS II 60054";
+    return form;
 }
 
 QString read_file(const QString& path)
@@ -80,7 +95,7 @@ private slots:
             dialog.identity_field("receiver_id")->setText("CLAIMHUB");
             dialog._export();
             // The writer gets the tax id without its hyphen.
-            QVERIFY(dialog._generate_edi().find("NM1*41*2*MEDICAL PRACTICE*****46*123456789~") != std::string::npos);
+            QVERIFY(dialog._generate_edi().find("\nREF*EI*123456789~") != std::string::npos);
         }
         QVERIFY(dialogs.shown.isEmpty());
         Settings reread(dir.path());
@@ -95,7 +110,9 @@ private slots:
         ScriptedDialogs dialogs;
         const QString path = dir.filePath("claim.edi");
         dialogs.files.push_back(path);
-        EDIExportDialog dialog(nullptr, form_fixture());
+        EDIExportDialog dialog(nullptr, complete_form());
+        dialog.identity_field("sender_id")->setText("VD12345");
+        dialog.identity_field("receiver_id")->setText("CLAIMHUB");
         dialog._export();
 
         QCOMPARE(dialogs.shown.size(), 1);
@@ -109,7 +126,9 @@ private slots:
         QCOMPARE(lines[3], QStringLiteral("Segments: %1").arg(edi.count('~')));
         QCOMPARE(lines[4], QStringLiteral("Standard: HIPAA 5010 (005010X222A1)"));
         QCOMPARE(count_segments(edi, "SV1"), 3);
-        QVERIFY(edi.contains("NM1*85*2*SPRINGFIELD FAMILY PRACTICE*****XX*1093817465~\nN3*900 N FIRST ST STE 200~"));
+        QVERIFY(edi.contains("NM1*85*2*SPRINGFIELD FAMILY PRACTICE*****XX*1093817462~\nN3*900 N FIRST ST STE 200~"));
+        QVERIFY(edi.startsWith("ISA*00*          *00*          *ZZ*VD12345        *ZZ*CLAIMHUB       *"));
+        QVERIFY(edi.contains("*00501*") && edi.contains("*0*P*:~\n"));
         QVERIFY(EDI837PGenerator::validate(edi.toStdString()).valid);
 
         QCOMPARE(dialog.tabs()->currentIndex(), 2);
@@ -133,9 +152,10 @@ private slots:
         QVERIFY(edi.contains("\nIEA*1*"));
         const QString validation = dialog.validation_area()->toPlainText();
         QVERIFY(validation.contains("  STATUS: ✗ INVALID"));
-        QVERIFY(validation.contains(
-            "  ISSUES:\n    ✗ Missing required segment: HI\n    ✗ Missing required segment: SV1\n\n" +
-            QString(60, '=')));
+        QVERIFY(validation.contains("  ISSUES:\n    ✗ Missing required segment: HI\n    ✗ Missing required segment: SV1\n"
+                                    "    ✗ Sender ID is the placeholder SENDER"));
+        QVERIFY(validation.contains("\n    ✗ Claim CLM000001: Payer ID is missing (carrier block)\n"));
+        QVERIFY(validation.contains("  WARNINGS:\n    ⚠ Submitter phone is missing (Box 33 phone): 0000000000 is sent\n"));
         QVERIFY(dialog.preview_area()->toPlainText().startsWith(QString(60, '=') + "\nISA - Interchange Control Header"));
     }
 
@@ -202,6 +222,74 @@ private slots:
         QCOMPARE(dialogs.shown.size(), 1);
         QVERIFY(dialogs.shown[0].text.contains("\nClaims: 3\n"));
         QVERIFY2(edi.contains("N3*900 N FIRST ST STE 200~"), "billing address from the first claim");
+        QCOMPARE(dialog.claims_summary()->text(), QStringLiteral("0 claims will be exported (not sent before)."));
+
+        // The written claims are "Submitted"; the next batch holds only claims not sent yet.
+        for (const char* id : {"record_A-1", "record_A-2", "record_Z-1"})
+            QCOMPARE(database.get_record(id)->value("status", std::string()), std::string("Submitted"));
+        QCOMPARE(database.get_record("record_A-TEMPLATE")->value("status", std::string()), std::string());
+        dialogs.files.push_back(dir.filePath("again.edi"));
+        dialog._export();
+        QCOMPARE(dialogs.shown.size(), 2);
+        QCOMPARE(dialogs.shown[1].title, QStringLiteral("Export Error"));
+        QVERIFY(dialogs.shown[1].text.contains("Include claims sent before"));
+        QVERIFY(!QFile::exists(dir.filePath("again.edi")));
+
+        dialog.include_sent_claims()->setChecked(true);
+        QCOMPARE(dialog.claims_summary()->text(), QStringLiteral("3 claims will be exported."));
+        // The preview shows the batch that would be written, not the claim on the form.
+        dialog._show_preview(false);
+        QCOMPARE(dialog.preview_area()->toPlainText().count("\nCLM*"), 3);
+    }
+
+    void validationNeverCallsARejectedClaimValid()
+    {
+        // Each fault alone turns a complete claim's "VALID" into "INVALID", naming the box.
+        struct Fault {
+            const char* form_id;
+            const char* value;
+            const char* issue;
+        };
+        const Fault faults[] = {
+            {"page1_0_header_carrier_id", "", "Claim ACCT-20931: Payer ID is missing (carrier block)"},
+            {"page1_0_28_total_charges_dollars", "150", "Claim ACCT-20931: Box 28 total 150.25 differs from the service lines' 208.25"},
+            {"page1_0_1a_insureds_id", "", "Claim ACCT-20931: Box 1a: insured's ID number is missing"},
+            {"page1_0_33_billing_provider_info_line3", "SPRINGFIELD IL 62702", "Claim ACCT-20931: Box 33: billing provider ZIP code must have 9 digits (ZIP+4)"},
+            {"page1_0_24g_2_days_or_units", "abc", "Claim ACCT-20931: Box 24G line 2: units \"abc\" are not a number"},
+            {"page1_0_24e_2_diagnosis_pointer", "D", "Claim ACCT-20931: Box 24E line 2: diagnosis pointer 4 does not point to a filled Box 21 row"},
+            {"page1_0_3_patients_birth_date_mm_dd_ccyy", "13/45/2024", "Claim ACCT-20931: Box 3: date \"13/45/2024\" cannot be read"},
+            {"page1_0_5_patients_address_no_street", "", "Claim ACCT-20931: Box 5: patient's street address is missing"},
+            {"page1_0_24j_2_provider_id_rendering_npi", "1467503129", "Claim ACCT-20931: Box 24J line 2: NPI 1467503129 is not a valid NPI (10 digits with a check digit)"},
+        };
+        auto validation_of = [](const Json& form, const char* sender) {
+            EDIExportDialog dialog(nullptr, form);
+            dialog.identity_field("sender_id")->setText(sender);
+            dialog.identity_field("receiver_id")->setText("CLAIMHUB");
+            dialog._show_validation(dialog._generate_edi());
+            return dialog.validation_area()->toPlainText();
+        };
+        QVERIFY(validation_of(complete_form(), "VD12345").contains("  STATUS: ✓ VALID\n"));
+        QVERIFY(validation_of(complete_form(), "SENDER").contains("  STATUS: ✗ INVALID\n"));
+        for (const Fault& fault : faults) {
+            Json form = complete_form();
+            form[fault.form_id] = fault.value;
+            const QString validation = validation_of(form, "VD12345");
+            QVERIFY2(validation.contains("  STATUS: ✗ INVALID\n"), fault.form_id);
+            QVERIFY2(validation.contains(QStringLiteral("    ✗ ") + QString::fromUtf8(fault.issue) + "\n"),
+                     qPrintable(QString::fromUtf8(fault.issue) + "\n" + validation));
+        }
+    }
+
+    void testFileSetsTheUsageIndicator()
+    {
+        EDIExportDialog dialog(nullptr, complete_form());
+        QVERIFY(!dialog.test_file()->isChecked());
+        QCOMPARE(QString::fromStdString(dialog._generate_edi()).section('\n', 0, 0).section('*', 15, 15),
+                 QStringLiteral("P"));
+        dialog.test_file()->setChecked(true);
+        QCOMPARE(QString::fromStdString(dialog._generate_edi()).section('\n', 0, 0).section('*', 15, 15),
+                 QStringLiteral("T"));
+        QCOMPARE(dialog.claims_summary()->text(), QStringLiteral("1 claim will be exported: the claim on the form."));
     }
 
     void batchWithoutStoredClaimsWritesNothing()

@@ -1,6 +1,8 @@
 #include "x12/EDI837PGenerator.h"
 
 #include "records/ProviderCredentials.h"
+#include "form/ClaimFieldReader.h"
+#include "x12/CityStateZip.h"
 
 #include <QString>
 
@@ -9,6 +11,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <list>
+#include <map>
+#include <unordered_map>
 
 namespace {
 
@@ -166,23 +170,131 @@ bool is_credential(std::string_view word)
 }
 
 // ---------------------------------------------------------------------------------------------
+// The X12 character set
+
+// Marks a character the interchange cannot carry; callers drop it like a separator.
+constexpr char kDropped = '\x01';
+
+// Letters that do not decompose into a base letter and an accent.
+const char* spelled_out(char32_t c)
+{
+    switch (c) {
+    case U'ß': return "SS";
+    case U'ẞ': return "SS";
+    case U'Æ': case U'æ': return "AE";
+    case U'Œ': case U'œ': return "OE";
+    case U'Ø': case U'ø': return "O";
+    case U'Ł': case U'ł': return "L";
+    case U'Đ': case U'đ': case U'Ð': case U'ð': return "D";
+    case U'Þ': case U'þ': return "TH";
+    case U'ı': return "I";
+    default: return nullptr;
+    }
+}
+
+// ASCII only: accented letters become their base letter (É -> E, ñ -> n), ß -> SS, typographic
+// quotes and dashes their plain forms; anything else becomes kDropped.
+std::string to_ascii(std::string_view value)
+{
+    bool ascii = true;
+    for (char c : value)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (ascii)
+        return std::string(value);
+    std::string out;
+    const QString text = QString::fromUtf8(value.data(), int(value.size()));
+    for (const uint code : text.toUcs4()) {
+        if (code < 0x80) {
+            out += char(code);
+            continue;
+        }
+        if (const char* spelled = spelled_out(char32_t(code))) {
+            out += spelled;
+            continue;
+        }
+        if (code == 0x2018 || code == 0x2019) {
+            out += '\'';
+            continue;
+        }
+        if (code == 0x2013 || code == 0x2014) {
+            out += '-';
+            continue;
+        }
+        const QString decomposed = QString::fromUcs4(&code, 1).normalized(QString::NormalizationForm_KD);
+        const QChar base = decomposed.isEmpty() ? QChar() : decomposed.at(0);
+        out += base.unicode() > 0 && base.unicode() < 0x80 && base.isLetterOrNumber() ? char(base.unicode())
+                                                                                      : kDropped;
+    }
+    return out;
+}
+
+// Keeps what `keep` accepts; a run of dropped characters and blanks becomes one blank when it
+// stands between two kept characters.
+template <typename Keep>
+std::string kept_with_gaps(std::string_view value, Keep keep)
+{
+    std::string out;
+    out.reserve(value.size());
+    bool gap = false;
+    for (char c : value) {
+        if (keep(c) && c != ' ') {
+            if (gap && !out.empty())
+                out += ' ';
+            gap = false;
+            out += c;
+        } else {
+            gap = true;
+        }
+    }
+    return out;
+}
+
+char upper(char c)
+{
+    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+}
+
+bool x12_text_char(char c)
+{
+    return is_ascii_letter(c) || is_digit(c) || c == '.' || c == '-' || c == '/' || c == '&' || c == '\'';
+}
+
+// Printable ASCII (the X12 basic and extended sets) without the interchange's separators.
+bool x12_element_char(char c)
+{
+    return c > 0x20 && c < 0x7F && !is_x12_delimiter(c);
+}
+
+// ---------------------------------------------------------------------------------------------
 // The box keys the writer reads. Each has a slot; a claim's data is indexed once into the slots.
 
 #define EDI_FIXED_KEYS(X)                                                                       \
     X(box33_billing_name) X(box_33_billing_provider_name) X(box33a_billing_npi) X(box_33a_npi)   \
-    X(box25_federal_tax_id) X(box_25_federal_tax_id) X(box11_insured_policy)                     \
+    X(box_33_billing_provider_address) X(box_33_billing_provider_city)                           \
+    X(box_33_billing_provider_state) X(box_33_billing_provider_zip) X(box33_billing_city_state_zip) \
+    X(box33_billing_phone) X(box25_federal_tax_id) X(box_25_federal_tax_id) X(box25_id_type)     \
+    X(box25_ssn) X(box_carrier_name) X(box_carrier_id) X(box11_insured_policy)                   \
     X(box_11_group_number) X(box11c_plan_name) X(box_11c_plan_name) X(box1_medicare)             \
     X(box1_medicaid) X(box1_tricare) X(box1_champva) X(box1_group_health) X(box1_feca)           \
-    X(box2_patient_last_name) X(box2_patient_first_name) X(box2_patient_name)                    \
+    X(box1_other) X(box2_patient_last_name) X(box2_patient_first_name) X(box2_patient_name)      \
     X(box_2_patient_name) X(box1a_insured_id) X(box_1a_insured_id) X(box_5_address)              \
     X(box_5_city) X(box5_state) X(box_5_state) X(box_5_zip) X(box3_patient_dob)                  \
-    X(box3_patient_birth_date) X(box3_patient_sex) X(box3_sex) X(box26_patient_account)          \
-    X(box28_total_charge) X(box_28_total_charge) X(box_27_accept_yes) X(box17_referring_name)    \
-    X(box17_name) X(box17a_other_id) X(box17a_referring_id) X(box_32_facility_name)              \
-    X(box_32_facility_address) X(box_32_facility_city) X(box_32_facility_state)                  \
-    X(box_32_facility_zip) X(box_32a_npi)                                                        \
-    X(box24j_supervising_name) X(box24j_supervising_npi) X(box24a_1_dos_from)                    \
-    X(box23_prior_auth) X(box_23_prior_auth)
+    X(box3_patient_birth_date) X(box3_patient_sex) X(box3_sex) X(box4_insured_name)              \
+    X(box6_relationship_code) X(box7_insured_address) X(box7_insured_city) X(box7_insured_state) \
+    X(box7_insured_zip) X(box9_other_insured_name) X(box9a_other_insured_policy)                 \
+    X(box9d_other_insurance_plan) X(box10a_employment_related) X(box10b_auto_accident)           \
+    X(box10c_other_accident) X(box10b_auto_accident_state) X(box11a_insured_dob)                 \
+    X(box11a_insured_sex) X(box11d_other_health_plan) X(box12_patient_signature)                 \
+    X(box13_insured_signature) X(box14_date) X(box22_resubmission_code) X(box22_original_ref)    \
+    X(box26_patient_account) X(box28_total_charge) X(box_28_total_charge) X(box_27_accept_yes)   \
+    X(box31_signature) X(box17_referring_name) X(box17_name) X(box17a_other_id)                  \
+    X(box17a_referring_id) X(box_32_facility_name) X(box_32_facility_address)                    \
+    X(box_32_facility_city) X(box_32_facility_state) X(box_32_facility_zip)                      \
+    X(box32_service_facility_city_state_zip) X(box_32a_npi) X(box24j_supervising_name)           \
+    X(box24j_supervising_npi) X(box24a_1_dos_from) X(box23_prior_auth) X(box_23_prior_auth)
 
 enum FixedKey : int {
 #define EDI_ENUM(name) K_##name,
@@ -193,9 +305,9 @@ enum FixedKey : int {
 
 // Per service line: "{prefix}{line}{suffix}".
 enum LineKey : int {
-    L_cpt, L_cpt_, L_modifier, L_modifier_, L_charges, L_charges_, L_units, L_units_, L_pos, L_pos_,
-    L_pointer, L_pointer_, L_dos, L_dos_mm, L_dos_dd, L_dos_yy, L_rendering_npi, L_rendering_npi_,
-    LINE_KEY_COUNT
+    L_cpt, L_cpt_, L_modifier, L_modifier_, L_modifier2, L_modifier3, L_modifier4, L_charges, L_charges_,
+    L_units, L_units_, L_pos, L_pos_, L_pointer, L_pointer_, L_dos, L_dos_mm, L_dos_dd, L_dos_yy, L_dos_to,
+    L_rendering_npi, L_rendering_npi_, L_supplemental, LINE_KEY_COUNT
 };
 
 struct LinePattern {
@@ -204,12 +316,14 @@ struct LinePattern {
 };
 
 constexpr LinePattern kLinePatterns[LINE_KEY_COUNT] = {
-    {"box24d_cpt_", ""},          {"box_24d_cpt_", ""},      {"box24d_modifier_", ""},
-    {"box_24d_modifier_", ""},    {"box24f_charges_", ""},   {"box_24f_charges_", ""},
-    {"box24g_units_", ""},        {"box_24g_units_", ""},    {"box24b_pos_", ""},
+    {"box24d_cpt_", ""},          {"box_24d_cpt_", ""},         {"box24d_modifier_", ""},
+    {"box_24d_modifier_", ""},    {"box24d_", "_modifier_b"},   {"box24d_", "_modifier_c"},
+    {"box24d_", "_modifier_d"},   {"box24f_charges_", ""},      {"box_24f_charges_", ""},
+    {"box24g_units_", ""},        {"box_24g_units_", ""},       {"box24b_pos_", ""},
     {"box_24b_pos_", ""},         {"box24e_diag_pointer_", ""}, {"box_24e_pointer_", ""},
     {"box24a_dos_from_", ""},     {"box_24a_dos_from_", "_mm"}, {"box_24a_dos_from_", "_dd"},
-    {"box_24a_dos_from_", "_yy"}, {"box24j_rendering_npi_", ""}, {"box_24j_npi_", ""},
+    {"box_24a_dos_from_", "_yy"}, {"box24a_dos_to_", ""},       {"box24j_rendering_npi_", ""},
+    {"box_24j_npi_", ""},         {"box24_supplemental_", ""},
 };
 
 // Per diagnosis letter a..l (position 1..12).
@@ -231,22 +345,11 @@ constexpr int diagnosis_slot(int position, DiagnosisKey key)
     return kDiagnosisBase + (position - 1) * DIAGNOSIS_KEY_COUNT + key;
 }
 
-// The box key names by slot, and an open-addressed index from name to slot, built once. Every
-// box key of every claim is looked up here, so a lookup hashes the short key once and mostly
-// reads one entry.
+// The box key names by slot and the slot of every name, built once.
 struct KeyTable {
     std::vector<std::string> names;
-    std::vector<int> index; // slot + 1 by hash position; 0: free
-    size_t mask = 0;
-    size_t longest = 0; // a longer key is none of these, and is skipped without reading it
-
-    static size_t hash_of(std::string_view key)
-    {
-        uint64_t h = 0xCBF29CE484222325ull; // FNV-1a
-        for (char c : key)
-            h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
-        return size_t(h ^ (h >> 32));
-    }
+    std::unordered_map<std::string_view, int> slots; // views into `names`
+    size_t longest = 0;                              // a longer key is none of these
 
     KeyTable()
     {
@@ -268,30 +371,18 @@ struct KeyTable {
             names[diagnosis_slot(i, D_diagnosis)] = "box21_diagnosis_" + std::to_string(i);
             names[diagnosis_slot(i, D_diagnosis_)] = "box_21_diagnosis_" + std::to_string(i);
         }
-        size_t capacity = 16;
-        while (capacity < 4 * size_t(kSlotCount))
-            capacity *= 2;
-        index.assign(capacity, 0);
-        mask = capacity - 1;
+        slots.reserve(names.size());
         for (int slot = 0; slot < kSlotCount; ++slot) {
-            longest = std::max(longest, names[slot].size());
-            size_t i = hash_of(names[slot]) & mask;
-            while (index[i] != 0)
-                i = (i + 1) & mask;
-            index[i] = slot + 1;
+            slots.emplace(names[size_t(slot)], slot);
+            longest = std::max(longest, names[size_t(slot)].size());
         }
     }
 
     // -1 when the writer does not read the key.
     int slot(std::string_view key) const
     {
-        for (size_t i = hash_of(key) & mask;; i = (i + 1) & mask) {
-            const int entry = index[i];
-            if (entry == 0)
-                return -1;
-            if (names[size_t(entry - 1)] == key)
-                return entry - 1;
-        }
+        const auto found = slots.find(key);
+        return found == slots.end() ? -1 : found->second;
     }
 };
 
@@ -318,16 +409,19 @@ public:
     {
         std::fill(m_values.begin(), m_values.end(), std::string_view());
         m_owned.clear();
+        m_id.clear();
         if (!claim.is_object())
             return;
+        const auto id = claim.find("id");
+        if (id != claim.end() && id->is_string())
+            m_id = id->get<std::string>();
         const auto data = claim.find("data");
         if (data == claim.end() || !data->is_object())
             return;
         const KeyTable& keys = key_table();
         for (auto it = data->begin(); it != data->end(); ++it) {
             const std::string& key = it.key();
-            // Only box keys ("box1a_...", "box_24d_...") can be among the slots. The length is
-            // checked first: a claim's long form ids are mostly not in the cache.
+            // Only box keys ("box1a_...", "box_24d_...") can be among the slots.
             if (key.size() < 5 || key.size() > keys.longest || key[0] != 'b' || key[1] != 'o' || key[2] != 'x' ||
                 !(key[3] == '_' || is_digit(key[3])))
                 continue;
@@ -341,6 +435,7 @@ public:
     }
 
     std::string_view operator[](int slot) const { return m_values[slot]; }
+    const std::string& id() const { return m_id; }
 
     std::string_view first(std::initializer_list<int> slots) const
     {
@@ -359,6 +454,7 @@ public:
 private:
     std::vector<std::string_view> m_values;
     std::list<std::string> m_owned; // numbers written out as text
+    std::string m_id;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -367,32 +463,18 @@ private:
 std::string EDI837PGenerator::_clean(std::string_view value, int max_len)
 {
     const std::string_view t = trimmed(value);
-    bool ascii = true;
-    for (char c : t)
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    std::string out;
-    if (ascii) {
-        out.reserve(t.size());
-        for (char c : t) {
-            if (c >= 'a' && c <= 'z')
-                out += char(c - 'a' + 'A');
-            else if (is_ascii_letter(c) || is_digit(c) || c == ' ' || c == '.' || c == '-' || c == '/')
-                out += c;
-        }
-    } else {
-        const QString upper = QString::fromUtf8(t.data(), int(t.size())).toUpper();
-        QString kept;
-        kept.reserve(upper.size());
-        for (const QChar ch : upper)
-            if (ch.isLetterOrNumber() || ch == ' ' || ch == '.' || ch == '-' || ch == '/')
-                kept += ch;
-        out = kept.toStdString();
-    }
-    std::string_view cut = trimmed(cut_chars(trimmed(out), max_len));
-    return std::string(cut);
+    const bool ascii = std::all_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    std::string folded = ascii ? std::string() : to_ascii(t);
+    const std::string_view source = ascii ? t : std::string_view(folded);
+    std::string out = kept_with_gaps(source, [](char c) { return x12_text_char(c); });
+    for (char& c : out)
+        c = upper(c);
+    // ASCII only from here: a character is a byte.
+    if (max_len >= 0 && out.size() > size_t(max_len))
+        out.resize(size_t(max_len));
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    return out;
 }
 
 std::string EDI837PGenerator::_clean_num(std::string_view value)
@@ -466,100 +548,115 @@ std::string EDI837PGenerator::_clean_zip(std::string_view value)
     return digits;
 }
 
+
 std::string EDI837PGenerator::_clean_date(std::string_view value, const QDate& today, bool birth_date)
 {
-    // Formatting today is slow next to the rest; only unreadable dates need it.
-    const auto today_text = [&today] { return today.toString("yyyyMMdd").toStdString(); };
     const std::string stripped = _strip_separators(value);
     const std::string_view s = stripped;
     if (s.empty())
-        return today_text();
+        return {};
 
     std::string year, month, day;
-    if (s.find('/') != std::string_view::npos) {
-        const auto parts = split_on(s, '/');
-        if (parts.size() != 3)
-            return today_text();
-        month = std::string(trimmed(parts[0]));
-        day = std::string(trimmed(parts[1]));
-        year = std::string(trimmed(parts[2]));
-        if (year.size() == 2) {
-            year = "20" + year;
-            if (birth_date && all_digits(year) && std::stoi(year) > today.year())
-                year[1] = '9', year[0] = '1';
+    auto take = [&](std::string_view m, std::string_view d, std::string_view y) {
+        month = std::string(trimmed(m));
+        day = std::string(trimmed(d));
+        year = std::string(trimmed(y));
+    };
+    // Up to three parts between separators; false when there are more or fewer.
+    std::string_view parts[3];
+    auto split3 = [&](char sep, bool skip_empty) {
+        size_t count = 0, start = 0;
+        for (size_t i = 0; i <= s.size(); ++i) {
+            if (i < s.size() && s[i] != sep)
+                continue;
+            const std::string_view part = s.substr(start, i - start);
+            start = i + 1;
+            if (skip_empty && trimmed(part).empty())
+                continue;
+            if (count == 3)
+                return false;
+            parts[count++] = part;
         }
+        return count == 3;
+    };
+    if (s.find('/') != std::string_view::npos || s.find(' ') != std::string_view::npos) {
+        if (!split3(s.find('/') != std::string_view::npos ? '/' : ' ', true))
+            return {};
+        take(parts[0], parts[1], parts[2]);
     } else if (s.find('-') != std::string_view::npos) {
-        const auto parts = split_on(s, '-');
-        if (parts.size() != 3)
-            return today_text();
-        year = std::string(trimmed(parts[0]));
-        month = std::string(trimmed(parts[1]));
-        day = std::string(trimmed(parts[2]));
+        if (!split3('-', false))
+            return {};
+        if (trimmed(parts[0]).size() == 4)
+            take(parts[1], parts[2], parts[0]); // CCYY-M-D
+        else
+            take(parts[0], parts[1], parts[2]); // M-D-YY
+    } else if (all_digits(s) && (s.size() == 6 || s.size() == 8)) {
+        take(s.substr(0, 2), s.substr(2, 2), s.substr(4));
     } else {
-        return today_text();
+        return {};
     }
-    // Only real calendar dates go out; anything else is treated like an unreadable date.
-    if (year.size() != 4 || !all_digits(year) || month.size() > 2 || !all_digits(month) || day.size() > 2 ||
-        !all_digits(day))
-        return today_text();
+    if (year.size() == 2 && all_digits(year)) {
+        year = "20" + year;
+        if (birth_date && std::stoi(year) > today.year())
+            year[0] = '1', year[1] = '9';
+    }
+    // Only real calendar dates go out.
+    if (year.size() != 4 || !all_digits(year) || month.empty() || month.size() > 2 || !all_digits(month) ||
+        day.empty() || day.size() > 2 || !all_digits(day))
+        return {};
     const QDate date(std::stoi(year), std::stoi(month), std::stoi(day));
     if (!date.isValid())
-        return today_text();
+        return {};
     return year + two_digits(month) + two_digits(day);
 }
 
 std::string EDI837PGenerator::_strip_separators(std::string_view value)
 {
-    std::string out;
-    out.reserve(value.size());
-    for (char c : value)
-        if (!is_x12_delimiter(c) && !is_control(c))
-            out += c;
-    return std::string(trimmed(out));
+    const bool ascii =
+        std::all_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    // kept_with_gaps never starts or ends with a blank.
+    return ascii ? kept_with_gaps(value, x12_element_char) : kept_with_gaps(to_ascii(value), x12_element_char);
 }
 
 std::string EDI837PGenerator::_convert_pointer(std::string_view pointer)
 {
-    std::string upper;
-    for (char c : trimmed(pointer))
-        upper += (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
-    if (upper.empty())
+    std::string upper_text;
+    for (char c : _strip_separators(pointer))
+        upper_text += upper(c);
+    if (upper_text.empty())
         return {};
 
-    bool letters_only = true;
-    for (char c : upper)
-        if (!is_ascii_letter(c))
-            letters_only = false;
-
     std::vector<std::string> components;
-    if (letters_only) {
-        for (char c : upper)
-            components.push_back(std::to_string(c - 'A' + 1));
+    auto add_part = [&](const std::string& part) {
+        if (part.empty())
+            return;
+        bool letters = true;
+        for (char c : part)
+            letters = letters && is_ascii_letter(c);
+        if (letters)
+            for (char c : part)
+                components.push_back(std::to_string(c - 'A' + 1));
+        else
+            components.push_back(part);
+    };
+    bool separated = false;
+    for (char c : upper_text)
+        separated = separated || c == ',' || c == ' ' || c == ':' || c == ';' || c == '/' || c == '\t';
+    if (!separated && all_digits(upper_text)) {
+        // "1234" on this form: diagnoses 1, 2, 3 and 4.
+        for (char c : upper_text)
+            components.push_back(std::string(1, c));
     } else {
-        // Pointers typed as "1,2", "A B" or "1:2" become one component each.
         std::string part;
-        auto flush = [&] {
-            std::string p = _strip_separators(part);
-            part.clear();
-            if (p.empty())
-                return;
-            bool letters = true;
-            for (char c : p)
-                if (!is_ascii_letter(c))
-                    letters = false;
-            if (letters)
-                for (char c : p)
-                    components.push_back(std::to_string(c - 'A' + 1));
-            else
-                components.push_back(p);
-        };
-        for (char c : upper) {
-            if (c == ',' || c == ' ' || c == ':' || c == ';' || c == '/' || c == '\t')
-                flush();
-            else
+        for (char c : upper_text) {
+            if (c == ',' || c == ' ' || c == ':' || c == ';' || c == '/' || c == '\t') {
+                add_part(part);
+                part.clear();
+            } else {
                 part += c;
+            }
         }
-        flush();
+        add_part(part);
     }
     if (components.size() > 4)
         components.resize(4);
@@ -642,10 +739,208 @@ EDI837PGenerator::PersonName EDI837PGenerator::split_subscriber_name(std::string
 // ---------------------------------------------------------------------------------------------
 // Generation
 
+namespace {
+
+std::string account_number(int position)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "CLM%06d", position);
+    return buffer;
+}
+
+// The CLM01 rule on values already read: Box 26, the stored claim's id, the batch position.
+std::string identifier_from(std::string_view box26, std::string_view stored_id, int position)
+{
+    // Blanks left where punctuation stood are dropped: an identifier is one word.
+    std::string account = without(EDI837PGenerator::_clean(box26), ' ').substr(0, 38);
+    if (account.empty())
+        account = without(EDI837PGenerator::_clean(stored_id), ' ').substr(0, 38);
+    return account.empty() ? account_number(position) : account;
+}
+
+long long cents_of(const std::string& amount)
+{
+    // amount as _clean_num writes it: [-]digits.two digits
+    bool negative = !amount.empty() && amount[0] == '-';
+    long long cents = 0;
+    for (char c : amount)
+        if (is_digit(c))
+            cents = cents * 10 + (c - '0');
+    return negative ? -cents : cents;
+}
+
+std::string amount_of(long long cents)
+{
+    char buffer[40];
+    const long long whole = (cents < 0 ? -cents : cents) / 100;
+    std::snprintf(buffer, sizeof buffer, "%s%lld.%02lld", cents < 0 ? "-" : "", whole, (cents < 0 ? -cents : cents) % 100);
+    return buffer;
+}
+
+bool is_number(std::string_view s)
+{
+    const size_t point = s.find('.');
+    const std::string_view whole = s.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : s.substr(point + 1);
+    return (!whole.empty() || !fraction.empty()) && (whole.empty() || all_digits(whole)) &&
+           (fraction.empty() || all_digits(fraction));
+}
+
+// An NPI: ten digits whose last is the Luhn check digit over "80840" and the first nine.
+bool npi_is_valid(std::string_view npi)
+{
+    if (npi.size() != 10 || !all_digits(npi))
+        return false;
+    int sum = 24; // the doubled-and-summed digits of the prefix 80840
+    for (int i = 8; i >= 0; --i) {
+        int d = npi[size_t(i)] - '0';
+        if ((8 - i) % 2 == 0) {
+            d *= 2;
+            if (d > 9)
+                d -= 9;
+        }
+        sum += d;
+    }
+    return (10 - sum % 10) % 10 == npi[9] - '0';
+}
+
+void check_npi(const std::string& npi, const char* box, std::vector<std::string>& errors)
+{
+    if (!npi.empty() && !npi_is_valid(npi))
+        errors.push_back(std::string(box) + ": NPI " + npi + " is not a valid NPI (10 digits with a check digit)");
+}
+
+bool ticked(std::string_view value)
+{
+    return value == "X";
+}
+
+bool yes(std::string_view value)
+{
+    return value == "Y" || value == "y" || value == "X" || value == "YES" || value == "Yes";
+}
+
+std::string_view payer_name_of(std::string_view carrier_name, std::string_view plan)
+{
+    if (!carrier_name.empty())
+        return carrier_name;
+    return trimmed(plan.substr(0, plan.find(" - ")));
+}
+
+bool is_blue_plan(std::string_view payer_name)
+{
+    const std::string upper_name = EDI837PGenerator::_clean(payer_name);
+    return upper_name.find("BLUE CROSS") != std::string::npos || upper_name.find("BLUE SHIELD") != std::string::npos ||
+           upper_name.find("BCBS") != std::string::npos;
+}
+
+// Box 6 as the 837P individual relationship code; self when nothing is ticked.
+std::string relationship_code(std::string_view box6)
+{
+    const std::string value = EDI837PGenerator::_clean(box6);
+    if (value == "01" || value == "SPOUSE")
+        return "01";
+    if (value == "19" || value == "CHILD")
+        return "19";
+    if (value == "G8" || value == "OTHER")
+        return "G8";
+    return "18";
+}
+
+std::string sex_code(std::string_view typed)
+{
+    const std::string sex = EDI837PGenerator::_strip_separators(typed);
+    if (!sex.empty() && (sex.front() == 'M' || sex.front() == 'm'))
+        return "M";
+    if (!sex.empty() && (sex.front() == 'F' || sex.front() == 'f'))
+        return "F";
+    return "U";
+}
+
+struct Place {
+    std::string city;
+    std::string state;
+    std::string zip;
+};
+
+// A city/state/ZIP line when there is one, otherwise the three values apart.
+Place place_of(std::string_view line, std::string_view city, std::string_view state, std::string_view zip)
+{
+    if (!line.empty()) {
+        const CityStateZip parsed = CityStateZip::parse(EDI837PGenerator::_strip_separators(line));
+        return {EDI837PGenerator::_clean(parsed.city, 30), parsed.state, EDI837PGenerator::_clean_zip(parsed.zip)};
+    }
+    std::string code = CityStateZip::state_code(state);
+    if (code.empty())
+        code = EDI837PGenerator::_clean(state, 2);
+    return {EDI837PGenerator::_clean(city, 30), code, EDI837PGenerator::_clean_zip(zip)};
+}
+
+struct Ndc {
+    std::string code;
+    std::string unit;
+    std::string quantity;
+};
+
+// The shaded supplemental line of Box 24: "N4", 11 digits, a unit and a quantity
+// ("N4 00641614325 UN2", "N400641-6143-25 ML 1.5"). false when it does not read as one.
+bool read_ndc(std::string_view text, Ndc& ndc)
+{
+    std::string s;
+    for (char c : text)
+        if (c != ' ' && c != '-')
+            s += upper(c);
+    if (s.size() < 2 || s.compare(0, 2, "N4") != 0)
+        return false;
+    size_t at = 2;
+    while (at < s.size() && is_digit(s[at]))
+        ndc.code += s[at++];
+    if (ndc.code.size() != 11 || at + 2 > s.size())
+        return false;
+    ndc.unit = s.substr(at, 2);
+    static const char* const units[] = {"UN", "ML", "GR", "F2", "ME"};
+    if (std::none_of(std::begin(units), std::end(units), [&](const char* u) { return ndc.unit == u; }))
+        return false;
+    ndc.quantity = s.substr(at + 2);
+    return is_number(ndc.quantity);
+}
+
+bool is_ndc_text(std::string_view text)
+{
+    const std::string_view t = trimmed(text);
+    return t.size() >= 2 && upper(t[0]) == 'N' && t[1] == '4';
+}
+
+} // namespace
+
+struct EDI837PGenerator::Line {
+    int form_line = 0; // 1 to 6
+    std::string code;
+    std::string charge;
+    std::string pointer; // SV107, in HI positions
+};
+
 EDI837PGenerator::EDI837PGenerator(const Json& sender_settings)
     : m_settings(sender_settings.is_object() ? sender_settings : Json::object())
     , m_random(std::random_device{}())
 {
+}
+
+std::string EDI837PGenerator::claim_identifier(const Json& claim, int position)
+{
+    static const Json empty = Json::object();
+    const Json* data = &empty;
+    std::string stored_id;
+    if (claim.is_object()) {
+        const auto found = claim.find("data");
+        if (found != claim.end() && found->is_object())
+            data = &*found;
+        const auto id = claim.find("id");
+        if (id != claim.end() && id->is_string())
+            stored_id = id->get<std::string>();
+    }
+    const ClaimFieldReader reader(*data);
+    return identifier_from(reader.value("box26_patient_account"), stored_id, position);
 }
 
 std::string EDI837PGenerator::generate_single(const Json& claim)
@@ -658,39 +953,100 @@ std::string EDI837PGenerator::generate_single(const Json& claim)
 void EDI837PGenerator::reset()
 {
     m_out.clear();
+    m_issues.clear();
     m_segment_count = 0;
     m_hl_count = 0;
     m_billing_hl = 0;
-    m_claim_count = 0;
     m_st_segment_start = 0;
     m_now = QDateTime::currentDateTime();
     m_today = m_now.date();
-    // Settings that every claim of the batch repeats, cleaned once.
     m_taxonomy = _strip_separators(setting("taxonomy", "207Q00000X"));
-    m_settings_npi = _clean(setting("npi"), 10);
-    m_settings_city = _clean(setting("city"), 30);
-    m_settings_state = _clean(setting("state"), 2);
-    m_settings_zip = _clean_zip(setting("zip"));
 }
+
+namespace {
+
+// The billing provider a claim goes under: Box 33a NPI with Box 25 tax id (the settings' when
+// the claim has none).
+std::string billing_key(std::string_view npi, std::string_view tax_id)
+{
+    return EDI837PGenerator::_clean(npi, 10) + "|" + without(EDI837PGenerator::_clean(tax_id, 50), '-');
+}
+
+// Box 33a and Box 25 of a claim, read without indexing the whole claim (the same keys, in the
+// same order of preference, as ClaimFields gives them).
+void billing_identity_of(const Json& claim, std::string& npi, std::string& tax_id)
+{
+    if (!claim.is_object())
+        return;
+    const auto data = claim.find("data");
+    if (data == claim.end() || !data->is_object())
+        return;
+    std::list<std::string> owned;
+    std::string_view found[4];
+    static const std::string_view keys[4] = {"box33a_billing_npi", "box_33a_npi", "box25_federal_tax_id",
+                                             "box_25_federal_tax_id"};
+    for (auto it = data->begin(); it != data->end(); ++it) {
+        const std::string& key = it.key();
+        if (key.size() < 11 || key[0] != 'b' || key[1] != 'o' || key[2] != 'x')
+            continue;
+        for (int k = 0; k < 4; ++k)
+            if (key == keys[k]) {
+                const std::string_view text = trimmed(text_of(it.value(), owned));
+                if (!text.empty())
+                    found[k] = text;
+            }
+    }
+    npi = std::string(found[0].empty() ? found[1] : found[0]);
+    tax_id = std::string(found[2].empty() ? found[3] : found[2]);
+}
+
+} // namespace
 
 std::string EDI837PGenerator::generate_batch(const Json& claims)
 {
     reset();
     static const Json no_claims = Json::array();
     const Json& list = claims.is_array() ? claims : no_claims;
-    m_out.reserve(1024 + list.size() * 1200);
+    m_out.reserve(1024 + list.size() * 1400);
 
-    // The billing provider comes from the first claim, which is then written first.
+    // Claims grouped by billing provider, groups in the order of their first claim.
+    const std::string settings_npi = setting("npi");
+    const std::string settings_tax_id = setting("tax_id");
+    std::vector<std::string> group_order;
+    std::map<std::string, std::vector<size_t>> groups;
     ClaimFields fields;
-    if (!list.empty())
-        fields.read(list.front());
+    for (size_t i = 0; i < list.size(); ++i) {
+        std::string npi, tax_id;
+        billing_identity_of(list[i], npi, tax_id);
+        const std::string key = billing_key(npi.empty() ? settings_npi : npi, tax_id.empty() ? settings_tax_id : tax_id);
+        auto& members = groups[key];
+        if (members.empty())
+            group_order.push_back(key);
+        members.push_back(i);
+    }
+    m_issues.resize(list.size());
+
     write_header();
     write_submitter_and_receiver();
-    write_billing_provider(list.empty() ? nullptr : &fields);
-    for (auto it = list.begin(); it != list.end(); ++it) {
-        if (it != list.begin())
-            fields.read(*it);
-        write_claim(fields, ++m_claim_count);
+    if (list.empty()) {
+        ClaimIssues ignored;
+        fields.read(Json::object());
+        write_billing_provider(fields, ignored);
+    }
+    for (const auto& key : group_order) {
+        const auto& members = groups[key];
+        ClaimIssues provider;
+        fields.read(list[members.front()]);
+        write_billing_provider(fields, provider);
+        for (size_t index : members) {
+            if (index != members.front())
+                fields.read(list[index]);
+            ClaimIssues& issues = m_issues[index];
+            issues.position = int(index) + 1;
+            issues.errors = provider.errors;
+            issues.warnings = provider.warnings;
+            write_claim(fields, issues);
+        }
     }
     write_trailer();
 
@@ -735,6 +1091,15 @@ std::string EDI837PGenerator::setting(const char* key, const char* fallback) con
     return std::string(trimmed(text).empty() ? std::string_view(fallback) : text);
 }
 
+std::string EDI837PGenerator::date_or_issue(std::string_view text, bool birth_date, const std::string& box,
+                                            ClaimIssues& issues)
+{
+    const std::string date = _clean_date(text, m_today, birth_date);
+    if (date.empty() && !trimmed(text).empty())
+        issues.errors.push_back(box + ": date \"" + _strip_separators(text) + "\" cannot be read");
+    return date;
+}
+
 void EDI837PGenerator::write_header()
 {
     const std::string sender = envelope_id(setting("sender_id", "SENDER"), "SENDER");
@@ -742,13 +1107,14 @@ void EDI837PGenerator::write_header()
     const std::string date6 = m_now.toString("yyMMdd").toStdString();
     const std::string date8 = m_now.toString("yyyyMMdd").toStdString();
     const std::string time = m_now.toString("HHmm").toStdString();
+    const std::string usage = setting("usage_indicator", "P") == "T" ? "T" : "P";
     m_isa_control = control_number(9);
     m_gs_control = control_number(9);
     m_st_control = control_number(4);
     const std::string bht_reference = control_number(9);
 
     segment({"ISA", "00", "          ", "00", "          ", "ZZ", padded(sender, 15), "ZZ", padded(receiver, 15),
-             date6, time, "^", "00501", m_isa_control, "0", "P", ":"});
+             date6, time, "^", "00501", m_isa_control, "0", usage, ":"});
     segment({"GS", "HC", sender.substr(0, 15), receiver.substr(0, 15), date8, time, m_gs_control, "X",
              "005010X222A1"});
     m_st_segment_start = m_segment_count;
@@ -758,209 +1124,402 @@ void EDI837PGenerator::write_header()
 
 void EDI837PGenerator::write_submitter_and_receiver()
 {
-    // The submitter id is required; without a tax id the interchange sender id stands in.
-    std::string submitter_id = without(_clean(setting("tax_id"), 80), '-');
-    if (submitter_id.empty())
-        submitter_id = _clean(envelope_id(setting("sender_id", "SENDER"), "SENDER"), 80);
+    // The submitter is identified by the id its clearinghouse assigned: the interchange sender id.
+    const std::string submitter_id = _clean(envelope_id(setting("sender_id", "SENDER"), "SENDER"), 80);
     segment({"NM1", "41", "2", _clean(setting("name", "MEDICAL PRACTICE"), 60), "", "", "", "", "46",
              submitter_id});
     std::string phone = _clean_phone(setting("phone"));
-    if (phone.empty())
+    if (phone.size() != 10)
         phone = "0000000000";
     segment({"PER", "IC", _clean(setting("contact_name", "BILLING DEPT"), 60), "TE", phone});
     segment({"NM1", "40", "2", _clean(setting("receiver_name", "CLEARINGHOUSE"), 60), "", "", "", "", "46",
-             _clean(setting("receiver_id", "RECEIVER"), 80)});
+             _clean(envelope_id(setting("receiver_id", "RECEIVER"), "RECEIVER"), 80)});
 }
 
-void EDI837PGenerator::write_billing_provider(const ClaimFields* claim)
+void EDI837PGenerator::write_billing_provider(const ClaimFields& c, ClaimIssues& issues)
 {
-    static const ClaimFields empty;
-    const ClaimFields& c = claim ? *claim : empty;
-    const std::string& taxonomy = m_taxonomy;
-
     m_billing_hl = ++m_hl_count;
-    const std::string hl = std::to_string(m_billing_hl);
-    segment({"HL", hl, "", "20", "1"});
-    segment({"PRV", "BI", "PXC", taxonomy});
+    segment({"HL", std::to_string(m_billing_hl), "", "20", "1"});
+    segment({"PRV", "BI", "PXC", m_taxonomy});
 
     std::string_view name = c.first({K_box33_billing_name, K_box_33_billing_provider_name});
     const std::string settings_name = setting("name");
     if (name.empty())
         name = settings_name;
-    std::string_view npi = c.first({K_box33a_billing_npi, K_box_33a_npi});
+    std::string_view npi_text = c.first({K_box33a_billing_npi, K_box_33a_npi});
     const std::string settings_npi = setting("npi");
+    if (npi_text.empty())
+        npi_text = settings_npi;
+    const std::string npi = _clean(npi_text, 10);
     if (npi.empty())
-        npi = settings_npi;
-    segment({"NM1", "85", "2", _clean(name, 60), "", "", "", "", "XX", _clean(npi, 10)});
-    segment({"N3", _clean(setting("address"), 55)});
-    segment({"N4", m_settings_city, m_settings_state, m_settings_zip});
+        issues.errors.push_back("Box 33a: billing provider NPI is missing");
+    check_npi(npi, "Box 33a", issues.errors);
+    const bool person = c[K_box25_id_type] == "SSN" || ticked(c[K_box25_ssn]);
+    const char* qualifier = npi.empty() ? "" : "XX";
+    if (person) {
+        const PersonName n = split_provider_name(name, "");
+        segment({"NM1", "85", "1", n.last, n.first, "", "", "", qualifier, npi});
+    } else {
+        segment({"NM1", "85", "2", _clean(name, 60), "", "", "", "", qualifier, npi});
+    }
+    if (_clean(name).empty())
+        issues.errors.push_back("Box 33: billing provider name is missing");
+
+    std::string_view street = c[K_box_33_billing_provider_address];
+    const std::string settings_street = setting("address");
+    if (street.empty())
+        street = settings_street;
+    const std::string address = _clean(street, 55);
+    if (address.empty())
+        issues.errors.push_back("Box 33: billing provider street address is missing");
+    else
+        segment({"N3", address});
+
+    Place place = place_of(c[K_box33_billing_city_state_zip], c[K_box_33_billing_provider_city],
+                           c[K_box_33_billing_provider_state], c[K_box_33_billing_provider_zip]);
+    if (place.city.empty() && place.state.empty() && place.zip.empty())
+        place = place_of({}, setting("city"), setting("state"), setting("zip"));
+    if (place.city.empty() || place.state.empty())
+        issues.errors.push_back("Box 33: billing provider city and state are missing");
+    if (place.zip.size() != 9)
+        issues.errors.push_back("Box 33: billing provider ZIP code must have 9 digits (ZIP+4)");
+    if (!place.city.empty())
+        segment({"N4", place.city, place.state, place.zip});
 
     std::string_view tax_id = c.first({K_box25_federal_tax_id, K_box_25_federal_tax_id});
     const std::string settings_tax_id = setting("tax_id");
     if (tax_id.empty())
         tax_id = settings_tax_id;
     const std::string cleaned_tax_id = without(_clean(tax_id, 50), '-');
-    if (!cleaned_tax_id.empty())
-        segment({"REF", "EI", cleaned_tax_id});
+    if (cleaned_tax_id.empty())
+        issues.errors.push_back("Box 25: federal tax ID is missing");
+    else
+        segment({"REF", person ? "SY" : "EI", cleaned_tax_id});
 }
 
 namespace {
 
 std::string filing_indicator(std::string_view medicare, std::string_view medicaid, std::string_view tricare,
-                             std::string_view champva, std::string_view group, std::string_view feca)
+                             std::string_view champva, std::string_view group, std::string_view feca,
+                             std::string_view other, bool blue_payer)
 {
-    if (medicare == "X")
+    if (ticked(medicare))
         return "MB";
-    if (medicaid == "X")
+    if (ticked(medicaid))
         return "MC";
-    if (tricare == "X" || champva == "X")
+    if (ticked(tricare))
         return "CH";
-    if (group == "X")
-        return "BL";
-    if (feca == "X")
-        return "WC";
+    if (ticked(champva))
+        return "VA";
+    if (ticked(feca))
+        return "FI";
+    if (ticked(group))
+        return blue_payer ? "BL" : "CI";
+    if (ticked(other))
+        return "ZZ";
     return "CI";
-}
-
-std::string payer_id_from(std::string_view member_id)
-{
-    std::string letters;
-    for (char c : member_id)
-        if (is_ascii_letter(c) && letters.size() < 10)
-            letters += c;
-    return letters.empty() ? std::string("UNKN") : letters;
-}
-
-std::string account_number(int position)
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "CLM%06d", position);
-    return buffer;
 }
 
 } // namespace
 
-void EDI837PGenerator::write_claim(const ClaimFields& c, int position)
+void EDI837PGenerator::write_claim(const ClaimFields& c, ClaimIssues& issues)
 {
-    const std::string hl = std::to_string(++m_hl_count);
-    segment({"HL", hl, std::to_string(m_billing_hl), "22", "0"});
-
-    const std::string_view plan = c.first({K_box11c_plan_name, K_box_11c_plan_name});
-    segment({"SBR", "P", "18",
-             std::string(cut_chars(_strip_separators(c.first({K_box11_insured_policy, K_box_11_group_number})), 50)),
-             std::string(cut_chars(_strip_separators(plan), 60)), "", "", "", "",
-             filing_indicator(c[K_box1_medicare], c[K_box1_medicaid], c[K_box1_tricare], c[K_box1_champva],
-                              c[K_box1_group_health], c[K_box1_feca])});
-
-    const PersonName subscriber = split_subscriber_name(c[K_box2_patient_last_name], c[K_box2_patient_first_name],
-                                                        c.first({K_box2_patient_name, K_box_2_patient_name}));
-    const std::string_view member_id = c.first({K_box1a_insured_id, K_box_1a_insured_id});
-    segment({"NM1", "IL", "1", subscriber.last, subscriber.first, "", "", "", "MI", _clean(member_id, 80)});
-
-    const std::string address = _clean(c[K_box_5_address], 55);
-    if (!address.empty())
-        segment({"N3", address});
-    const std::string city = _clean(c[K_box_5_city], 30);
-    if (!city.empty())
-        segment({"N4", city, _clean(c.first({K_box5_state, K_box_5_state}), 2), _clean_zip(c[K_box_5_zip])});
-
-    const std::string_view dob = c.first({K_box3_patient_dob, K_box3_patient_birth_date});
-    if (!dob.empty()) {
-        const std::string_view sex = c.first({K_box3_patient_sex, K_box3_sex});
-        const char* code = "U";
-        if (!sex.empty() && (sex.front() == 'M' || sex.front() == 'm'))
-            code = "M";
-        else if (!sex.empty() && (sex.front() == 'F' || sex.front() == 'f'))
-            code = "F";
-        segment({"DMG", "D8", _clean_date(dob, m_today, true), code});
+    const std::string relationship = relationship_code(c[K_box6_relationship_code]);
+    const bool self = relationship == "18";
+    const int subscriber_hl = ++m_hl_count;
+    segment({"HL", std::to_string(subscriber_hl), std::to_string(m_billing_hl), "22", self ? "0" : "1"});
+    write_subscriber(c, self, issues);
+    if (!self) {
+        segment({"HL", std::to_string(++m_hl_count), std::to_string(subscriber_hl), "23", "0"});
+        write_patient(c, relationship, issues);
     }
 
-    std::string_view payer = trimmed(plan.substr(0, plan.find(" - ")));
-    if (payer.empty())
-        payer = "UNKNOWN PAYER";
-    std::string payer_name = _clean(payer, 60);
-    if (payer_name.empty())
-        payer_name = "UNKNOWN PAYER";
-    segment({"NM1", "PR", "2", payer_name, "", "", "", "", "PI", payer_id_from(member_id)});
+    // Service lines first read, so the claim's total is theirs.
+    std::vector<Line> lines;
+    long long total_cents = 0;
+    for (int n = 1; n <= kLines; ++n) {
+        const std::string_view raw = c.line(n, L_cpt, L_cpt_);
+        if (raw.empty()) {
+            if (!c.line(n, L_charges, L_charges_).empty())
+                issues.errors.push_back("Box 24 line " + std::to_string(n) + ": a charge without a procedure code");
+            continue;
+        }
+        std::string code;
+        for (char ch : _clean(raw))
+            if (is_ascii_letter(ch) || is_digit(ch))
+                code += ch;
+        code = code.substr(0, 5);
+        if (code.empty()) {
+            issues.errors.push_back("Box 24D line " + std::to_string(n) + ": procedure code \"" + _strip_separators(raw) +
+                                    "\" cannot be sent");
+            continue;
+        }
+        const std::string_view charge = c.line(n, L_charges, L_charges_);
+        Line line{n, code, charge.empty() ? std::string("0.00") : _clean_num(charge)};
+        total_cents += cents_of(line.charge);
+        lines.push_back(std::move(line));
+    }
+    if (lines.empty())
+        issues.errors.push_back("Box 24: the claim has no service line");
+    const std::string total = amount_of(total_cents);
+    const std::string_view box28 = c.first({K_box28_total_charge, K_box_28_total_charge});
+    if (!box28.empty() && _clean_num(box28) != total)
+        issues.errors.push_back("Box 28 total " + _clean_num(box28) + " differs from the service lines' " + total);
 
-    std::string account = _clean(c[K_box26_patient_account], 38);
-    if (account.empty())
-        account = account_number(position);
-    const std::string_view total = c.first({K_box28_total_charge, K_box_28_total_charge});
-    std::string place = std::string(cut_chars(_strip_separators(c.line(1, L_pos, L_pos_)), 2));
+    issues.claim_id = identifier_from(c[K_box26_patient_account], c.id(), issues.position);
+    std::string place = digits_of(lines.empty() ? std::string_view() : c.line(lines.front().form_line, L_pos, L_pos_))
+                            .substr(0, 2);
     if (place.empty())
         place = "11";
-    segment({"CLM", account, total.empty() ? std::string("0.00") : _clean_num(total), "", "", place + ":B:1", "Y",
-             c[K_box_27_accept_yes] == "X" ? "A" : "C", "Y", "I"});
-
-    // Diagnoses: the lettered keys win; the numbered ones only when no letter is filled.
-    std::vector<std::string> codes;
-    for (int i = 1; i <= kDiagnoses; ++i)
-        if (!c[diagnosis_slot(i, D_icd)].empty())
-            codes.push_back(without(_clean(c[diagnosis_slot(i, D_icd)], 30), '.'));
-    if (codes.empty())
-        for (int i = 1; i <= kDiagnoses; ++i) {
-            const std::string_view code =
-                c.first({diagnosis_slot(i, D_diagnosis), diagnosis_slot(i, D_diagnosis_)});
-            if (!code.empty())
-                codes.push_back(without(_clean(code, 30), '.'));
+    std::string resubmission = digits_of(c[K_box22_resubmission_code]);
+    resubmission.erase(0, resubmission.find_first_not_of('0'));
+    const bool replaces = resubmission == "7" || resubmission == "8";
+    // Related causes (CLM11): up to three codes, then the auto accident's state in component 4.
+    std::vector<std::string> causes;
+    if (yes(c[K_box10a_employment_related]))
+        causes.push_back("EM");
+    const bool auto_accident = yes(c[K_box10b_auto_accident]);
+    if (auto_accident)
+        causes.push_back("AA");
+    if (yes(c[K_box10c_other_accident]))
+        causes.push_back("OA");
+    std::string related;
+    if (!causes.empty()) {
+        causes.resize(3);
+        related = causes[0] + ":" + causes[1] + ":" + causes[2];
+        if (auto_accident) {
+            std::string state = CityStateZip::state_code(c[K_box10b_auto_accident_state]);
+            if (state.empty())
+                issues.errors.push_back("Box 10b: the state of the auto accident (Box 10 place) is missing");
+            related += ":" + state;
         }
+        while (!related.empty() && related.back() == ':')
+            related.pop_back();
+    }
+    segment({"CLM", issues.claim_id, total, "", "", place + ":B:" + (replaces ? resubmission : "1"), "Y",
+             ticked(c[K_box_27_accept_yes]) ? "A" : "C", "Y", "I", "", related});
+
+    const bool accident = auto_accident || yes(c[K_box10c_other_accident]);
+    const std::string onset = date_or_issue(c[K_box14_date], false, "Box 14", issues);
+    if (accident && c[K_box14_date].empty())
+        issues.errors.push_back("Box 14: the date of the accident is missing");
+    if (!onset.empty())
+        segment({"DTP", accident ? "439" : "431", "D8", onset});
+
+    const std::string authorization = _clean(c.first({K_box23_prior_auth, K_box_23_prior_auth}), 50);
+    if (!authorization.empty())
+        segment({"REF", "G1", authorization});
+    if (replaces) {
+        const std::string original = _clean(c[K_box22_original_ref], 50);
+        if (original.empty())
+            issues.errors.push_back("Box 22: the original reference number is missing for resubmission code " +
+                                    resubmission);
+        else
+            segment({"REF", "F8", original});
+    }
+
+    // Diagnoses: the lettered keys win; the numbered ones only when no letter is filled. HI
+    // lists the filled rows in order; a pointer names a row, so rows map to HI positions.
+    std::array<int, kDiagnoses + 1> hi_position{};
     std::string hi = "HI";
     int written = 0;
-    for (const auto& code : codes) {
+    bool lettered = false;
+    for (int i = 1; i <= kDiagnoses; ++i)
+        lettered = lettered || !c[diagnosis_slot(i, D_icd)].empty();
+    for (int i = 1; i <= kDiagnoses; ++i) {
+        const std::string_view raw = lettered ? c[diagnosis_slot(i, D_icd)]
+                                              : c.first({diagnosis_slot(i, D_diagnosis), diagnosis_slot(i, D_diagnosis_)});
+        const std::string code = without(without(_clean(raw, 30), '.'), ' ');
         if (code.empty())
             continue;
         hi += written == 0 ? "*ABK:" : "*ABF:";
         hi += code;
-        ++written;
+        hi_position[size_t(i)] = ++written;
     }
     if (written > 0) {
         m_out += hi;
         m_out += "~\n";
         ++m_segment_count;
+    } else {
+        issues.errors.push_back("Box 21: the claim has no diagnosis code");
     }
 
-    write_providers(c);
-    write_service_lines(c);
+    // The claim's rendering provider: the first service line's Box 24J NPI.
+    const std::string rendering_npi =
+        _clean(c.line(lines.empty() ? 1 : lines.front().form_line, L_rendering_npi, L_rendering_npi_), 10);
+    write_providers(c, rendering_npi, issues);
+    write_other_payer(c, issues);
+
+    int number = 0;
+    for (const Line& line : lines) {
+        segment({"LX", std::to_string(++number)});
+        // SV107 in HI positions.
+        std::string pointer;
+        const std::string converted = _convert_pointer(c.line(line.form_line, L_pointer, L_pointer_));
+        const std::string box = "Box 24E line " + std::to_string(line.form_line);
+        if (converted.empty())
+            issues.errors.push_back(box + ": diagnosis pointer is missing");
+        for (size_t start = 0; start < converted.size();) {
+            const size_t end = std::min(converted.find(':', start), converted.size());
+            const std::string_view part = std::string_view(converted).substr(start, end - start);
+            start = end + 1;
+            if (part.empty())
+                continue;
+            const int row = all_digits(part) && part.size() <= 2 ? std::stoi(std::string(part)) : 0;
+            if (row < 1 || row > kDiagnoses || hi_position[size_t(row)] == 0) {
+                issues.errors.push_back(box + ": diagnosis pointer " + std::string(part) +
+                                        " does not point to a filled Box 21 row");
+                continue;
+            }
+            if (!pointer.empty())
+                pointer += ':';
+            pointer += std::to_string(hi_position[size_t(row)]);
+        }
+        Line pointed = line;
+        pointed.pointer = pointer;
+        write_service_line(c, pointed, rendering_npi, issues);
+    }
 }
 
-void EDI837PGenerator::write_providers(const ClaimFields& c)
+void EDI837PGenerator::write_subscriber(const ClaimFields& c, bool self, ClaimIssues& issues)
 {
-    const std::string& taxonomy = m_taxonomy;
+    const std::string_view plan = c.first({K_box11c_plan_name, K_box_11c_plan_name});
+    std::string group = std::string(cut_chars(_strip_separators(c.first({K_box11_insured_policy, K_box_11_group_number})), 50));
+    if (_clean(group) == "NONE")
+        group.clear();
+    const std::string_view payer = payer_name_of(c[K_box_carrier_name], plan);
+    segment({"SBR", "P", self ? "18" : "", group, std::string(cut_chars(_strip_separators(plan), 60)), "", "", "", "",
+             filing_indicator(c[K_box1_medicare], c[K_box1_medicaid], c[K_box1_tricare], c[K_box1_champva],
+                              c[K_box1_group_health], c[K_box1_feca], c[K_box1_other], is_blue_plan(payer))});
 
+    const PersonName subscriber =
+        self ? split_subscriber_name(c[K_box2_patient_last_name], c[K_box2_patient_first_name],
+                                     c.first({K_box2_patient_name, K_box_2_patient_name}))
+             : split_subscriber_name({}, {}, c[K_box4_insured_name]);
+    if (subscriber.last.empty())
+        issues.errors.push_back(self ? "Box 2: patient's name is missing" : "Box 4: insured's name is missing");
+    const std::string member_id = without(_clean(c.first({K_box1a_insured_id, K_box_1a_insured_id}), 80), ' ');
+    if (member_id.empty())
+        issues.errors.push_back("Box 1a: insured's ID number is missing");
+    segment({"NM1", "IL", "1", subscriber.last, subscriber.first, "", "", "", member_id.empty() ? "" : "MI", member_id});
+
+    if (self) {
+        const std::string address = _clean(c[K_box_5_address], 55);
+        const Place place = place_of({}, c[K_box_5_city], c.first({K_box5_state, K_box_5_state}), c[K_box_5_zip]);
+        if (address.empty())
+            issues.errors.push_back("Box 5: patient's street address is missing");
+        else
+            segment({"N3", address});
+        if (place.city.empty() || place.state.empty() || place.zip.empty())
+            issues.errors.push_back("Box 5: patient's city, state and ZIP code are required");
+        if (!place.city.empty())
+            segment({"N4", place.city, place.state, place.zip});
+        const std::string_view dob = c.first({K_box3_patient_dob, K_box3_patient_birth_date});
+        const std::string birth = date_or_issue(dob, true, "Box 3", issues);
+        if (dob.empty())
+            issues.errors.push_back("Box 3: patient's birth date is missing");
+        if (!birth.empty())
+            segment({"DMG", "D8", birth, sex_code(c.first({K_box3_patient_sex, K_box3_sex}))});
+    } else {
+        const std::string address = _clean(c[K_box7_insured_address], 55);
+        const Place place = place_of({}, c[K_box7_insured_city], c[K_box7_insured_state], c[K_box7_insured_zip]);
+        if (!address.empty() && !place.city.empty()) {
+            segment({"N3", address});
+            segment({"N4", place.city, place.state, place.zip});
+        }
+        const std::string birth = date_or_issue(c[K_box11a_insured_dob], true, "Box 11a", issues);
+        if (!birth.empty())
+            segment({"DMG", "D8", birth, sex_code(c[K_box11a_insured_sex])});
+    }
+
+    std::string payer_name = _clean(payer, 60);
+    if (payer_name.empty())
+        payer_name = "UNKNOWN PAYER";
+    const std::string payer_id = _clean(without(c[K_box_carrier_id], ' '), 80);
+    if (payer_id.empty())
+        issues.errors.push_back("Payer ID is missing (carrier block)");
+    segment({"NM1", "PR", "2", payer_name, "", "", "", "", payer_id.empty() ? "" : "PI", payer_id});
+}
+
+void EDI837PGenerator::write_patient(const ClaimFields& c, std::string_view relationship, ClaimIssues& issues)
+{
+    segment({"PAT", relationship});
+    const PersonName patient = split_subscriber_name(c[K_box2_patient_last_name], c[K_box2_patient_first_name],
+                                                     c.first({K_box2_patient_name, K_box_2_patient_name}));
+    if (patient.last.empty())
+        issues.errors.push_back("Box 2: patient's name is missing");
+    segment({"NM1", "QC", "1", patient.last, patient.first});
+    const std::string address = _clean(c[K_box_5_address], 55);
+    const Place place = place_of({}, c[K_box_5_city], c.first({K_box5_state, K_box_5_state}), c[K_box_5_zip]);
+    if (address.empty())
+        issues.errors.push_back("Box 5: patient's street address is missing");
+    else
+        segment({"N3", address});
+    if (place.city.empty() || place.state.empty() || place.zip.empty())
+        issues.errors.push_back("Box 5: patient's city, state and ZIP code are required");
+    if (!place.city.empty())
+        segment({"N4", place.city, place.state, place.zip});
+    const std::string_view dob = c.first({K_box3_patient_dob, K_box3_patient_birth_date});
+    const std::string birth = date_or_issue(dob, true, "Box 3", issues);
+    if (dob.empty())
+        issues.errors.push_back("Box 3: patient's birth date is missing");
+    if (!birth.empty())
+        segment({"DMG", "D8", birth, sex_code(c.first({K_box3_patient_sex, K_box3_sex}))});
+}
+
+void EDI837PGenerator::write_providers(const ClaimFields& c, const std::string& rendering_npi, ClaimIssues& issues)
+{
     // NM108 and NM109 go together: a provider without an id is written without the qualifier.
     const std::string_view referring = c.first({K_box17_referring_name, K_box17_name});
     if (!referring.empty()) {
         const PersonName name = split_provider_name(referring, "");
         const std::string id = _clean(c.first({K_box17a_other_id, K_box17a_referring_id}), 10);
+        check_npi(id, "Box 17b", issues.errors);
         segment({"NM1", "DN", "1", name.last, name.first, "", "", "", id.empty() ? "" : "XX", id});
     }
 
-    const std::string rendering_npi = _clean(c.line(1, L_rendering_npi, L_rendering_npi_), 10);
-    const std::string billing_npi = _clean(c.first({K_box33a_billing_npi, K_box_33a_npi}), 10);
+    std::string billing_npi = _clean(c.first({K_box33a_billing_npi, K_box_33a_npi}), 10);
+    if (billing_npi.empty())
+        billing_npi = _clean(setting("npi"), 10);
     if (!rendering_npi.empty() && rendering_npi != billing_npi) {
-        const PersonName name = split_provider_name(
-            c.first({K_box33_billing_name, K_box_33_billing_provider_name}), "PROVIDER");
+        check_npi(rendering_npi, "Box 24J", issues.errors);
+        const PersonName name = split_provider_name(c[K_box31_signature], "");
+        if (name.last.empty())
+            issues.errors.push_back("Box 31: the rendering provider's name is missing (Box 24J differs from Box 33a)");
         segment({"NM1", "82", "1", name.last, name.first, "", "", "", "XX", rendering_npi});
-        segment({"PRV", "PE", "PXC", taxonomy});
+        segment({"PRV", "PE", "PXC", m_taxonomy});
     }
 
     const std::string_view facility_text = c[K_box_32_facility_name];
     if (!facility_text.empty()) {
-        const std::string facility = _clean(trimmed(facility_text.substr(0, facility_text.find(','))), 60);
+        // Box 32 on three lines; an imported claim may carry "name, street, city state ZIP" in one.
+        const auto parts = split_on(facility_text, ',');
+        const std::string facility = _clean(trimmed(parts[0]), 60);
+        std::string street = _clean(c[K_box_32_facility_address], 55);
+        std::string_view line3 = c[K_box32_service_facility_city_state_zip];
+        std::string joined_rest;
+        if (street.empty() && parts.size() >= 3) {
+            street = _clean(parts[1], 55);
+            for (size_t i = 2; i < parts.size(); ++i)
+                joined_rest += std::string(parts[i]) + " ";
+            line3 = joined_rest;
+        }
+        const Place place =
+            place_of(line3, c[K_box_32_facility_city], c[K_box_32_facility_state], c[K_box_32_facility_zip]);
         if (!facility.empty()) {
-            // The facility's own NPI and address (Box 32a, Box 32 lines 2 and 3) when the claim
-            // has them; the name as address line and the practice's settings otherwise.
-            const std::string box_npi = _clean(c[K_box_32a_npi], 10);
-            const std::string& npi = box_npi.empty() ? m_settings_npi : box_npi;
-            const std::string street = _clean(c[K_box_32_facility_address], 55);
-            const std::string city = _clean(c[K_box_32_facility_city], 30);
+            const std::string npi = _clean(c[K_box_32a_npi], 10);
+            check_npi(npi, "Box 32a", issues.errors);
             segment({"NM1", "77", "2", facility, "", "", "", "", npi.empty() ? "" : "XX", npi});
-            segment({"N3", street.empty() ? facility : street});
-            if (city.empty())
-                segment({"N4", m_settings_city, m_settings_state, m_settings_zip});
+            if (street.empty())
+                issues.errors.push_back("Box 32: service facility street address is missing");
             else
-                segment({"N4", city, _clean(c[K_box_32_facility_state], 2), _clean_zip(c[K_box_32_facility_zip])});
+                segment({"N3", street});
+            if (place.city.empty() || place.state.empty())
+                issues.errors.push_back("Box 32: service facility city and state are missing");
+            if (place.zip.size() != 9)
+                issues.errors.push_back("Box 32: service facility ZIP code must have 9 digits (ZIP+4)");
+            if (!place.city.empty())
+                segment({"N4", place.city, place.state, place.zip});
         }
     }
 
@@ -972,49 +1531,120 @@ void EDI837PGenerator::write_providers(const ClaimFields& c)
     }
 }
 
-void EDI837PGenerator::write_service_lines(const ClaimFields& c)
+void EDI837PGenerator::write_other_payer(const ClaimFields& c, ClaimIssues& issues)
 {
-    int number = 0;
-    for (int line = 1; line <= kLines; ++line) {
-        // A code that cleans away (only punctuation) counts as no code: SV101 needs one.
-        const std::string code = std::string(cut_chars(_clean(c.line(line, L_cpt, L_cpt_)), 5));
-        if (code.empty())
-            continue;
-        ++number;
-        segment({"LX", std::to_string(number)});
+    const std::string_view other_name = c[K_box9_other_insured_name];
+    const std::string_view other_plan = c[K_box9d_other_insurance_plan];
+    if (!yes(c[K_box11d_other_health_plan]) || (other_name.empty() && other_plan.empty()))
+        return;
 
-        std::string procedure = "HC:" + code;
-        const std::string modifier = std::string(trimmed(cut_chars(_clean(c.line(line, L_modifier, L_modifier_)), 2)));
+    // The other insured's relationship to the patient: the patient, the Box 4 insured, or other.
+    const PersonName other = split_subscriber_name({}, {}, other_name);
+    const PersonName patient = split_subscriber_name(c[K_box2_patient_last_name], c[K_box2_patient_first_name],
+                                                     c.first({K_box2_patient_name, K_box_2_patient_name}));
+    const PersonName insured = split_subscriber_name({}, {}, c[K_box4_insured_name]);
+    std::string relationship = "G8";
+    if (other.last == patient.last && other.first == patient.first)
+        relationship = "18";
+    else if (other.last == insured.last && other.first == insured.first)
+        relationship = relationship_code(c[K_box6_relationship_code]);
+
+    const std::string policy = std::string(cut_chars(_strip_separators(c[K_box9a_other_insured_policy]), 50));
+    segment({"SBR", "S", relationship, policy, "", "", "", "", "", "CI"});
+    segment({"OI", "", "", c[K_box13_insured_signature].empty() ? "N" : "Y", "", "", c[K_box12_patient_signature].empty() ? "I" : "Y"});
+
+    if (other.last.empty())
+        issues.errors.push_back("Box 9: other insured's name is missing");
+    const std::string member_id = _clean(without(policy, ' '), 80);
+    if (member_id.empty())
+        issues.errors.push_back("Box 9a: other insured's policy or group number is missing");
+    segment({"NM1", "IL", "1", other.last, other.first, "", "", "", member_id.empty() ? "" : "MI", member_id});
+
+    // Box 9d: the plan's name, and its payer ID as the last word (a Medigap plan's PAYERID).
+    const std::string plan_text = _clean(other_plan, 80);
+    auto words = split_words(plan_text);
+    std::string payer_id;
+    if (!words.empty() && std::any_of(words.back().begin(), words.back().end(), is_digit)) {
+        payer_id = std::string(words.back());
+        words.pop_back();
+    }
+    std::string payer_name;
+    for (auto w : words)
+        payer_name += (payer_name.empty() ? "" : " ") + std::string(w);
+    payer_name = std::string(cut_chars(payer_name, 60));
+    if (payer_name.empty())
+        issues.errors.push_back("Box 9d: other payer's plan name is missing");
+    if (payer_id.empty())
+        issues.errors.push_back("Box 9d: other payer's ID is missing (write it after the plan name)");
+    segment({"NM1", "PR", "2", payer_name, "", "", "", "", payer_id.empty() ? "" : "PI", payer_id});
+}
+
+void EDI837PGenerator::write_service_line(const ClaimFields& c, const Line& line, const std::string& rendering_npi,
+                                          ClaimIssues& issues)
+{
+    const int n = line.form_line;
+    const std::string number = std::to_string(n);
+    std::string procedure = "HC:" + line.code;
+    const std::string_view modifiers[] = {c.line(n, L_modifier, L_modifier_), c.line(n, L_modifier2),
+                                          c.line(n, L_modifier3), c.line(n, L_modifier4)};
+    for (const auto& raw : modifiers) {
+        const std::string modifier = std::string(trimmed(cut_chars(without(_clean(raw), ' '), 2)));
         if (!modifier.empty())
             procedure += ":" + modifier;
-        const std::string_view charge = c.line(line, L_charges, L_charges_);
-        std::string units = _strip_separators(c.line(line, L_units, L_units_));
-        if (units.empty())
-            units = "1";
-        std::string place = std::string(cut_chars(_strip_separators(c.line(line, L_pos, L_pos_)), 2));
-        if (place.empty())
-            place = "11";
-        segment({"SV1", procedure, charge.empty() ? std::string("0.00") : _clean_num(charge), "UN", units, place,
-                 "", _convert_pointer(c.line(line, L_pointer, L_pointer_))});
+    }
+    std::string units = _strip_separators(c.line(n, L_units, L_units_));
+    if (units.empty())
+        units = "1";
+    if (!is_number(units)) {
+        issues.errors.push_back("Box 24G line " + number + ": units \"" + units + "\" are not a number");
+        units.clear();
+    }
+    std::string place = digits_of(c.line(n, L_pos, L_pos_)).substr(0, 2);
+    if (place.empty())
+        place = "11";
+    segment({"SV1", procedure, line.charge, "UN", units, place, "", line.pointer});
 
-        std::string date_text(c.line(line, L_dos));
-        if (date_text.empty())
-            date_text = std::string(c[K_box24a_1_dos_from]);
-        if (date_text.empty()) {
-            const std::string_view mm = c.line(line, L_dos_mm), dd = c.line(line, L_dos_dd),
-                                   yy = c.line(line, L_dos_yy);
-            if (!mm.empty() && !dd.empty() && !yy.empty())
-                date_text = std::string(mm) + "/" + std::string(dd) + "/" +
-                            (yy.size() == 2 ? "20" + std::string(yy) : std::string(yy));
-        }
-        if (!date_text.empty())
-            segment({"DTP", "472", "D8", _clean_date(date_text, m_today)});
+    std::string date_text(c.line(n, L_dos));
+    if (date_text.empty())
+        date_text = std::string(c[K_box24a_1_dos_from]);
+    if (date_text.empty()) {
+        const std::string_view mm = c.line(n, L_dos_mm), dd = c.line(n, L_dos_dd), yy = c.line(n, L_dos_yy);
+        if (!mm.empty() && !dd.empty() && !yy.empty())
+            date_text = std::string(mm) + "/" + std::string(dd) + "/" + std::string(yy);
+    }
+    const std::string box = "Box 24A line " + number;
+    const std::string from = date_or_issue(date_text, false, box, issues);
+    const std::string to = date_or_issue(c.line(n, L_dos_to), false, box, issues);
+    if (date_text.empty())
+        issues.errors.push_back(box + ": date of service is missing");
+    if (!from.empty() && !to.empty() && to != from)
+        segment({"DTP", "472", "RD8", from + "-" + to});
+    else if (!from.empty())
+        segment({"DTP", "472", "D8", from});
 
-        if (number == 1) {
-            const std::string authorization = _clean(c.first({K_box23_prior_auth, K_box_23_prior_auth}), 50);
-            if (!authorization.empty())
-                segment({"REF", "G1", authorization});
+    const std::string_view supplemental = c.line(n, L_supplemental);
+    if (is_ndc_text(supplemental)) {
+        Ndc ndc;
+        if (read_ndc(supplemental, ndc)) {
+            segment({"LIN", "", "N4", ndc.code});
+            segment({"CTP", "", "", "", ndc.quantity, ndc.unit});
+        } else {
+            issues.errors.push_back("Box 24 line " + number + ": drug \"" + _strip_separators(supplemental) +
+                                    "\" must be N4, the 11-digit NDC, a unit (UN, ML, GR, F2, ME) and a quantity");
         }
+    }
+
+    // A line rendered by someone else than the claim's rendering (or billing) provider.
+    const std::string line_npi = _clean(c.line(n, L_rendering_npi, L_rendering_npi_), 10);
+    std::string claim_npi = rendering_npi;
+    if (claim_npi.empty())
+        claim_npi = _clean(c.first({K_box33a_billing_npi, K_box_33a_npi}), 10);
+    if (!line_npi.empty() && line_npi != claim_npi) {
+        check_npi(line_npi, ("Box 24J line " + number).c_str(), issues.errors);
+        const PersonName name = split_provider_name(c[K_box31_signature], "");
+        issues.warnings.push_back("Box 24J line " + number + ": rendering NPI " + line_npi +
+                                  " differs from the claim's; the form names only one rendering provider (Box 31)");
+        segment({"NM1", "82", "1", name.last, name.first, "", "", "", "XX", line_npi});
     }
 }
 
@@ -1134,6 +1764,42 @@ EDI837PGenerator::ValidationResult EDI837PGenerator::validate(const std::string&
     result.service_line_count = count("SV1");
     if (result.claim_count == 0)
         result.issues.push_back("No CLM (claim) segments found");
+
+    // What a clearinghouse refuses on sight, whoever wrote the text.
+    for (const auto& s : segments) {
+        const std::string_view id = identifier_of(s);
+        if (id.size() == s.size())
+            result.issues.push_back("Empty segment: " + s);
+        if (id != "ISA" && id != "NM1" && id != "PER")
+            continue;
+        const auto e = split_on(s, '*');
+        if (id == "ISA" && e.size() > 8) {
+            if (trimmed(e[6]) == "SENDER")
+                result.issues.push_back("Sender ID is the placeholder SENDER: enter the submitter ID your "
+                                        "clearinghouse assigned");
+            if (trimmed(e[8]) == "RECEIVER")
+                result.issues.push_back("Receiver ID is the placeholder RECEIVER: enter your clearinghouse's ID");
+        }
+        if (id == "NM1" && e.size() == 9 && !e[8].empty())
+            result.issues.push_back("Identification code qualifier without its ID: " + s);
+        if (id == "PER" && e.size() > 4 && e[4] == "0000000000")
+            result.warnings.push_back("Submitter phone is missing (Box 33 phone): 0000000000 is sent");
+    }
+    result.valid = result.issues.empty();
+    return result;
+}
+
+EDI837PGenerator::ValidationResult EDI837PGenerator::validate(const std::string& edi_content,
+                                                              const std::vector<ClaimIssues>& claims)
+{
+    ValidationResult result = validate(edi_content);
+    for (const auto& claim : claims) {
+        const std::string who = "Claim " + (claim.claim_id.empty() ? std::to_string(claim.position) : claim.claim_id);
+        for (const auto& error : claim.errors)
+            result.issues.push_back(who + ": " + error);
+        for (const auto& warning : claim.warnings)
+            result.warnings.push_back(who + ": " + warning);
+    }
     result.valid = result.issues.empty();
     return result;
 }

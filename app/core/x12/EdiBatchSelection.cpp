@@ -45,7 +45,12 @@ Json EdiBatchSelection::form_values_of(const Json& record)
     return Json::object();
 }
 
-Json EdiBatchSelection::claims_for_batch(const Json& patients, const Json& records)
+bool EdiBatchSelection::was_sent(const Json& record)
+{
+    return JsonText::member_string(record, "status") == kSubmitted;
+}
+
+Json EdiBatchSelection::claims_for_batch(const Json& patients, const Json& records, bool include_sent)
 {
     struct Patient {
         std::string id;
@@ -67,7 +72,7 @@ Json EdiBatchSelection::claims_for_batch(const Json& patients, const Json& recor
         known[p.id] = true;
     if (records.is_array())
         for (const auto& record : records) {
-            if (!record.is_object() || is_template(record))
+            if (!record.is_object() || is_template(record) || (!include_sent && was_sent(record)))
                 continue;
             const std::string owner = patient_of(record);
             if (known.count(owner))

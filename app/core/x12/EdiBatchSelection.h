@@ -6,12 +6,17 @@
 #include <vector>
 
 // Which stored claims a batch 837P export holds, in which order: every claim that is not a
-// template, patient by patient in the patient browser's order (display names A to Z, equal
-// names in stored order), each patient's claims oldest first. Claims whose patient is gone
-// follow, in stored order.
+// template and has not been sent yet (unless the claims sent before are asked for too), patient
+// by patient in the patient browser's order (names A to Z, equal names in stored order), each
+// patient's claims oldest first. Claims whose patient is gone follow, in stored order.
 class EdiBatchSelection final {
 public:
-    static Json claims_for_batch(const Json& patients, const Json& records);
+    // The status a claim gets once a file holding it has been written.
+    static constexpr const char* kSubmitted = "Submitted";
+
+    static Json claims_for_batch(const Json& patients, const Json& records, bool include_sent = false);
+    // Whether a file holding the claim has been written (its status is "Submitted").
+    static bool was_sent(const Json& record);
     // The claims with the given ids, in the order given (an id named twice counts once). Ids
     // that no stored claim has are added to *unknown.
     static Json claims_with_ids(const Json& records, const std::vector<std::string>& ids,

@@ -5,6 +5,7 @@
 
 #include "form/BoxFieldTable.h"
 #include "form/ClaimFieldReader.h"
+#include "x12/CityStateZip.h"
 
 #include <algorithm>
 #include <deque>
@@ -177,6 +178,36 @@ const std::vector<FixedField>& fixed_fields()
         {"box_32_facility_state", {"box_32_facility_state"}},
         {"box_32_facility_zip", {"box_32_facility_zip"}},
         {"box_32a_npi", {"box_32a_npi"}},
+        {"box32_service_facility_city_state_zip", {"box32_service_facility_city_state_zip"}},
+        // Boxes the writer reads under the bridge's own key names.
+        {"box33_billing_city_state_zip", {"box33_billing_city_state_zip"}},
+        {"box33_billing_phone", {"box33_billing_phone"}},
+        {"box25_id_type", {"box25_id_type"}},
+        {"_header_carrier_name", {"box_carrier_name"}},
+        {"_header_carrier_id", {"box_carrier_id"}},
+        {"_1_other", {"box1_other"}},
+        {"box4_insured_name", {"box4_insured_name"}},
+        {"box6_relationship_code", {"box6_relationship_code"}},
+        {"box7_insured_address", {"box7_insured_address"}},
+        {"box7_insured_city", {"box7_insured_city"}},
+        {"box7_insured_state", {"box7_insured_state"}},
+        {"box7_insured_zip", {"box7_insured_zip"}},
+        {"box9_other_insured_name", {"box9_other_insured_name"}},
+        {"box9a_other_insured_policy", {"box9a_other_insured_policy"}},
+        {"box9d_other_insurance_plan", {"box9d_other_insurance_plan"}},
+        {"box10a_employment_related", {"box10a_employment_related"}},
+        {"box10b_auto_accident", {"box10b_auto_accident"}},
+        {"box10c_other_accident", {"box10c_other_accident"}},
+        {"box10b_auto_accident_state", {"box10b_auto_accident_state"}},
+        {"box11a_insured_dob", {"box11a_insured_dob"}},
+        {"box11a_insured_sex", {"box11a_insured_sex"}},
+        {"box11d_other_health_plan", {"box11d_other_health_plan"}},
+        {"box12_patient_signature", {"box12_patient_signature"}},
+        {"box13_insured_signature", {"box13_insured_signature"}},
+        {"box14_date", {"box14_date"}},
+        {"box22_resubmission_code", {"box22_resubmission_code"}},
+        {"box22_original_ref", {"box22_original_ref"}},
+        {"box31_signature", {"box31_signature"}},
     };
     return fields;
 }
@@ -185,6 +216,7 @@ struct LineField {
     const char* form_prefix;
     std::vector<const char*> writer_prefixes; // each followed by the line number
     bool single_date = false;                 // also written to box24a_1_dos_from
+    const char* suffix = "";                  // after the line number, in the form key and the writer keys
 };
 
 const std::vector<LineField>& line_fields()
@@ -198,6 +230,11 @@ const std::vector<LineField>& line_fields()
         {"_24f_charges_", {"box24f_charges_", "box_24f_charges_"}},
         {"_24g_days_units_", {"box24g_units_", "box_24g_units_"}},
         {"_24j_rendering_provider_id_", {"box24j_rendering_npi_", "box_24j_npi_"}},
+        {"box24a_dos_to_", {"box24a_dos_to_"}},
+        {"box24d_", {"box24d_"}, false, "_modifier_b"},
+        {"box24d_", {"box24d_"}, false, "_modifier_c"},
+        {"box24d_", {"box24d_"}, false, "_modifier_d"},
+        {"box24_supplemental_", {"box24_supplemental_"}},
     };
     return fields;
 }
@@ -216,9 +253,9 @@ const std::vector<std::vector<LineKeys>>& line_keys()
             const std::string number = std::to_string(line);
             std::vector<LineKeys> fields;
             for (const auto& field : line_fields()) {
-                LineKeys k{field.form_prefix + number, {}};
+                LineKeys k{field.form_prefix + number + field.suffix, {}};
                 for (const char* prefix : field.writer_prefixes)
-                    k.writer_keys.push_back(prefix + number);
+                    k.writer_keys.push_back(prefix + number + field.suffix);
                 fields.push_back(std::move(k));
             }
             all.push_back(std::move(fields));
@@ -351,6 +388,13 @@ Json EdiClaimTranslator::sender_settings(const Json& identities, const Json& for
 
     static const Json empty = Json::object();
     const ClaimFieldReader reader(form_values.is_object() ? form_values : empty);
+    // Box 33's last line read whatever its punctuation; the reader's parts only for claims
+    // that carry them apart.
+    const std::string line3 = reader.value("box33_billing_city_state_zip");
+    const CityStateZip place = CityStateZip::parse(line3);
+    auto part = [&](const std::string& parsed, const char* key) {
+        return line3.empty() ? reader.value(key) : parsed;
+    };
     return Json{
         {"sender_id", or_default(identity("sender_id"), "SENDER")},
         {"name", or_default(identity("sender_name"), "MEDICAL PRACTICE")},
@@ -360,9 +404,10 @@ Json EdiClaimTranslator::sender_settings(const Json& identities, const Json& for
         {"receiver_id", or_default(identity("receiver_id"), "RECEIVER")},
         {"receiver_name", or_default(identity("receiver_name"), "CLEARINGHOUSE")},
         {"address", reader.value("_33_billing_provider_address")},
-        {"city", reader.value("_33_billing_provider_city")},
-        {"state", reader.value("_33_billing_provider_state")},
-        {"zip", reader.value("_33_billing_provider_zip")},
+        {"city", part(place.city, "_33_billing_provider_city")},
+        {"state", part(place.state, "_33_billing_provider_state")},
+        {"zip", part(place.zip, "_33_billing_provider_zip")},
+        {"phone", reader.value("box33_billing_phone")},
     };
 }
 

@@ -2,10 +2,11 @@
 
 #include "widgets/common/UserDialogs.h"
 #include "common/TextFile.h"
-#include "common/JsonText.h"
 #include "x12/EdiBatchSelection.h"
-#include "x12/EdiClaimTranslator.h"
 #include "x12/EdiIdentities.h"
+#include "x12/EdiClaimTranslator.h"
+#include "x12/EdiExportBatch.h"
+#include "form/ClaimFieldReader.h"
 #include "store/Database.h"
 #include "store/Settings.h"
 
@@ -20,13 +21,14 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTextStream>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <exception>
-#include <optional>
 
 namespace {
+
+const char* const kDefaultTaxonomy = "207Q00000X";
 
 const char* const kBannerStyle =
     "QLabel { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #3d0000, stop:0.5 #6B0000, "
@@ -46,7 +48,7 @@ const char* const kExportButtonStyle =
 
 QString json_text(const Json& value)
 {
-    return QString::fromStdString(JsonText::string_only(value));
+    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
 }
 
 QString rule()
@@ -75,6 +77,7 @@ EDIExportDialog::EDIExportDialog(QWidget* parent, const Json& form_values, const
     setMinimumSize(650, 550);
     build_ui();
     _load_settings();
+    update_claims_summary();
 }
 
 void EDIExportDialog::build_ui()
@@ -119,9 +122,16 @@ void EDIExportDialog::build_ui()
     options->addWidget(m_current_only = new QCheckBox(QStringLiteral("Export current claim only")));
     options->addWidget(m_validate_after = new QCheckBox(QStringLiteral("Validate after export")));
     options->addWidget(m_show_readable = new QCheckBox(QStringLiteral("Show human-readable preview")));
+    options->addWidget(m_include_sent = new QCheckBox(QStringLiteral("Include claims sent before")));
+    options->addWidget(m_test_file = new QCheckBox(QStringLiteral("Test file (ISA15 T)")));
+    options->addWidget(m_claims_summary = new QLabel);
     m_current_only->setChecked(true);
     m_validate_after->setChecked(true);
     m_show_readable->setChecked(false);
+    m_include_sent->setChecked(false);
+    m_test_file->setChecked(false);
+    connect(m_current_only, &QCheckBox::toggled, this, &EDIExportDialog::update_claims_summary);
+    connect(m_include_sent, &QCheckBox::toggled, this, &EDIExportDialog::update_claims_summary);
     settings_layout->addWidget(options_group);
     settings_layout->addStretch();
     m_tabs->addTab(settings_page, QStringLiteral("Export Settings"));
@@ -218,22 +228,85 @@ Json EDIExportDialog::_build_claim_dict(const Json& form_values) const
     return EdiClaimTranslator::build_claim_dict(form_values);
 }
 
+Json EDIExportDialog::writer_settings(const Json& form_values) const
+{
+    Json settings = EdiClaimTranslator::sender_settings(identities(), form_values);
+    settings["usage_indicator"] = m_test_file->isChecked() ? "T" : "P";
+    return settings;
+}
+
 EDI837PGenerator EDIExportDialog::_get_generator() const
 {
-    return EDI837PGenerator(EdiClaimTranslator::sender_settings(identities(), m_form_values));
+    return EDI837PGenerator(writer_settings(m_form_values));
 }
 
-std::string EDIExportDialog::_generate_edi() const
+bool EDIExportDialog::is_batch() const
 {
-    return _get_generator().generate_single(_build_claim_dict(m_form_values));
+    return !m_current_only->isChecked();
 }
 
-EdiBatch EDIExportDialog::batch() const
+std::string EDIExportDialog::write_interchange(const Json& claims, const Json& first_form_values)
+{
+    EDI837PGenerator writer(writer_settings(first_form_values));
+    std::string edi = writer.generate_batch(claims);
+    m_claim_issues = writer.claim_issues();
+    return edi;
+}
+
+std::string EDIExportDialog::_generate_edi()
+{
+    if (!is_batch())
+        return write_interchange(Json::array({_build_claim_dict(m_form_values)}), m_form_values);
+    Json first_form_values = Json::object();
+    const Json claims = batch_claims(&first_form_values);
+    return write_interchange(claims, first_form_values);
+}
+
+void EDIExportDialog::update_claims_summary()
+{
+    m_include_sent->setEnabled(is_batch());
+    if (!is_batch()) {
+        m_claims_summary->setText(QStringLiteral("1 claim will be exported: the claim on the form."));
+        return;
+    }
+    int count = 0;
+    if (m_database) {
+        const Json patients = m_patients.empty() ? m_database->get_templates() : m_patients;
+        count = int(EdiBatchSelection::claims_for_batch(patients, m_database->get_records(), m_include_sent->isChecked())
+                        .size());
+    }
+    m_claims_summary->setText(QStringLiteral("%1 claim%2 will be exported%3.")
+                                  .arg(count)
+                                  .arg(count == 1 ? "" : "s")
+                                  .arg(m_include_sent->isChecked() ? QString() : QStringLiteral(" (not sent before)")));
+}
+
+void EDIExportDialog::mark_submitted(const Json& claims)
 {
     if (!m_database)
-        return EdiBatch(Json::array());
+        return;
+    QStringList failed;
+    for (const auto& claim : claims) {
+        const auto found = claim.find("id");
+        const std::string id = found != claim.end() && found->is_string() ? found->get<std::string>() : std::string();
+        if (!id.empty() && !m_database->update_record(id, Json{{"status", EdiBatchSelection::kSubmitted}}).written)
+            failed << QString::fromStdString(id);
+    }
+    if (!failed.isEmpty())
+        UserDialogs::warning(this, QStringLiteral("Export Error"),
+                             QStringLiteral("Failed to mark the exported claims as submitted:\n\n") +
+                                 failed.join(QStringLiteral(", ")));
+    update_claims_summary();
+}
+
+Json EDIExportDialog::batch_claims(Json* first_form_values) const
+{
+    if (!m_database)
+        return Json::array();
     const Json patients = m_patients.empty() ? m_database->get_templates() : m_patients;
-    return EdiBatch(EdiBatchSelection::claims_for_batch(patients, m_database->get_records()));
+    const Json records =
+        EdiBatchSelection::claims_for_batch(patients, m_database->get_records(), m_include_sent->isChecked());
+    return EdiExportBatch::translate(records, first_form_values);
 }
 
 void EDIExportDialog::_show_preview(bool readable)
@@ -251,7 +324,7 @@ void EDIExportDialog::_show_validation(const std::string& edi_content)
 {
     QStringList lines;
     try {
-        const auto result = EDI837PGenerator::validate(edi_content);
+        const auto result = EDI837PGenerator::validate(edi_content, m_claim_issues);
         lines << rule() << QStringLiteral("  837P VALIDATION RESULTS") << rule() << QString();
         lines << (result.valid ? QStringLiteral("  STATUS: ✓ VALID") : QStringLiteral("  STATUS: ✗ INVALID"));
         lines << QString();
@@ -284,17 +357,21 @@ void EDIExportDialog::_export()
     _save_settings();
 
     const bool batch = !m_current_only->isChecked();
-    std::optional<EdiBatch> claims;
+    Json batch_form_values = Json::object();
+    Json claims;
     if (batch) {
         try {
-            claims.emplace(this->batch());
+            claims = batch_claims(&batch_form_values);
         } catch (const std::exception& e) {
             UserDialogs::critical(this, QStringLiteral("Export Error"), export_failure(QString::fromUtf8(e.what())));
             return;
         }
-        if (claims->empty()) {
+        if (claims.empty()) {
             UserDialogs::warning(this, QStringLiteral("Export Error"),
-                                 QStringLiteral("Failed to export 837P file:\n\nThere are no stored claims to export."));
+                                 m_include_sent->isChecked()
+                                     ? QStringLiteral("Failed to export 837P file:\n\nThere are no stored claims to export.")
+                                     : QStringLiteral("Failed to export 837P file:\n\nEvery stored claim has been sent "
+                                                      "before. Tick \"Include claims sent before\" to send them again."));
             return;
         }
     }
@@ -309,16 +386,17 @@ void EDIExportDialog::_export()
 
     try {
         std::string edi;
-        if (batch) {
-            edi = claims->write(identities());
-        } else {
+        if (batch)
+            edi = write_interchange(claims, batch_form_values);
+        else
             edi = _generate_edi();
-        }
         QString error;
         if (!TextFile::save(path, edi, &error)) {
             UserDialogs::critical(this, QStringLiteral("Export Error"), export_failure(error));
             return;
         }
+        if (batch)
+            mark_submitted(claims);
         if (m_validate_after->isChecked())
             _show_validation(edi);
         if (m_show_readable->isChecked())
@@ -329,7 +407,7 @@ void EDIExportDialog::_export()
         message << QStringLiteral("File: ") + path;
         message << QStringLiteral("Segments: %1").arg(std::count(edi.begin(), edi.end(), '~'));
         if (batch)
-            message << QStringLiteral("Claims: %1").arg(claims->size());
+            message << QStringLiteral("Claims: %1").arg(claims.size());
         message << QStringLiteral("Standard: HIPAA 5010 (005010X222A1)");
         UserDialogs::info(this, QStringLiteral("Export Complete"), message.join(QLatin1Char('\n')));
     } catch (const std::exception& e) {

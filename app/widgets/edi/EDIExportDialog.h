@@ -2,22 +2,23 @@
 
 #include "common/Json.h"
 #include "x12/EDI837PGenerator.h"
-#include "x12/EdiBatch.h"
 
 #include <QDialog>
 
 #include <string>
+#include <vector>
 
 class Database;
 class Settings;
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QTabWidget;
 class QTextEdit;
 
-// Exports the claim open in the form view (or, with "Export current claim only" off, every
-// stored claim that is not a template) as an ANSI X12 837P file. Keeps the sender and
-// receiver identities in the settings' "edi" section.
+// Exports the claim open in the form view (or, with "Export current claim only" off, the stored
+// claims not sent yet, or every stored claim) as an ANSI X12 837P file; claims written to a file
+// become "Submitted". Keeps the sender and receiver identities in the settings' "edi" section.
 class EDIExportDialog final : public QDialog {
     Q_OBJECT
 public:
@@ -29,7 +30,9 @@ public:
 
     Json _build_claim_dict(const Json& form_values) const;
     EDI837PGenerator _get_generator() const;
-    std::string _generate_edi() const;
+    // The interchange an export would write now (the open claim, or the whole batch); what its
+    // claims lack is kept for the validation display.
+    std::string _generate_edi();
     void _show_preview(bool readable);
     void _show_validation(const std::string& edi_content);
     void _export();
@@ -39,6 +42,9 @@ public:
     QCheckBox* current_claim_only() const { return m_current_only; }
     QCheckBox* validate_after_export() const { return m_validate_after; }
     QCheckBox* show_readable_preview() const { return m_show_readable; }
+    QCheckBox* include_sent_claims() const { return m_include_sent; }
+    QCheckBox* test_file() const { return m_test_file; }
+    QLabel* claims_summary() const { return m_claims_summary; }
     QTabWidget* tabs() const { return m_tabs; }
     QTextEdit* preview_area() const { return m_preview; }
     QTextEdit* validation_area() const { return m_validation; }
@@ -48,8 +54,14 @@ private:
     void _load_settings();
     void _save_settings();
     Json identities() const;
-    // The stored claims of a batch export, translated.
-    EdiBatch batch() const;
+    // The claims of a batch export, translated and carrying their stored ids, with the form
+    // values of the first one.
+    Json batch_claims(Json* first_form_values) const;
+    bool is_batch() const;
+    Json writer_settings(const Json& form_values) const;
+    std::string write_interchange(const Json& claims, const Json& first_form_values);
+    void update_claims_summary();
+    void mark_submitted(const Json& claims);
 
     Json m_form_values;
     Json m_patient;
@@ -67,6 +79,10 @@ private:
     QCheckBox* m_current_only = nullptr;
     QCheckBox* m_validate_after = nullptr;
     QCheckBox* m_show_readable = nullptr;
+    QCheckBox* m_include_sent = nullptr;
+    QCheckBox* m_test_file = nullptr;
+    QLabel* m_claims_summary = nullptr;
+    std::vector<EDI837PGenerator::ClaimIssues> m_claim_issues; // of the last generation
     QTabWidget* m_tabs = nullptr;
     QTextEdit* m_preview = nullptr;
     QTextEdit* m_validation = nullptr;
