@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A private CUPS daemon for the print tests: its own configuration, spool, logs and socket
-# under DIR, so the machine's own printer set-up is never read or changed. It has one queue,
-# "vpdf", that writes every job as a PDF (cups-pdf).
+# under DIR, so the machine's own printer set-up is never read or changed. It has two queues,
+# "vpdf" and "vpdf2", that write every job as a PDF (cups-pdf) into the PDF folder of the
+# printing user's home.
 #
 #   private_cups.sh start DIR   starts cupsd, waits until it answers, adds the queue, and
 #                               prints "PID <pid>" and "SOCKET <path>"; exits non-zero with the
@@ -60,7 +61,14 @@ User lp
 Group lp
 SystemGroup lpadmin
 CONF
+# cupsd's filters run as lp: they must reach the spool and the PPDs, through every parent
+# folder too (temporary folders are made private).
 chmod -R a+rwX "$DIR" 2>/dev/null
+parent=$(dirname "$DIR")
+while [ "$parent" != / ]; do
+    chmod a+x "$parent" 2>/dev/null || true
+    parent=$(dirname "$parent")
+done
 
 cupsd -c "$DIR/cupsd.conf" -s "$DIR/cups-files.conf" -f >"$DIR/logs/cupsd.out" 2>&1 &
 PID=$!
@@ -71,9 +79,11 @@ for _ in $(seq 1 100); do
     sleep 0.1
 done
 lpstat -r >/dev/null 2>&1 || { kill "$PID"; fail "cupsd did not answer on $SOCKET within 10 s"; }
-if ! out=$(lpadmin -p vpdf -E -v cups-pdf:/ -m "$PPD" 2>&1); then
-    kill "$PID"
-    fail "adding the PDF queue failed: $out"
-fi
+for queue in vpdf vpdf2; do
+    if ! out=$(lpadmin -p "$queue" -E -v cups-pdf:/ -m "$PPD" 2>&1); then
+        kill "$PID"
+        fail "adding the PDF queue $queue failed: $out"
+    fi
+done
 echo "PID $PID"
 echo "SOCKET $SOCKET"
