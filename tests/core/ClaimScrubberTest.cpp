@@ -1,4 +1,5 @@
 #include "scrubber/ClaimScrubber.h"
+#include "scrubber/ExportScrubGate.h"
 #include "scrubber/PayerEdits.h"
 #include "scrubber/ScrubDate.h"
 
@@ -262,6 +263,25 @@ TEST(ClaimScrubber, NonObjectValuesAreAnEmptyForm)
 {
     EXPECT_EQ(ClaimScrubber::validate(Json::array(), kNow).errors.size(), 10u);
     EXPECT_EQ(ClaimScrubber::validate(nullptr, kNow).warnings.size(), 5u);
+}
+
+TEST(ExportScrubGate, ListsOnlyFailingClaimsAndCapsTheList)
+{
+    std::vector<Json> values(12, Json::object());
+    values[4] = clean_claim();
+    const auto failures = ExportScrubGate::failures(values, {"First", "", "Third"});
+    ASSERT_EQ(failures.size(), 11u);
+    EXPECT_EQ(failures[0].label, "First");
+    EXPECT_EQ(failures[1].label, "Claim 2");
+    EXPECT_EQ(failures[4].index, 5u); // the sound fifth claim is not listed
+    const std::string text = ExportScrubGate::summary(failures, values.size());
+    EXPECT_EQ(text.rfind("11 of 12 claims have errors that a clearinghouse rejects:\n\nFirst\n"
+                         "  - Box 2 - Patient Name: Patient name is required for claim submission.\n",
+                         0),
+              0u);
+    EXPECT_NE(text.find("\nClaim 11\n"), std::string::npos); // the tenth failing claim
+    EXPECT_EQ(text.find("\nClaim 12\n"), std::string::npos);
+    EXPECT_NE(text.find("\n... and 1 more claims with errors\n"), std::string::npos);
 }
 
 TEST(ScrubDate, ReadsTheFourLayoutsInOrder)

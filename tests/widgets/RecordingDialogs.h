@@ -6,8 +6,8 @@
 
 #include <deque>
 
-// Answers the print tests' dialogs and records what they were shown and proposed: each message,
-// and each save-file prompt's caption, proposed name and filter.
+// Answers dialogs from queues and records what they were shown and proposed: each message,
+// each choice, and each save-file prompt's caption, proposed name and filter.
 class RecordingDialogs final : public UserDialogs {
 public:
     struct Shown {
@@ -24,9 +24,11 @@ public:
     RecordingDialogs() { UserDialogs::install(this); }
     ~RecordingDialogs() override { UserDialogs::install(nullptr); }
 
-    std::deque<QString> files; // answers of save-file prompts; empty: cancelled
+    std::deque<QString> files;             // answers of save-file prompts; empty: cancelled
+    std::deque<std::optional<int>> choices; // answers of choices; empty: cancelled
     QList<Shown> shown;
     QList<SavePrompt> save_prompts;
+    QList<Shown> choices_shown; // title and text of each choice, with its options in text's last line
 
     void message(QWidget*, Icon icon, const QString& title, const QString& text) override
     {
@@ -49,5 +51,13 @@ public:
         return answer;
     }
     QString existing_directory(QWidget*, const QString&, const QString&) override { return {}; }
-    std::optional<int> choose(QWidget*, const QString&, const QString&, const QStringList&) override { return {}; }
+    std::optional<int> choose(QWidget*, const QString& title, const QString& text, const QStringList& options) override
+    {
+        choices_shown.append({Icon::Question, title, text + QLatin1Char('\n') + options.join(QLatin1Char('|'))});
+        if (choices.empty())
+            return std::nullopt;
+        const auto answer = choices.front();
+        choices.pop_front();
+        return answer;
+    }
 };
