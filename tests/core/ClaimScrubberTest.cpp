@@ -178,6 +178,8 @@ const std::vector<FindingCase>& finding_cases()
          Kind::None, "", ""},
         {"pointer at an empty row", {{"_24_1_e_dx_pointer", "AC"}}, Kind::Warning,
          "Box 24E Line 1 - Diagnosis Pointer", "Pointer \"C\" points at an empty Box 21 row."},
+        {"several pointers at empty rows, one warning", {{"_24_1_e_dx_pointer", "ACDC"}}, Kind::Warning,
+         "Box 24E Line 1 - Diagnosis Pointer", "Pointers \"C\", \"D\" point at empty Box 21 rows."},
         {"numeric pointer at an empty row", {{"_24_1_e_dx_pointer", "1,3"}}, Kind::Warning,
          "Box 24E Line 1 - Diagnosis Pointer", "Pointer \"3\" points at an empty Box 21 row."},
         {"pointer beyond L", {{"_24_1_e_dx_pointer", "M"}}, Kind::Warning, "Box 24E Line 1 - Diagnosis Pointer",

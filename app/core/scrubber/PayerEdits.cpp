@@ -5,6 +5,7 @@
 #include "scrubber/ScrubDate.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -69,6 +70,9 @@ public:
 
     void run()
     {
+        for (int row = 1; row <= kDiagnosisRows; ++row)
+            m_diagnoses.push_back(value(std::string("_21_dx_") + row_letter(row)));
+        m_birth = ScrubDate::parse(value("_3_patient_dob"));
         check_npi("_33a_billing_npi", "Box 33a - Billing Provider NPI");
         check_npi("box32a_npi", "Box 32a - Service Facility NPI");
         check_npi("box17b_npi", "Box 17b - Referring Provider NPI");
@@ -122,20 +126,25 @@ private:
                  "Total charges " + dollars(*total) + " differ from the sum of the line charges, " + dollars(sum) + ".");
     }
 
-    // Letters A to L, or the numbers 1 to 12, each naming a Box 21 row.
+    // Letters A to L, or the numbers 1 to 12, each naming a Box 21 row. One warning per line for
+    // the pointers at empty rows and one for those at no row, each naming its pointers.
     void check_pointers(int line)
     {
         const QString pointer = QString::fromStdString(value(line_key(line, "e_dx_pointer"))).toUpper();
         if (pointer.isEmpty())
             return;
-        const std::string field = "Box 24E Line " + std::to_string(line) + " - Diagnosis Pointer";
-        QString number;
+        QStringList at_empty_row;
+        QStringList at_no_row;
         auto check_row = [&](int row, const QString& shown) {
+            QStringList* list = nullptr;
             if (row < 1 || row > kDiagnosisRows)
-                warn(field, "Pointer \"" + shown.toStdString() + "\" points at no Box 21 row.");
-            else if (value(std::string("_21_dx_") + row_letter(row)).empty())
-                warn(field, "Pointer \"" + shown.toStdString() + "\" points at an empty Box 21 row.");
+                list = &at_no_row;
+            else if (m_diagnoses[size_t(row - 1)].empty())
+                list = &at_empty_row;
+            if (list && !list->contains(shown))
+                *list << shown;
         };
+        QString number;
         auto flush_number = [&] {
             if (!number.isEmpty())
                 check_row(number.size() > 2 ? 0 : number.toInt(), number);
@@ -153,6 +162,19 @@ private:
                 check_row(0, QString(c));
         }
         flush_number();
+        const std::string field = "Box 24E Line " + std::to_string(line) + " - Diagnosis Pointer";
+        if (!at_empty_row.isEmpty())
+            warn(field, pointer_message(at_empty_row, "an empty Box 21 row", "empty Box 21 rows"));
+        if (!at_no_row.isEmpty())
+            warn(field, pointer_message(at_no_row, "no Box 21 row", "no Box 21 rows"));
+    }
+
+    static std::string pointer_message(const QStringList& pointers, const char* one, const char* several)
+    {
+        const QString quoted = QLatin1Char('"') + pointers.join(QStringLiteral("\", \"")) + QLatin1Char('"');
+        if (pointers.size() == 1)
+            return "Pointer " + quoted.toStdString() + " points at " + one + ".";
+        return "Pointers " + quoted.toStdString() + " point at " + several + ".";
     }
 
     void check_service_dates(int line)
@@ -162,8 +184,7 @@ private:
         const auto to = ScrubDate::parse(value(line_key(line, "a_dos_to")));
         if (from && to && *to < *from)
             warn("Box 24A Line " + n + " - Dates of Service", "The \"to\" date is before the \"from\" date.");
-        const auto birth = ScrubDate::parse(value("_3_patient_dob"));
-        if (birth && from && *from < *birth)
+        if (m_birth && from && *from < *m_birth)
             warn("Box 24A Line " + n + " - Date of Service", "The date of service is before the patient's birth date.");
     }
 
@@ -185,8 +206,7 @@ private:
     {
         std::set<QString> seen;
         std::set<QString> reported;
-        for (int row = 1; row <= kDiagnosisRows; ++row) {
-            const std::string code = value(std::string("_21_dx_") + row_letter(row));
+        for (const std::string& code : m_diagnoses) {
             QString bare = QString::fromStdString(code).toUpper();
             bare.remove(QLatin1Char('.')).remove(QLatin1Char(' '));
             if (bare.isEmpty())
@@ -198,6 +218,8 @@ private:
 
     const ClaimFieldReader& m_claim;
     ScrubResult& m_result;
+    std::vector<std::string> m_diagnoses; // Box 21 rows A to L, trimmed
+    std::optional<QDate> m_birth;
 };
 
 } // namespace
