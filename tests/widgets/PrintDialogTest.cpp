@@ -106,12 +106,13 @@ private slots:
         PrintDialog dialog(nullptr, values, {}, nullptr, nullptr, QString());
         const double s = PrintDialog::kPreviewScale;
         const QRectF name(22, 128, 199, 14);
-        QVERIFY(dark_pixels(dialog.preview_image(), scaled(name, s)) > 40);
+        const int ink_before = dark_pixels(dialog.preview_image(), scaled(name, s));
+        QVERIFY2(ink_before > 10, qPrintable(QString::number(ink_before)));
         dialog.x_offset()->setValue(100);
-        dialog.y_offset()->setValue(-50);
+        dialog.y_offset()->setValue(-48); // whole preview pixels at 0.75 per point
         QCOMPARE(dark_pixels(dialog.preview_image(), scaled(name, s)), 0);
-        QVERIFY(dark_pixels(dialog.preview_image(), scaled(name.translated(100, -50), s)) > 40);
-        QCOMPARE(dialog.text_layer().items().at(0).baseline, QPointF(22 + 100 + 1, 128 - 50 + 14 - 2));
+        QCOMPARE(dark_pixels(dialog.preview_image(), scaled(name.translated(100, -48), s)), ink_before);
+        QCOMPARE(dialog.text_layer().items().at(0).baseline, QPointF(22 + 100 + 1, 128 - 48 + 14 - 2));
     }
 
     void save_as_pdf_writes_the_scene_and_opens_it()

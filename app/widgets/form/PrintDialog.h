@@ -56,7 +56,7 @@ public:
     // How a saved PDF is opened (the desktop's viewer unless replaced, as tests do).
     void set_file_opener(std::function<bool(const QString&)> opener) { m_open_file = std::move(opener); }
 
-    static constexpr double kPreviewScale = 0.9; // preview pixels per point
+    static constexpr double kPreviewScale = 0.75; // preview pixels per point: the dialog fits a laptop screen
 
 private:
     QWidget* build_controls();
