@@ -1,4 +1,4 @@
-// veradesk-cli: the core's operations for scripts. Links the core only, never a widget.
+// veradesk-cli: the core's operations for scripts. Links the core and the printing layer, never a widget.
 // Each subcommand is a file of this folder that registers itself.
 
 #include "cli/CliArgs.h"

@@ -4,6 +4,7 @@
 #include "WidgetTestRegistry.h"
 
 #include "print/TextLayer.h"
+#include "widgets/main/MainWindow.h"
 
 #include <QComboBox>
 #include <QGraphicsScene>
@@ -12,6 +13,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QSpinBox>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -53,6 +55,26 @@ private slots:
     {
         // No printers: a CUPS server that is not there.
         qputenv("CUPS_SERVER", QByteArray("/nonexistent/veradesk-print-test/cups.sock"));
+    }
+
+    // The form view's "Print" button opens the dialog for the claim on screen.
+    void print_button_opens_the_dialog_for_the_form()
+    {
+        QTemporaryDir dir;
+        Database db(dir.filePath(QStringLiteral("data")));
+        Settings settings(dir.filePath(QStringLiteral("settings")));
+        MainWindow window(&db, &settings);
+        QStringList seen;
+        QTimer watcher;
+        connect(&watcher, &QTimer::timeout, [&seen] {
+            if (auto* dialog = qobject_cast<PrintDialog*>(QApplication::activeModalWidget())) {
+                seen << dialog->name_field()->text();
+                dialog->reject();
+            }
+        });
+        watcher.start(20);
+        QTest::mouseClick(window.form_view()->print_button(), Qt::LeftButton);
+        QCOMPARE(seen, QStringList{QStringLiteral("CMS1500_Claim")});
     }
 
     void layout_texts_and_start_values()
