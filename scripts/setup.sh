@@ -8,8 +8,7 @@ PACKAGES=(g++ cmake ninja-build pkg-config qtbase5-dev libqt5printsupport5 libmu
     libharfbuzz-dev libfreetype-dev libjpeg-dev libopenjp2-7-dev libjbig2dec0-dev libmujs-dev
     libgumbo-dev zlib1g-dev libsqlite3-dev nlohmann-json3-dev libgtest-dev libgmock-dev
     xvfb xauth fonts-liberation2 fonts-dejavu-core fonts-crosextra-carlito fonts-noto-color-emoji
-    fonts-wqy-microhei
-    poppler-utils)
+    poppler-utils cups printer-driver-cups-pdf fonts-wqy-microhei)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -27,6 +27,9 @@ struct CliCommand {
     const char* usage;   // the arguments after the name, as --help shows them
     const char* summary; // one line
     int (*run)(CliArgs& args, CliIo& io);
+    // Runs under a GUI application (fonts, painting, printers) instead of a core one; without a
+    // display it uses the offscreen platform.
+    bool needs_gui = false;
 };
 
 class CliRegistry final {

@@ -78,6 +78,6 @@ int run_report(CliArgs& args, CliIo& io)
 }
 
 const CliRegistration registration({"report", "[--data DIR] [--from DATE --to DATE] KEY --out FILE | --list",
-                                    "Writes a report of the reports dialog over the stored claims as a PDF", run_report});
+                                    "Writes a report of the reports dialog over the stored claims as a PDF", run_report, true});
 
 } // namespace

@@ -1,14 +1,16 @@
-// veradesk-cli: the core's operations for scripts. Links the core only, never a widget.
+// veradesk-cli: the core's operations for scripts. Links the core and the printing layer, never a widget.
 // Each subcommand is a file of this folder that registers itself.
 
 #include "cli/CliArgs.h"
 #include "cli/CliCommand.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <memory>
 
 namespace {
 
@@ -24,16 +26,25 @@ void print_help(QTextStream& out)
 
 int main(int argc, char** argv)
 {
-    // Report pages need fonts, and fonts a GUI application; the command line never opens a window.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    const CliCommand* wanted = argc > 1 ? CliRegistry::find(QString::fromLocal8Bit(argv[1])) : nullptr;
+    std::unique_ptr<QCoreApplication> app;
+    if (wanted && wanted->needs_gui) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+        // X11 and Wayland need a display; Windows and macOS always have their platform.
+        const bool has_display = !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+        if (!has_display && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     // The store reports on std::cout (file names, damaged files) for the application's console.
     // Here standard output carries only a command's results, so those lines go with the errors.
     std::cout.rdbuf(std::cerr.rdbuf());
     QTextStream out(stdout);
     QTextStream err(stderr);
-    QStringList arguments = app.arguments().mid(1);
+    QStringList arguments = app->arguments().mid(1);
 
     if (arguments.isEmpty() || arguments.first() == QLatin1String("--help") || arguments.first() == QLatin1String("-h")) {
         print_help(out);

@@ -142,9 +142,11 @@ private slots:
         QTemporaryDir dir;
         ScriptedDialogs dialogs;
         dialogs.files.push_back(dir.filePath("empty.edi"));
+        dialogs.choices.push_back(0); // the scrubber lists the empty claim's errors: "Export Anyway"
         EDIExportDialog dialog;
         dialog.show_readable_preview()->setChecked(true);
         dialog._export();
+        QCOMPARE(dialogs.asked_titles, QStringList{QStringLiteral("Claims with Errors")});
         const QString edi = read_file(dir.filePath("empty.edi"));
         QVERIFY(edi.startsWith("ISA*00*          *00*          *ZZ*SENDER         *ZZ*RECEIVER       *"));
         QVERIFY(edi.contains("\nNM1*41*2*MEDICAL PRACTICE*****46*SENDER~\n"));

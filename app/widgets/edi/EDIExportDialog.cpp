@@ -2,6 +2,7 @@
 
 #include "widgets/common/UserDialogs.h"
 #include "common/TextFile.h"
+#include "scrubber/ExportScrubGate.h"
 #include "x12/EdiBatchSelection.h"
 #include "x12/EdiIdentities.h"
 #include "x12/EdiClaimTranslator.h"
@@ -299,14 +300,67 @@ void EDIExportDialog::mark_submitted(const Json& claims)
     update_claims_summary();
 }
 
-Json EDIExportDialog::batch_claims(Json* first_form_values) const
+namespace {
+
+// "Claim name (record id)", or the id alone: how the scrubber's list names a stored claim.
+std::string claim_label(const Json& record)
+{
+    auto text = [&record](const char* key) {
+        const auto found = record.find(key);
+        return found != record.end() && found->is_string() ? found->get<std::string>() : std::string();
+    };
+    const std::string name = text("name");
+    return name.empty() ? text("id") : name + " (" + text("id") + ")";
+}
+
+} // namespace
+
+Json EDIExportDialog::batch_claims(Json* first_form_values, std::vector<Json>* form_values,
+                                   std::vector<std::string>* labels) const
 {
     if (!m_database)
         return Json::array();
     const Json patients = m_patients.empty() ? m_database->get_templates() : m_patients;
     const Json records =
         EdiBatchSelection::claims_for_batch(patients, m_database->get_records(), m_include_sent->isChecked());
+    if (form_values || labels) {
+        for (const auto& record : records) {
+            if (form_values)
+                form_values->push_back(EdiBatchSelection::form_values_of(record));
+            if (labels)
+                labels->push_back(claim_label(record));
+        }
+    }
     return EdiExportBatch::translate(records, first_form_values);
+}
+
+bool EDIExportDialog::scrub_before_export(bool batch, Json& claims, const std::vector<Json>& values,
+                                          const std::vector<std::string>& labels, size_t* skipped)
+{
+    const auto failures = ExportScrubGate::failures(values, labels);
+    if (failures.empty())
+        return true;
+    QString text = QString::fromStdString(ExportScrubGate::summary(failures, values.size()));
+    text += batch ? QStringLiteral("\nExport the claims without errors, export all of them, or cancel?")
+                  : QStringLiteral("\nExport it anyway, or cancel?");
+    const QStringList options = batch ? QStringList{QStringLiteral("Export Others"), QStringLiteral("Export All")}
+                                      : QStringList{QStringLiteral("Export Anyway")};
+    const std::optional<int> choice =
+        UserDialogs::instance().choose(this, QStringLiteral("Claims with Errors"), text, options);
+    if (!choice)
+        return false;
+    if (!batch || *choice == 1)
+        return true;
+    for (auto it = failures.rbegin(); it != failures.rend(); ++it)
+        claims.erase(claims.begin() + std::ptrdiff_t(it->index));
+    *skipped = failures.size();
+    if (claims.empty()) {
+        UserDialogs::warning(this, QStringLiteral("Export Error"),
+                             QStringLiteral("Failed to export 837P file:\n\nEvery claim of the export has errors; "
+                                            "nothing was written."));
+        return false;
+    }
+    return true;
 }
 
 void EDIExportDialog::_show_preview(bool readable)
@@ -359,9 +413,11 @@ void EDIExportDialog::_export()
     const bool batch = !m_current_only->isChecked();
     Json batch_form_values = Json::object();
     Json claims;
+    std::vector<Json> batch_values;
+    std::vector<std::string> batch_labels;
     if (batch) {
         try {
-            claims = batch_claims(&batch_form_values);
+            claims = batch_claims(&batch_form_values, &batch_values, &batch_labels);
         } catch (const std::exception& e) {
             UserDialogs::critical(this, QStringLiteral("Export Error"), export_failure(QString::fromUtf8(e.what())));
             return;
@@ -375,6 +431,11 @@ void EDIExportDialog::_export()
             return;
         }
     }
+
+    size_t skipped = 0;
+    if (batch ? !scrub_before_export(true, claims, batch_values, batch_labels, &skipped)
+              : !scrub_before_export(false, claims, {m_form_values}, {"The open claim"}, &skipped))
+        return;
 
     const QString proposed =
         QStringLiteral("837P_") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")) + ".edi";
@@ -408,6 +469,8 @@ void EDIExportDialog::_export()
         message << QStringLiteral("Segments: %1").arg(std::count(edi.begin(), edi.end(), '~'));
         if (batch)
             message << QStringLiteral("Claims: %1").arg(claims.size());
+        if (skipped > 0)
+            message << QStringLiteral("Left out (errors): %1").arg(skipped);
         message << QStringLiteral("Standard: HIPAA 5010 (005010X222A1)");
         UserDialogs::info(this, QStringLiteral("Export Complete"), message.join(QLatin1Char('\n')));
     } catch (const std::exception& e) {

@@ -54,9 +54,14 @@ private:
     void _load_settings();
     void _save_settings();
     Json identities() const;
-    // The claims of a batch export, translated and carrying their stored ids, with the form
-    // values of the first one.
-    Json batch_claims(Json* first_form_values) const;
+    // The claims of a batch export, translated, with the form values of the first one (and,
+    // when asked, every claim's form values and label).
+    Json batch_claims(Json* first_form_values, std::vector<Json>* form_values = nullptr,
+                      std::vector<std::string>* labels = nullptr) const;
+    // Runs the scrubber over the export's claims; when any has errors the user exports the
+    // others, all or nothing. False: write nothing. Drops the claims left out from claims.
+    bool scrub_before_export(bool batch, Json& claims, const std::vector<Json>& values,
+                             const std::vector<std::string>& labels, size_t* skipped);
     bool is_batch() const;
     Json writer_settings(const Json& form_values) const;
     std::string write_interchange(const Json& claims, const Json& first_form_values);

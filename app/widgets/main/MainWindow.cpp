@@ -1,4 +1,8 @@
 #include "widgets/main/MainWindow.h"
+#include "scrubber/ClaimScrubber.h"
+#include "widgets/form/FormWidgetValues.h"
+#include "widgets/form/PrintDialog.h"
+#include "widgets/form/ScrubResultsDialog.h"
 
 #include "widgets/edi/EDIExportDialog.h"
 
@@ -564,7 +568,9 @@ void MainWindow::_relay_field_focus(const QString& field_id, QWidget* widget)
 
 void MainWindow::_run_claim_scrubber()
 {
-    statusBar()->showMessage(QStringLiteral("Claim scrubber is not available in this build"), 5000);
+    const ScrubResult result = ClaimScrubber::validate(FormWidgetValues::scrub_values(m_form_view->field_widgets()));
+    ScrubResultsDialog dialog(result, this);
+    dialog.exec();
 }
 
 void MainWindow::_open_837p_dialog()
@@ -599,7 +605,13 @@ void MainWindow::_open_form_setup()
 
 void MainWindow::_open_print_dialog()
 {
-    statusBar()->showMessage(QStringLiteral("Printing is not available in this build"), 5000);
+    const Json& record = m_form_view->current_record();
+    QString claim_name;
+    if (record.is_object() && record.contains("name") && record["name"].is_string())
+        claim_name = QString::fromStdString(record["name"].get<std::string>());
+    PrintDialog dialog(this, m_form_view->_get_form_data(), m_form_view->field_widgets(), m_form_view->scene(),
+                       m_settings, claim_name);
+    dialog.exec();
 }
 
 // ---------------------------------------------------------------------------------------------

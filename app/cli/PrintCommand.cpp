@@ -1,0 +1,85 @@
+// veradesk-cli print: prints stored claims' text layers onto pre-printed forms, so an office can
+// print a day's claims in one go. Positions come from the form's field table, offsets from the
+// printer's saved print settings; pages go through the same text layer and printer code as the
+// print dialog.
+
+#include "cli/CliArgs.h"
+#include "cli/CliCommand.h"
+
+#include "print/PrintFieldMap.h"
+#include "print/PrinterOffsets.h"
+#include "print/TextLayer.h"
+#include "printing/TextLayerPrinter.h"
+#include "store/Database.h"
+#include "store/Settings.h"
+
+#include <QDir>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+int fail(QTextStream& err, const QString& message)
+{
+    err << "veradesk-cli print: " << message << '\n';
+    return 1;
+}
+
+std::string text_member(const Json& record, const char* key)
+{
+    const auto found = record.find(key);
+    return found != record.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+int run(CliArgs& args, CliIo& io)
+{
+    const QString data_dir = args.take_value(QStringLiteral("--data"));
+    QString printer = args.take_value(QStringLiteral("--printer"));
+    const QStringList ids = args.positionals();
+    if (args.has_error())
+        return fail(io.err, args.error());
+    if (ids.isEmpty())
+        return fail(io.err, QStringLiteral("no claim id given\nUsage: veradesk-cli print [--data DIR] [--printer NAME] CLAIM_ID..."));
+    if (!data_dir.isNull() && !QDir(data_dir).exists())
+        return fail(io.err, QStringLiteral("no data folder ") + data_dir);
+    if (printer.isEmpty())
+        printer = TextLayerPrinter::default_printer();
+    if (printer.isEmpty())
+        return fail(io.err, QStringLiteral("no printer given and the system has no default printer"));
+    if (!TextLayerPrinter::printer_names().contains(printer))
+        return fail(io.err, QStringLiteral("no printer named \"%1\"").arg(printer));
+
+    Database store(data_dir);
+    const Settings settings;
+    const QPointF offsets =
+        PrinterOffsets::read(settings.get(PrinterOffsets::kCategory, PrinterOffsets::kMember), printer.toStdString());
+
+    bool failed = false;
+    for (const QString& id : ids) {
+        const std::optional<Json> claim = store.get_record(id.toStdString());
+        if (!claim) {
+            fail(io.err, QStringLiteral("no claim with id ") + id);
+            failed = true;
+            continue;
+        }
+        const Json values = PrintFieldMap::saved_values(claim->contains("data") ? (*claim)["data"] : Json::object());
+        const TextLayer layer(values, PrintFieldMap::saved_lookup(values), offsets);
+        const QString name = QString::fromStdString(text_member(*claim, "name"));
+        const auto outcome = TextLayerPrinter::print(layer, printer, name.isEmpty() ? id : name);
+        if (outcome.status != TextLayerPrinter::Status::Sent) {
+            fail(io.err, QStringLiteral("could not print %1: %2").arg(id, outcome.error));
+            failed = true;
+            continue;
+        }
+        io.out << id << ": sent " << layer.field_count() << " fields to " << printer << " (offsets X "
+               << offsets.x() << ", Y " << offsets.y() << " pts)\n";
+    }
+    return failed ? 1 : 0;
+}
+
+const CliRegistration registration({"print", "[--data DIR] [--printer NAME] CLAIM_ID...",
+                                    "Prints stored claims' text onto pre-printed forms; exits 1 when a job could not be sent",
+                                    run, true});
+
+} // namespace

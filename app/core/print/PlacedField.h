@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QRectF>
+
+#include <optional>
+#include <string>
+
+// One input of the form as the form view placed it: its form id, its rectangle in scene pixels
+// when it sits in the scene, and whether it can be switched on (a check box).
+struct PlacedField {
+    std::string id;
+    std::optional<QRectF> scene_rect;
+    bool checkable = false;
+};
