@@ -1,6 +1,7 @@
 #include "store/PostingsReader.h"
 
 #include "form/ClaimFieldReader.h"
+#include "common/Money.h"
 #include "common/TimeStamp.h"
 
 #include <QString>
@@ -77,13 +78,10 @@ PostingsReader::PostingsReader(const Json& claims, const Json& postings, QDateTi
 
 std::optional<long long> PostingsReader::money_cents(const std::string& text)
 {
-    QString cleaned = QString::fromStdString(text);
-    cleaned.remove(QLatin1Char('$')).remove(QLatin1Char(','));
-    bool ok = false;
-    const double amount = cleaned.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(amount))
+    const auto amount = Money::parse(text);
+    if (!amount)
         return std::nullopt;
-    return to_cents(amount);
+    return amount->cents();
 }
 
 long long PostingsReader::billed_cents(const Json& claim)
