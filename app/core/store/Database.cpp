@@ -456,3 +456,64 @@ double Database::get_days_in_ar()
     reload_records();
     return PostingsReader(m_records, postings()).get_days_in_ar();
 }
+
+const Json& Database::get_postings()
+{
+    return postings();
+}
+
+WriteResult Database::append_postings(const Json& added)
+{
+    postings();
+    const std::size_t before = m_postings.size();
+    if (added.is_array())
+        for (const Json& posting : added)
+            m_postings.push_back(posting);
+    if (!m_postings_file->write(m_postings)) {
+        m_postings.erase(m_postings.begin() + static_cast<std::ptrdiff_t>(before), m_postings.end());
+        return WriteResult::failed(m_postings_file->last_error());
+    }
+    return {};
+}
+
+WriteResult Database::update_posting(std::size_t index, const Json& members)
+{
+    postings();
+    if (index >= m_postings.size() || !members.is_object())
+        return WriteResult::failed("the posting is no longer in postings.json");
+    const Json before = m_postings[index];
+    for (auto it = members.begin(); it != members.end(); ++it)
+        m_postings[index][it.key()] = it.value();
+    if (!m_postings_file->write(m_postings)) {
+        m_postings[index] = before;
+        return WriteResult::failed(m_postings_file->last_error());
+    }
+    return {};
+}
+
+WriteResult Database::set_claim_statuses(const std::vector<std::pair<std::string, std::string>>& statuses)
+{
+    if (statuses.empty())
+        return {};
+    reload_records();
+    std::unordered_map<std::string, const std::string*> wanted;
+    for (const auto& [id, status] : statuses)
+        wanted[id] = &status;
+    const std::string now = TimeStamp::now_iso();
+    for (Json& claim : m_records) {
+        const auto id = claim.find("id");
+        if (id == claim.end() || !id->is_string())
+            continue;
+        const auto found = wanted.find(id->get_ref<const std::string&>());
+        if (found == wanted.end())
+            continue;
+        claim["status"] = *found->second;
+        claim["updatedAt"] = now;
+    }
+    m_claim_index_valid = false;
+    if (!m_claims_file->write(m_records)) {
+        m_records = m_claims_file->read(); // memory holds statuses the disk does not: take the disk's
+        return WriteResult::failed(m_claims_file->last_error());
+    }
+    return {};
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Json.h"
+#include "store/WriteResult.h"
 
 #include <QString>
 
@@ -60,6 +61,15 @@ public:
     Json get_all_postings(const std::string& type = std::string(), int days = 0);
     Json get_ar_aging_data();
     double get_days_in_ar();
+    // postings.json as on disk (reloaded when it changed); valid until the next store call.
+    const Json& get_postings();
+    // Adds postings at the end of postings.json in one atomic write; on failure nothing is
+    // added, in memory or on disk.
+    WriteResult append_postings(const Json& postings);
+    // Replaces the members of the posting at `index` of get_postings() (a denial's status).
+    WriteResult update_posting(std::size_t index, const Json& members);
+    // Sets each claim's `status` (and `updatedAt`) in one write of claims.json.
+    WriteResult set_claim_statuses(const std::vector<std::pair<std::string, std::string>>& statuses);
 
     // Custom codes (in memory, saved after each change)
     Json get_custom_codes(const std::string& type = std::string()) const;

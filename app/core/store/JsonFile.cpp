@@ -146,14 +146,15 @@ bool JsonFile::copy_aside_unreadable()
 bool JsonFile::write(const Json& value)
 {
     if (!m_refusal.isEmpty()) {
-        std::cout << "Error saving " << local_path(m_path) << ": " << m_refusal.toStdString() << std::endl;
+        m_last_error = m_refusal.toStdString();
+        std::cout << "Error saving " << local_path(m_path) << ": " << m_last_error << std::endl;
         m_synced = false;
         return false;
     }
     // Never replace a file that could not be read without keeping it first.
     if (!copy_aside_unreadable()) {
-        std::cout << "Error saving " << local_path(m_path) << ": the unreadable file could not be kept aside"
-                  << std::endl;
+        m_last_error = "the unreadable file could not be kept aside";
+        std::cout << "Error saving " << local_path(m_path) << ": " << m_last_error << std::endl;
         m_synced = false;
         return false;
     }
@@ -171,11 +172,13 @@ bool JsonFile::write(const Json& value)
     else
         file.cancelWriting();
     if (!ok) {
-        std::cout << "Error saving " << local_path(m_path) << ": " << file.errorString().toStdString() << std::endl;
+        m_last_error = file.errorString().toStdString();
+        std::cout << "Error saving " << local_path(m_path) << ": " << m_last_error << std::endl;
         m_synced = false; // memory and disk now differ: the next reload reads the disk again
         return false;
     }
     m_unreadable = false;
+    m_last_error.clear();
     m_synced = true;
     m_signature = current_signature();
     return true;

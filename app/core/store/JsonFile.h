@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <string>
 
 // One JSON file of the store. Reads parse the file; writes replace it atomically (temporary
 // file, flush to disk, rename). The file's signature (size, modification time, inode) is
@@ -28,6 +29,8 @@ public:
     Json read();
     // Replaces the file; "Error saving {path}: {e}" on standard output and false on failure.
     bool write(const Json& value);
+    // Why the last write failed, in the system's words; empty after a successful write.
+    const std::string& last_error() const { return m_last_error; }
     // Refuses every write with this reason (the data folder belongs to another process).
     void refuse_writes(const QString& reason) { m_refusal = reason; }
 
@@ -53,6 +56,7 @@ private:
     Kind m_kind;
     Escape m_escape;
     QString m_refusal;
+    std::string m_last_error;
     bool m_synced = false;
     bool m_unreadable = false;
     Signature m_signature;

@@ -844,6 +844,14 @@ std::string account_number(int position)
 
 } // namespace
 
+std::string EDI837PGenerator::claim_identifier(std::string_view patient_account, int position)
+{
+    std::string account = _clean(patient_account, 38);
+    if (account.empty() && position > 0)
+        account = account_number(position);
+    return account;
+}
+
 void EDI837PGenerator::write_claim(const ClaimFields& c, int position)
 {
     const std::string hl = std::to_string(++m_hl_count);
@@ -887,9 +895,7 @@ void EDI837PGenerator::write_claim(const ClaimFields& c, int position)
         payer_name = "UNKNOWN PAYER";
     segment({"NM1", "PR", "2", payer_name, "", "", "", "", "PI", payer_id_from(member_id)});
 
-    std::string account = _clean(c[K_box26_patient_account], 38);
-    if (account.empty())
-        account = account_number(position);
+    const std::string account = claim_identifier(c[K_box26_patient_account], position);
     const std::string_view total = c.first({K_box28_total_charge, K_box_28_total_charge});
     std::string place = std::string(cut_chars(_strip_separators(c.line(1, L_pos, L_pos_)), 2));
     if (place.empty())

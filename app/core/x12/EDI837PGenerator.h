@@ -63,6 +63,10 @@ public:
     // colons become components; at most four.
     static std::string _convert_pointer(std::string_view pointer);
 
+    // CLM01 of a claim: its Box 26 patient account number, cleaned; without one, its place in
+    // the batch ("CLM000003"). With position 0 (no place) and no account: empty.
+    static std::string claim_identifier(std::string_view patient_account, int position);
+
     static PersonName split_provider_name(std::string_view name, std::string_view empty_last);
     static PersonName split_subscriber_name(std::string_view last, std::string_view first,
                                             std::string_view full_name);

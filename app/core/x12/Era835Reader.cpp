@@ -318,6 +318,8 @@ private:
         const std::string last = trimmed(m_segment[3]);
         const std::string first = trimmed(m_segment[4]);
         m_current.patient = first.empty() ? last : last + ", " + first;
+        m_current.patient_last = last;
+        m_current.patient_first = first;
     }
 
     bool service_line()

@@ -22,6 +22,8 @@ struct EraClaimPayment {
     std::string claim_number; // CLP01: the claim identifier we sent in CLM01
     std::string status_code;  // CLP02: 1/2/3 processed, 4 denied, 22 reversal, ...
     std::string patient;      // NM1*QC "Last, First"
+    std::string patient_last; // NM103
+    std::string patient_first; // NM104
     Money billed;             // CLP03
     Money paid;               // CLP04
     Money allowed;
@@ -50,15 +52,14 @@ struct EraClaimPayment {
         return sum;
     }
     bool is_reversal() const { return status_code == "22"; }
-    // Denied outright (CLP02 4), or nothing paid while the payer gave adjustments for it.
+    // Nothing paid, and denied outright (CLP02 4) or adjusted by the payer (CO/PR). A claim
+    // payment that pays something is a payment whatever its status code says.
     bool is_denial() const
     {
-        if (is_reversal())
+        if (is_reversal() || !paid.is_zero())
             return false;
         if (status_code == "4")
             return true;
-        if (!paid.is_zero())
-            return false;
         for (const EraAdjustment& a : adjustments)
             if (a.group == "CO" || a.group == "PR")
                 return true;
