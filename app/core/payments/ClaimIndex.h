@@ -11,7 +11,7 @@
 
 // The stored claims as the remittance matcher and the receivables pages look them up: by the
 // claim identifier our 837P sends in CLM01, by patient and first date of service, by id. The
-// claim list must outlive the index and stay unchanged while it is used.
+// index keeps its own copy of what it read; the claim list may change afterwards.
 class ClaimIndex final {
 public:
     explicit ClaimIndex(const Json& claims, QDate today = QDate::currentDate());
