@@ -44,8 +44,7 @@ TEST(BillingOverview, FiguresComeFromTheStoredClaimsAndPostings)
         {{"claim_id", "b"}, {"type", "payment"}, {"date", "2025-11-30"}, {"amount", 100.0}, {"source", "OLD"}},
     });
     const ClaimIndex index(claims);
-    const Json aging = PostingsReader(claims, postings, kNow).get_ar_aging_data();
-    const BillingOverview overview(index, postings, aging, kNow);
+    const BillingOverview overview(index, postings, kNow);
 
     // Open: b 700 (74 days), c 50 (170 days), d 80 (19 days); a is paid in full.
     EXPECT_EQ(overview.total_ar().cents(), 83000);
@@ -53,6 +52,13 @@ TEST(BillingOverview, FiguresComeFromTheStoredClaimsAndPostings)
     EXPECT_EQ(overview.collections_this_month().cents(), 6000);
     EXPECT_DOUBLE_EQ(overview.denial_rate(), 100.0 / 3.0);
     EXPECT_EQ(overview.aging()[0].amount.cents(), 8000);
+    // The same buckets as the store's ageing, which the assistant answers from.
+    const Json aging = PostingsReader(claims, postings, kNow).get_ar_aging_data();
+    const char* keys[] = {"current", "31-60", "61-90", "91-120", "over_120"};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(overview.aging()[std::size_t(i)].count, aging[keys[i]]["count"].get<int>()) << keys[i];
+        EXPECT_DOUBLE_EQ(overview.aging()[std::size_t(i)].amount.to_double(), aging[keys[i]]["amount"].get<double>());
+    }
     EXPECT_NEAR(overview.aging()[2].percent, 70000.0 / 830.0, 1e-9);
 
     const auto& trend = overview.collections_trend();

@@ -9,12 +9,20 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
+#include <string_view>
+#include <unordered_set>
 
 namespace {
 
 const char* const kBucketKeys[] = {"current", "31-60", "61-90", "91-120", "over_120"};
 const char* const kBucketLabels[] = {"Current", "31-60", "61-90", "91-120", "120+"};
+
+std::string_view text_view(const Json& record, const char* key)
+{
+    const auto it = record.find(key);
+    return it != record.end() && it->is_string() ? std::string_view(it->get_ref<const std::string&>())
+                                                 : std::string_view();
+}
 
 std::string text_member(const Json& record, const char* key)
 {
@@ -56,52 +64,35 @@ std::string BillingOverview::display_date(const std::string& iso)
     return iso.substr(5, 2) + "/" + iso.substr(8, 2) + "/" + iso.substr(0, 4);
 }
 
-BillingOverview::BillingOverview(const ClaimIndex& claims, const Json& postings, const Json& aging,
-                                 const QDateTime& now)
+BillingOverview::BillingOverview(const ClaimIndex& claims, const Json& postings, const QDateTime& now)
 {
-    read_aging(aging);
     read_postings(claims, postings, now);
     build_receivables(claims, postings, now);
-}
-
-void BillingOverview::read_aging(const Json& aging)
-{
-    for (int i = 0; i < 5; ++i) {
-        Bucket& b = m_aging[static_cast<std::size_t>(i)];
-        b.label = kBucketLabels[i];
-        const auto found = aging.is_object() ? aging.find(kBucketKeys[i]) : aging.end();
-        if (aging.is_object() && found != aging.end() && found->is_object()) {
-            b.count = found->value("count", 0);
-            b.amount = money_member(*found, "amount");
-        }
-        m_total_ar += b.amount;
-        m_pending_claims += b.count;
-    }
-    for (Bucket& b : m_aging)
-        b.percent = percent_of(b.amount, m_total_ar);
 }
 
 void BillingOverview::read_postings(const ClaimIndex& claims, const Json& postings, const QDateTime& now)
 {
     // The four months ending with this one.
     const QDate today = now.date();
-    std::array<QDate, 4> months;
+    // Months compared by the "YYYY-MM" that every ISO date or date-time starts with.
+    std::array<std::string, 4> months;
     for (int i = 0; i < 4; ++i) {
-        months[static_cast<std::size_t>(i)] = QDate(today.year(), today.month(), 1).addMonths(i - 3);
+        const QDate month = QDate(today.year(), today.month(), 1).addMonths(i - 3);
+        months[static_cast<std::size_t>(i)] = month.toString(QStringLiteral("yyyy-MM")).toStdString();
         m_trend[static_cast<std::size_t>(i)].label =
-            QLocale::c().monthName(months[static_cast<std::size_t>(i)].month(), QLocale::ShortFormat).toStdString();
+            QLocale::c().monthName(month.month(), QLocale::ShortFormat).toStdString();
     }
-    std::set<std::string> with_posting;
-    std::set<std::string> with_denial;
+    std::unordered_set<std::string_view> with_posting;
+    std::unordered_set<std::string_view> with_denial;
     if (!postings.is_array())
         return;
     for (std::size_t i = 0; i < postings.size(); ++i) {
         const Json& posting = postings[i];
         if (!posting.is_object())
             continue;
-        const std::string claim_id = text_member(posting, "claim_id");
-        const std::string type = text_member(posting, "type");
-        const ClaimFacts* claim = claims.by_id(claim_id);
+        const std::string_view claim_id = text_view(posting, "claim_id");
+        const std::string_view type = text_view(posting, "type");
+        const ClaimFacts* claim = claims.by_id(std::string(claim_id));
         if (!claim_id.empty())
             with_posting.insert(claim_id);
         std::string claim_number = text_member(posting, "clp01");
@@ -112,21 +103,19 @@ void BillingOverview::read_postings(const ClaimIndex& claims, const Json& postin
         const std::string payer = text_member(posting, "source");
         if (type == "payment") {
             const Money amount = money_member(posting, "amount");
-            const auto date = TimeStamp::parse_value(posting.value("date", Json()));
-            if (date) {
-                for (std::size_t m = 0; m < 4; ++m)
-                    if (date->date().year() == months[m].year() && date->date().month() == months[m].month())
-                        m_trend[m].amount += amount;
-                if (date->date().year() == today.year() && date->date().month() == today.month())
-                    m_collections_mtd += amount;
-            }
+            const std::string_view month = text_view(posting, "date").substr(0, 7);
+            for (std::size_t m = 0; m < 4; ++m)
+                if (month == months[m])
+                    m_trend[m].amount += amount;
+            if (month == months[3])
+                m_collections_mtd += amount;
             PaymentRow row;
             row.date = text_member(posting, "date").substr(0, 10);
             row.check_number = text_member(posting, "trace_number");
             row.payer = payer;
             row.patient = claim ? claim->patient : std::string();
             row.claim_number = claim_number;
-            row.claim_id = claim_id;
+            row.claim_id = std::string(claim_id);
             row.billed = claim ? claim->billed : Money();
             row.paid = amount;
             row.adjustment = money_member(posting, "contractual_adj");
@@ -161,8 +150,7 @@ void BillingOverview::build_receivables(const ClaimIndex& claims, const Json& po
     const auto money = PostingsReader::money_by_claim(postings);
     std::map<std::string, ReceivableRow> by_payer;
     for (const ClaimFacts& claim : claims.claims()) {
-        const auto created = TimeStamp::parse(claim.created_at);
-        if (!created)
+        if (!claim.created.isValid())
             continue;
         Money balance = claim.billed;
         const auto posted = money.find(claim.id);
@@ -177,11 +165,19 @@ void BillingOverview::build_receivables(const ClaimIndex& claims, const Json& po
             payer = "Unknown Payer";
         ReceivableRow& row = by_payer[payer];
         row.payer = payer;
-        const int bucket = bucket_index(PostingsReader::bucket_for_age(TimeStamp::days_between(*created, now)));
-        row.buckets[static_cast<std::size_t>(bucket)] += balance;
+        const auto bucket = std::size_t(bucket_index(PostingsReader::bucket_for_age(TimeStamp::days_between(claim.created, now))));
+        row.buckets[bucket] += balance;
         row.total += balance;
+        m_aging[bucket].count += 1;
+        m_aging[bucket].amount += balance;
         m_total_outstanding += balance;
     }
     for (auto& entry : by_payer)
         m_receivables.push_back(std::move(entry.second));
+    m_total_ar = m_total_outstanding;
+    for (std::size_t i = 0; i < m_aging.size(); ++i) {
+        m_aging[i].label = kBucketLabels[i];
+        m_aging[i].percent = percent_of(m_aging[i].amount, m_total_ar);
+        m_pending_claims += m_aging[i].count;
+    }
 }

@@ -12,7 +12,9 @@
 class ClaimIndex;
 
 // Every figure and row of the billing panel's dashboard, receivables, payments and denials
-// pages, computed from the stored claims and postings in one pass.
+// pages, computed from the stored claims and postings in one pass. The ageing is the store's
+// (PostingsReader: billed amount, money by claim, age bucket), summed in the same pass as the
+// A/R table so the chart, the key figures and the table always agree.
 class BillingOverview final {
 public:
     struct Bucket {
@@ -53,8 +55,8 @@ public:
         std::string status;
     };
 
-    // aging: Database::get_ar_aging_data(). now: TimeStamp::now().
-    BillingOverview(const ClaimIndex& claims, const Json& postings, const Json& aging, const QDateTime& now);
+    // now: TimeStamp::now().
+    BillingOverview(const ClaimIndex& claims, const Json& postings, const QDateTime& now);
 
     Money total_ar() const { return m_total_ar; }
     Money collections_this_month() const { return m_collections_mtd; }
@@ -71,7 +73,6 @@ public:
     static std::string display_date(const std::string& iso);
 
 private:
-    void read_aging(const Json& aging);
     void read_postings(const ClaimIndex& claims, const Json& postings, const QDateTime& now);
     void build_receivables(const ClaimIndex& claims, const Json& postings, const QDateTime& now);
 

@@ -2,6 +2,8 @@
 
 #include "common/Money.h"
 
+#include <QDateTime>
+
 #include <cstddef>
 #include <string>
 
@@ -21,6 +23,7 @@ struct ClaimFacts {
     std::string plan;         // Box 11c
     std::string status;
     std::string created_at;
+    QDateTime created;        // createdAt as TimeStamp reads it; invalid when it does not read
     Money billed;
 
     // How the review and the tables name the claim.

@@ -16,6 +16,7 @@ Json RemittancePoster::posting_for(const EraClaimPayment& payment, const ClaimFa
                                    const std::string& file_name, const std::string& today)
 {
     Json posting = Json::object();
+    posting.get_ref<Json::object_t&>().reserve(12);
     posting["claim_id"] = claim.id;
     const std::string date = payment.payment_date.empty() ? today : payment.payment_date;
     if (payment.is_denial()) {
@@ -44,10 +45,21 @@ Json RemittancePoster::posting_for(const EraClaimPayment& payment, const ClaimFa
 RemittanceImport RemittancePoster::post(Database& database, const std::vector<EraClaimPayment>& payments,
                                         const std::vector<RemittanceMatch>& matches, const std::string& file_name)
 {
+    std::set<std::string> touched;
+    RemittanceImport result = post_postings(database, payments, matches, file_name, &touched);
+    if (result.postings.ok)
+        result.statuses = update_claim_statuses(database, touched);
+    return result;
+}
+
+RemittanceImport RemittancePoster::post_postings(Database& database, const std::vector<EraClaimPayment>& payments,
+                                                 const std::vector<RemittanceMatch>& matches,
+                                                 const std::string& file_name, std::set<std::string>* touched_claims)
+{
     using Outcome = RemittanceMatch::Outcome;
     RemittanceImport result;
     Json added = Json::array();
-    std::set<std::string> touched;
+    std::set<std::string>& touched = *touched_claims;
     const std::string today = today_iso();
     for (std::size_t i = 0; i < payments.size() && i < matches.size(); ++i) {
         const RemittanceMatch& m = matches[i];
@@ -65,13 +77,12 @@ RemittanceImport RemittancePoster::post(Database& database, const std::vector<Er
     }
     if (added.empty())
         return result;
-    result.postings = database.append_postings(added);
+    result.postings = database.append_postings(std::move(added));
     if (!result.postings.ok) {
         result.posted = 0;
         result.total_posted = Money();
-        return result;
+        touched.clear();
     }
-    result.statuses = update_claim_statuses(database, touched);
     return result;
 }
 

@@ -36,6 +36,10 @@ public:
     // Posts every claim payment whose match posts, then sets the statuses of the claims touched.
     static RemittanceImport post(Database& database, const std::vector<EraClaimPayment>& payments,
                                  const std::vector<RemittanceMatch>& matches, const std::string& file_name);
+    // The postings alone (one write of postings.json); the claims they touch go to *touched.
+    static RemittanceImport post_postings(Database& database, const std::vector<EraClaimPayment>& payments,
+                                          const std::vector<RemittanceMatch>& matches, const std::string& file_name,
+                                          std::set<std::string>* touched);
     // Brings the status of each of these claims in line with its postings (one claims write).
     static WriteResult update_claim_statuses(Database& database, const std::set<std::string>& claim_ids);
 };

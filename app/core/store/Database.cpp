@@ -97,6 +97,7 @@ Database::Database(const QString& data_dir)
     m_templates = m_patients_file->read();
     m_records = m_claims_file->read();
     m_claim_index_valid = false;
+    ++m_records_revision;
     migrate_pdf_paths();
     m_custom_codes = m_codes_file->read();
 }
@@ -174,6 +175,7 @@ void Database::reload_records()
         return;
     m_records = m_claims_file->read();
     m_claim_index_valid = false;
+    ++m_records_revision;
 }
 
 const std::vector<std::size_t>& Database::claim_positions_of(const std::string& patient_id)
@@ -247,6 +249,7 @@ bool Database::delete_template(const std::string& id)
     for (auto it = claims.begin(); it != claims.end();)
         it = belongs_to(*it, id) ? claims.erase(it) : it + 1;
     m_claim_index_valid = false;
+    ++m_records_revision;
     save_templates();
     save_records();
     return true;
@@ -300,6 +303,7 @@ Json Database::add_record(Json record)
     record["updatedAt"] = now;
     m_records.push_back(record);
     m_claim_index_valid = false;
+    ++m_records_revision;
     save_records();
     return record;
 }
@@ -313,6 +317,7 @@ std::optional<Json> Database::update_record(const std::string& id, const Json& m
             for (auto it = members.begin(); it != members.end(); ++it)
                 claim[it.key()] = it.value();
         m_claim_index_valid = false;
+        ++m_records_revision;
         claim["updatedAt"] = TimeStamp::now_iso();
         save_records();
         return claim;
@@ -326,6 +331,7 @@ bool Database::delete_record(const std::string& id)
     for (auto it = claims.begin(); it != claims.end();)
         it = text_equals(*it, "id", id) ? claims.erase(it) : it + 1;
     m_claim_index_valid = false;
+    ++m_records_revision;
     save_records();
     return true;
 }
@@ -462,13 +468,13 @@ const Json& Database::get_postings()
     return postings();
 }
 
-WriteResult Database::append_postings(const Json& added)
+WriteResult Database::append_postings(Json added)
 {
     postings();
     const std::size_t before = m_postings.size();
     if (added.is_array())
-        for (const Json& posting : added)
-            m_postings.push_back(posting);
+        for (Json& posting : added)
+            m_postings.push_back(std::move(posting));
     if (!m_postings_file->write(m_postings)) {
         m_postings.erase(m_postings.begin() + static_cast<std::ptrdiff_t>(before), m_postings.end());
         return WriteResult::failed(m_postings_file->last_error());
@@ -511,6 +517,7 @@ WriteResult Database::set_claim_statuses(const std::vector<std::pair<std::string
         claim["updatedAt"] = now;
     }
     m_claim_index_valid = false;
+    ++m_records_revision;
     if (!m_claims_file->write(m_records)) {
         m_records = m_claims_file->read(); // memory holds statuses the disk does not: take the disk's
         return WriteResult::failed(m_claims_file->last_error());

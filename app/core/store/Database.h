@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,6 +58,10 @@ public:
     Json query_by_patient_name(const std::string& name);
     Json get_claim_statistics();
 
+    // Changes whenever the claim list in memory may have changed (a reload, an edit), so
+    // views can keep what they derived from the claims until then.
+    std::uint64_t records_revision() const { return m_records_revision; }
+
     // Postings and receivables
     Json get_all_postings(const std::string& type = std::string(), int days = 0);
     Json get_ar_aging_data();
@@ -65,7 +70,7 @@ public:
     const Json& get_postings();
     // Adds postings at the end of postings.json in one atomic write; on failure nothing is
     // added, in memory or on disk.
-    WriteResult append_postings(const Json& postings);
+    WriteResult append_postings(Json postings);
     // Replaces the members of the posting at `index` of get_postings() (a denial's status).
     WriteResult update_posting(std::size_t index, const Json& members);
     // Sets each claim's `status` (and `updatedAt`) in one write of claims.json.
@@ -88,6 +93,7 @@ public:
     Json& records()
     {
         m_claim_index_valid = false;
+        ++m_records_revision;
         return m_records;
     }
     bool save_templates();
@@ -118,4 +124,5 @@ private:
     // browser asks for every visible patient's claims in a row.
     std::unordered_map<std::string, std::vector<std::size_t>> m_claims_by_patient;
     bool m_claim_index_valid = false;
+    std::uint64_t m_records_revision = 0;
 };

@@ -111,6 +111,11 @@ long long PostingsReader::billed_cents(const Json& claim)
 {
     const Json& data = member(claim, "data").is_object() ? member(claim, "data") : empty_object();
     const ClaimFieldReader reader(data);
+    return billed_cents_read(reader);
+}
+
+long long PostingsReader::billed_cents_read(const ClaimFieldReader& reader)
+{
     const std::string total = reader.value("box28_total_charge");
     if (!total.empty())
         return money_cents(total).value_or(0);

@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 
+class ClaimFieldReader;
+
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -42,6 +44,8 @@ public:
 
     // Billed amount of one claim in cents: box 28, else the sum of the box 24F line charges.
     static long long billed_cents(const Json& claim);
+    // The same from a bridge reader already made over the claim's data.
+    static long long billed_cents_read(const ClaimFieldReader& reader);
     // "$1,250.00" -> 125000; absent when the text is not a number once "$" and "," are gone.
     static std::optional<long long> money_cents(const std::string& text);
 

@@ -194,6 +194,7 @@ void BillingPanel::set_database(Database* database)
     m_database = database;
     // The assistant, once created on the first question, is to be handed this store too.
     m_config = database ? std::make_unique<BillingConfig>(database->data_dir()) : nullptr;
+    m_claim_index.reset();
     m_denials->set_sources(database, m_config.get());
     m_setup->set_config(m_config.get());
     refresh_pages();
@@ -203,10 +204,12 @@ void BillingPanel::refresh_pages()
 {
     if (!m_database)
         return;
-    // The ageing reloads the claims first; the index is then built over the same list.
-    const Json aging = m_database->get_ar_aging_data();
-    const ClaimIndex claims(m_database->get_records());
-    const BillingOverview overview(claims, m_database->get_postings(), aging, TimeStamp::now());
+    const Json& records = m_database->get_records(); // reloads when claims.json changed
+    if (!m_claim_index || m_claim_index_revision != m_database->records_revision()) {
+        m_claim_index = std::make_unique<ClaimIndex>(records);
+        m_claim_index_revision = m_database->records_revision();
+    }
+    const BillingOverview overview(*m_claim_index, m_database->get_postings(), TimeStamp::now());
     m_dashboard->show_overview(overview);
     m_receivables->show_overview(overview);
     m_payments->show_overview(overview);

@@ -5,11 +5,13 @@
 #include <QVariantMap>
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
 class BillingConfig;
 class BillingConfigPage;
+class ClaimIndex;
 class CMS1500Agent;
 class DashboardPage;
 class Database;
@@ -124,6 +126,9 @@ private:
     QStackedWidget* m_pages = nullptr;
 
     std::unique_ptr<BillingConfig> m_config;
+    // The claims as the pages read them, kept while the store's claim list is unchanged.
+    std::unique_ptr<ClaimIndex> m_claim_index;
+    std::uint64_t m_claim_index_revision = 0;
     DashboardPage* m_dashboard = nullptr;
     ReceivablesPage* m_receivables = nullptr;
     PaymentsPage* m_payments = nullptr;
