@@ -197,6 +197,17 @@ void DenialsPage::change_status(int view_row)
     if (!chosen || *chosen < 0 || *chosen >= options.size())
         return;
     const QString status = options[*chosen];
+    // The row was read at the last refresh: make sure the posting there is still this denial.
+    const Json& postings = m_database->get_postings();
+    const std::size_t at = row.denial.posting_index;
+    if (at >= postings.size() || postings[at].value("type", std::string()) != "denial" ||
+        postings[at].value("denial_code", std::string()) != row.denial.code) {
+        UserDialogs::critical(this, QStringLiteral("Error"),
+                              QStringLiteral("Failed to save the denial's status: postings.json changed since the "
+                                             "page was shown. Press Refresh and try again."));
+        emit postings_changed();
+        return;
+    }
     const WriteResult saved = m_database->update_posting(
         row.denial.posting_index,
         Json{{"status", status.toStdString()}, {"will_appeal", status.contains(QLatin1String("Appeal"))}});

@@ -66,7 +66,10 @@ Era835ImportDialog::Era835ImportDialog(Database* database, QWidget* parent)
     m_summary->setStyleSheet(QStringLiteral("QLabel { color: #E0E0E0; padding: 10px; }"));
     details->addWidget(m_summary);
     m_model = new RemittanceReviewModel(this);
-    m_table = new BillingTableView(m_model, {80, 140, 80, 80, 80, 65, 150}, "4px", group);
+    // Narrower than the seven columns alone would be, so the "Match" column shows in the
+    // dialog's width without a horizontal scroll bar.
+    m_table = new BillingTableView(m_model, {80, 110, 65, 65, 65, 55, 90}, "4px", group);
+    m_table->setWordWrap(false);
     m_table->setStyleSheet(Styles::dark_review_table());
     m_table->horizontalHeader()->setStyleSheet(QString());
     m_table->setMinimumHeight(200);
@@ -82,7 +85,7 @@ Era835ImportDialog::Era835ImportDialog(Database* database, QWidget* parent)
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setStyleSheet(Styles::dark_cancel_button());
     buttons->addWidget(cancel);
-    m_import = new QPushButton(QStringLiteral("Import & Post Payments"), this);
+    m_import = new QPushButton(QStringLiteral("Import && Post Payments"), this);
     m_import->setStyleSheet(Styles::dark_panel_button());
     m_import->setEnabled(false);
     buttons->addWidget(m_import);
