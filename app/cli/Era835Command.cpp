@@ -12,7 +12,22 @@
 
 #include <QFileInfo>
 
+#include <iostream>
+
 namespace {
+
+// The store reports on standard output ("CMS-1500 form: ..."); the listing is read by scripts,
+// so while this command runs those notes go to standard error.
+class StoreNotesToStderr final {
+public:
+    StoreNotesToStderr() : m_old(std::cout.rdbuf(std::cerr.rdbuf())) {}
+    ~StoreNotesToStderr() { std::cout.rdbuf(m_old); }
+    StoreNotesToStderr(const StoreNotesToStderr&) = delete;
+    StoreNotesToStderr& operator=(const StoreNotesToStderr&) = delete;
+
+private:
+    std::streambuf* m_old;
+};
 
 // A field of a tab-separated line: no tab or line break of its own.
 QString field(const std::string& text)
@@ -62,6 +77,7 @@ int run(CliArgs& args, CliIo& io)
         return 1;
     }
 
+    const StoreNotesToStderr notes;
     Database database(data_dir);
     if (post && database.is_locked_elsewhere()) {
         io.err << "Failed to post payments: the data folder is in use by another process.\n";

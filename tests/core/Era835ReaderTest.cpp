@@ -95,6 +95,17 @@ TEST(Era835Reader, CountsEveryAdjustmentOfACasSegment)
     EXPECT_EQ(result.payments[1].adjustment_total.cents(), 0);
 }
 
+TEST(Era835Reader, NamesThatAreNotUtf8AreReadAsLatin1)
+{
+    const auto result = Era835Reader::read_text(
+        remittance("N1*PR*CAISSE M\xC9" "DICALE~CLP*A*1*1*1~NM1*QC*1*VALL\xC9" "E*JOS\xC9~CLP*B*1*1*1~NM1*QC*1*M\xC3\xBC"
+                   "LLER*ANNA~"));
+    ASSERT_EQ(result.payments.size(), 2u);
+    EXPECT_EQ(result.payments[0].patient, "VALL\xC3\x89" "E, JOS\xC3\x89");
+    EXPECT_EQ(result.payments[0].payer, "CAISSE M\xC3\x89" "DICALE");
+    EXPECT_EQ(result.payments[1].patient, "M\xC3\xBC" "LLER, ANNA"); // already UTF-8: kept
+}
+
 TEST(Era835Reader, PaymentDateNeedsAWholeDate)
 {
     const auto six = Era835Reader::read_text(remittance("DTM*405*250315~CLP*A*1*1*1~"));

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QTextCodec>
 
 #include <optional>
 
@@ -93,13 +94,26 @@ std::string iso_date(std::string_view ccyymmdd)
            std::string(ccyymmdd.substr(6, 2));
 }
 
+// A remittance carries no encoding; names from older systems come in Latin-1. Text that is
+// not UTF-8 is read as Latin-1, so every stored name is valid UTF-8.
+std::string as_utf8(std::string text)
+{
+    const QByteArray bytes = QByteArray::fromRawData(text.data(), int(text.size()));
+    QTextCodec::ConverterState state;
+    QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
+    if (state.invalidChars == 0 && state.remainingChars == 0) // a sequence cut at the end counts too
+        return text;
+    return QString::fromLatin1(bytes).toUtf8().toStdString();
+}
+
+// An element's text without the blanks around it.
 std::string trimmed(std::string_view s)
 {
     const auto first = s.find_first_not_of(' ');
     if (first == std::string_view::npos)
         return {};
     const auto last = s.find_last_not_of(' ');
-    return std::string(s.substr(first, last - first + 1));
+    return as_utf8(std::string(s.substr(first, last - first + 1)));
 }
 
 class Segment {
