@@ -247,9 +247,20 @@ private slots:
         QCOMPARE(denials->table()->model()->rowCount(), 1);
         denials->status_selector()->setCurrentText(QStringLiteral("Resolved"));
         QCOMPARE(denials->table()->model()->rowCount(), 0);
+        // A configured status is a status of its own: it keeps exactly the denials set to it.
+        dialogs.choices = {7}; // Pending, Appeal, Resolved, Write Off, Pending Review, In Appeal, Appeal - Level 1, 2
+        denials->status_selector()->setCurrentIndex(0);
+        denials->change_status(0);
+        QCOMPARE(store.postings()[0]["status"], Json("Appeal - Level 2"));
+        denials->status_selector()->setCurrentText(QStringLiteral("Appeal - Level 2"));
+        QCOMPARE(denials->table()->model()->rowCount(), 1);
+        denials->status_selector()->setCurrentText(QStringLiteral("Appeal - Level 1"));
+        QCOMPARE(denials->table()->model()->rowCount(), 0);
         denials->status_selector()->setCurrentIndex(0);
         denials->reason_selector()->setCurrentText(QStringLiteral("CO-97 - Service Bundled"));
         QCOMPARE(denials->table()->model()->rowCount(), 0);
+        denials->reason_selector()->setCurrentText(QStringLiteral("CO-50 - Non-covered Service"));
+        QCOMPARE(denials->table()->model()->rowCount(), 1);
     }
 
     void configuration_lists_are_kept_and_feed_the_denial_selectors()
