@@ -97,6 +97,7 @@ Database::Database(const QString& data_dir)
     m_templates = m_patients_file->read();
     m_records = m_claims_file->read();
     m_claim_index_valid = false;
+    ++m_records_revision;
     migrate_pdf_paths();
     m_custom_codes = m_codes_file->read();
 }
@@ -167,6 +168,7 @@ void Database::reload_records()
         return;
     m_records = m_claims_file->read();
     m_claim_index_valid = false;
+    ++m_records_revision;
 }
 
 const std::vector<std::size_t>& Database::claim_positions_of(const std::string& patient_id)
@@ -240,6 +242,7 @@ WriteResult Database::delete_template(const std::string& id)
     for (auto it = claims.begin(); it != claims.end();)
         it = belongs_to(*it, id) ? claims.erase(it) : it + 1;
     m_claim_index_valid = false;
+    ++m_records_revision;
     WriteResult written = save_templates();
     if (!written)
         return written;
@@ -294,6 +297,7 @@ Saved<Json> Database::add_record(Json record)
     record["updatedAt"] = now;
     m_records.push_back(record);
     m_claim_index_valid = false;
+    ++m_records_revision;
     WriteResult written = save_records();
     return {std::move(record), std::move(written)};
 }
@@ -307,6 +311,7 @@ Saved<std::optional<Json>> Database::update_record(const std::string& id, const 
             for (auto it = members.begin(); it != members.end(); ++it)
                 claim[it.key()] = it.value();
         m_claim_index_valid = false;
+        ++m_records_revision;
         claim["updatedAt"] = TimeStamp::now_iso();
         WriteResult written = save_records();
         return {claim, std::move(written)};
@@ -320,6 +325,7 @@ WriteResult Database::delete_record(const std::string& id)
     for (auto it = claims.begin(); it != claims.end();)
         it = text_equals(*it, "id", id) ? claims.erase(it) : it + 1;
     m_claim_index_valid = false;
+    ++m_records_revision;
     return save_records();
 }
 
@@ -448,4 +454,63 @@ double Database::get_days_in_ar()
 {
     reload_records();
     return PostingsReader(m_records, postings()).get_days_in_ar();
+}
+
+const Json& Database::get_postings()
+{
+    return postings();
+}
+
+WriteResult Database::append_postings(Json added)
+{
+    postings();
+    const std::size_t before = m_postings.size();
+    if (added.is_array())
+        for (Json& posting : added)
+            m_postings.push_back(std::move(posting));
+    WriteResult written = m_postings_file->write(m_postings);
+    if (!written)
+        m_postings.erase(m_postings.begin() + static_cast<std::ptrdiff_t>(before), m_postings.end());
+    return written;
+}
+
+WriteResult Database::update_posting(std::size_t index, const Json& members)
+{
+    postings();
+    if (index >= m_postings.size() || !members.is_object())
+        return WriteResult::failure("the posting is no longer in postings.json");
+    const Json before = m_postings[index];
+    for (auto it = members.begin(); it != members.end(); ++it)
+        m_postings[index][it.key()] = it.value();
+    WriteResult written = m_postings_file->write(m_postings);
+    if (!written)
+        m_postings[index] = before;
+    return written;
+}
+
+WriteResult Database::set_claim_statuses(const std::vector<std::pair<std::string, std::string>>& statuses)
+{
+    if (statuses.empty())
+        return {};
+    reload_records();
+    std::unordered_map<std::string, const std::string*> wanted;
+    for (const auto& [id, status] : statuses)
+        wanted[id] = &status;
+    const std::string now = TimeStamp::now_iso();
+    for (Json& claim : m_records) {
+        const auto id = claim.find("id");
+        if (id == claim.end() || !id->is_string())
+            continue;
+        const auto found = wanted.find(id->get_ref<const std::string&>());
+        if (found == wanted.end())
+            continue;
+        claim["status"] = *found->second;
+        claim["updatedAt"] = now;
+    }
+    m_claim_index_valid = false;
+    ++m_records_revision;
+    WriteResult written = m_claims_file->write(m_records);
+    if (!written)
+        m_records = m_claims_file->read(); // memory holds statuses the disk does not: take the disk's
+    return written;
 }

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,10 +64,23 @@ public:
     Json query_by_patient_name(const std::string& name);
     Json get_claim_statistics();
 
+    // Changes whenever the claim list in memory may have changed (a reload, an edit), so
+    // views can keep what they derived from the claims until then.
+    std::uint64_t records_revision() const { return m_records_revision; }
+
     // Postings and receivables
     Json get_all_postings(const std::string& type = std::string(), int days = 0);
     Json get_ar_aging_data();
     double get_days_in_ar();
+    // postings.json as on disk (reloaded when it changed); valid until the next store call.
+    const Json& get_postings();
+    // Adds postings at the end of postings.json in one atomic write; on failure nothing is
+    // added, in memory or on disk.
+    WriteResult append_postings(Json postings);
+    // Replaces the members of the posting at `index` of get_postings() (a denial's status).
+    WriteResult update_posting(std::size_t index, const Json& members);
+    // Sets each claim's `status` (and `updatedAt`) in one write of claims.json.
+    WriteResult set_claim_statuses(const std::vector<std::pair<std::string, std::string>>& statuses);
 
     // Custom codes (in memory, saved after each change)
     Json get_custom_codes(const std::string& type = std::string()) const;
@@ -86,6 +100,7 @@ public:
     Json& records()
     {
         m_claim_index_valid = false;
+        ++m_records_revision;
         return m_records;
     }
     WriteResult save_templates();
@@ -115,4 +130,5 @@ private:
     // browser asks for every visible patient's claims in a row.
     std::unordered_map<std::string, std::vector<std::size_t>> m_claims_by_patient;
     bool m_claim_index_valid = false;
+    std::uint64_t m_records_revision = 0;
 };

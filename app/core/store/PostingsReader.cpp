@@ -2,6 +2,7 @@
 
 #include "common/JsonText.h"
 #include "form/ClaimFieldReader.h"
+#include "common/Money.h"
 #include "common/TimeStamp.h"
 
 #include <QString>
@@ -36,12 +37,9 @@ long long amount_cents(const Json& posting, const char* key)
     return 0;
 }
 
-struct Balance {
-    long long paid = 0;
-    long long adjusted = 0;
-};
+} // namespace
 
-const char* bucket_for_age(long long days)
+const char* PostingsReader::bucket_for_age(long long days)
 {
     if (days <= 30)
         return "current";
@@ -54,7 +52,33 @@ const char* bucket_for_age(long long days)
     return "over_120";
 }
 
-} // namespace
+std::unordered_map<std::string, PostingsReader::ClaimMoney> PostingsReader::money_by_claim(const Json& postings)
+{
+    std::unordered_map<std::string, ClaimMoney> by_claim;
+    if (!postings.is_array())
+        return by_claim;
+    for (const Json& posting : postings) {
+        const std::string claim_id = JsonText::member_string(posting, "claim_id");
+        if (claim_id.empty())
+            continue;
+        const std::string type = JsonText::member_string(posting, "type");
+        if (type == "payment") {
+            ClaimMoney& money = by_claim[claim_id];
+            money.paid += amount_cents(posting, "amount");
+            money.adjusted += amount_cents(posting, "contractual_adj");
+            const std::string date = JsonText::member_string(posting, "date");
+            if (money.last_payer.empty() || date >= money.last_payment_date) {
+                money.last_payer = JsonText::member_string(posting, "source");
+                money.last_payment_date = date;
+            }
+        } else if (type == "adjustment") {
+            by_claim[claim_id].adjusted += amount_cents(posting, "amount");
+        } else if (type == "denial") {
+            by_claim[claim_id].denied = true;
+        }
+    }
+    return by_claim;
+}
 
 PostingsReader::PostingsReader(const Json& claims, const Json& postings, QDateTime now)
     : m_claims(claims), m_postings(postings), m_now(now.isValid() ? now : TimeStamp::now())
@@ -63,19 +87,21 @@ PostingsReader::PostingsReader(const Json& claims, const Json& postings, QDateTi
 
 std::optional<long long> PostingsReader::money_cents(const std::string& text)
 {
-    QString cleaned = QString::fromStdString(text);
-    cleaned.remove(QLatin1Char('$')).remove(QLatin1Char(','));
-    bool ok = false;
-    const double amount = cleaned.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(amount))
+    const auto amount = Money::parse(text);
+    if (!amount)
         return std::nullopt;
-    return to_cents(amount);
+    return amount->cents();
 }
 
 long long PostingsReader::billed_cents(const Json& claim)
 {
     const Json& data = JsonText::member(claim, "data").is_object() ? JsonText::member(claim, "data") : empty_object();
     const ClaimFieldReader reader(data);
+    return billed_cents_read(reader);
+}
+
+long long PostingsReader::billed_cents_read(const ClaimFieldReader& reader)
+{
     const std::string total = reader.value("box28_total_charge");
     if (!total.empty())
         return money_cents(total).value_or(0);
@@ -111,21 +137,7 @@ Json PostingsReader::get_all_postings(const std::string& type, int days) const
 
 Json PostingsReader::get_ar_aging_data() const
 {
-    std::map<std::string, Balance> by_claim;
-    if (m_postings.is_array()) {
-        for (const Json& posting : m_postings) {
-            const std::string claim_id = JsonText::member_string(posting, "claim_id");
-            if (claim_id.empty())
-                continue;
-            const std::string type = JsonText::member_string(posting, "type");
-            if (type == "payment") {
-                by_claim[claim_id].paid += amount_cents(posting, "amount");
-                by_claim[claim_id].adjusted += amount_cents(posting, "contractual_adj");
-            } else if (type == "adjustment") {
-                by_claim[claim_id].adjusted += amount_cents(posting, "amount");
-            }
-        }
-    }
+    const auto by_claim = money_by_claim(m_postings);
 
     static const std::array<const char*, 5> kBuckets = {"current", "31-60", "61-90", "91-120", "over_120"};
     std::map<std::string, std::pair<long long, long long>> totals; // count, cents

@@ -1,5 +1,18 @@
 #include "widgets/billing/BillingPanel.h"
 
+#include "common/TimeStamp.h"
+#include "payments/BillingConfig.h"
+#include "payments/BillingOverview.h"
+#include "payments/ClaimIndex.h"
+#include "store/Database.h"
+#include "widgets/billing/BillingConfigPage.h"
+#include "widgets/billing/DashboardPage.h"
+#include "widgets/billing/DenialsPage.h"
+#include "widgets/billing/Era835ImportDialog.h"
+#include "widgets/billing/PaymentsPage.h"
+#include "widgets/billing/PostPaymentDialog.h"
+#include "widgets/billing/ReceivablesPage.h"
+
 #include "widgets/common/Styles.h"
 #include "widgets/common/UserDialogs.h"
 #include "widgets/common/VerticalLabel.h"
@@ -53,6 +66,15 @@ BillingPanel::BillingPanel(QWidget* parent)
     m_pages->addWidget(_create_setup_tab());
     layout->addWidget(m_pages, 1);
 
+    connect(m_receivables, &ReceivablesPage::refresh_requested, this, &BillingPanel::refresh_pages);
+    connect(m_payments, &PaymentsPage::post_payment_requested, this, &BillingPanel::_show_post_payment_dialog);
+    connect(m_payments, &PaymentsPage::import_era_requested, this, &BillingPanel::_show_import_era_dialog);
+    connect(m_denials, &DenialsPage::setup_requested, this, [this] { _switch_tab(Setup); });
+    connect(m_denials, &DenialsPage::postings_changed, this, &BillingPanel::refresh_pages);
+    connect(m_setup, &BillingConfigPage::lists_changed, this, [this] {
+        m_denials->reload_choices();
+        refresh_pages();
+    });
     _switch_tab(Dashboard);
 }
 
@@ -158,16 +180,15 @@ QWidget* BillingPanel::_create_page(const QString& object_name)
     auto* page = new QWidget(this);
     page->setObjectName(object_name);
     page->setAttribute(Qt::WA_StyledBackground, true);
-    page->setStyleSheet(QStringLiteral("QWidget#%1 { background-color: #1E1E1E; }").arg(object_name));
+    page->setStyleSheet(Styles::dark_page(object_name));
     return page;
 }
 
-// The pages are dark shells here; their contents are built by the dashboard, receivables,
-// payments, denials, assistant and configuration code.
-QWidget* BillingPanel::_create_dashboard_tab() { return _create_page(QStringLiteral("dashboardPage")); }
-QWidget* BillingPanel::_create_ar_tab() { return _create_page(QStringLiteral("arPage")); }
-QWidget* BillingPanel::_create_payments_tab() { return _create_page(QStringLiteral("paymentsPage")); }
-QWidget* BillingPanel::_create_denials_tab() { return _create_page(QStringLiteral("denialsPage")); }
+QWidget* BillingPanel::_create_dashboard_tab() { return m_dashboard = new DashboardPage(this); }
+QWidget* BillingPanel::_create_ar_tab() { return m_receivables = new ReceivablesPage(this); }
+QWidget* BillingPanel::_create_payments_tab() { return m_payments = new PaymentsPage(this); }
+QWidget* BillingPanel::_create_denials_tab() { return m_denials = new DenialsPage(this); }
+QWidget* BillingPanel::_create_setup_tab() { return m_setup = new BillingConfigPage(this); }
 // The assistant page: the report bar on top, the chat in between (built with the assistant),
 // the ready bar above the input.
 QWidget* BillingPanel::_create_ai_tab()
@@ -185,13 +206,47 @@ QWidget* BillingPanel::_create_ai_tab()
     layout->addWidget(m_report_ready_bar);
     return page;
 }
-QWidget* BillingPanel::_create_setup_tab() { return _create_page(QStringLiteral("setupPage")); }
 
 void BillingPanel::set_database(Database* database)
 {
     m_database = database;
     m_reports_launcher->set_database(database);
     // The assistant, once created on the first question, is to be handed this store too.
+    m_config = database ? std::make_unique<BillingConfig>(database->data_dir()) : nullptr;
+    m_claim_index.reset();
+    m_denials->set_sources(database, m_config.get());
+    m_setup->set_config(m_config.get());
+    refresh_pages();
+}
+
+void BillingPanel::refresh_pages()
+{
+    if (!m_database)
+        return;
+    const Json& records = m_database->get_records(); // reloads when claims.json changed
+    if (!m_claim_index || m_claim_index_revision != m_database->records_revision()) {
+        m_claim_index = std::make_unique<ClaimIndex>(records);
+        m_claim_index_revision = m_database->records_revision();
+    }
+    const BillingOverview overview(*m_claim_index, m_database->get_postings(), TimeStamp::now());
+    m_dashboard->show_overview(overview);
+    m_receivables->show_overview(overview);
+    m_payments->show_overview(overview);
+    m_denials->show_overview(overview);
+}
+
+void BillingPanel::_show_import_era_dialog()
+{
+    Era835ImportDialog dialog(m_database, this);
+    connect(&dialog, &Era835ImportDialog::payments_posted, this, &BillingPanel::refresh_pages);
+    dialog.exec();
+}
+
+void BillingPanel::_show_post_payment_dialog()
+{
+    PostPaymentDialog dialog(m_database, m_config.get(), this);
+    connect(&dialog, &PostPaymentDialog::payment_posted, this, &BillingPanel::refresh_pages);
+    dialog.exec();
 }
 
 void BillingPanel::set_settings(Settings* settings)
@@ -265,6 +320,7 @@ bool BillingPanel::eventFilter(QObject* watched, QEvent* event)
 
 void BillingPanel::_refresh_data()
 {
+    refresh_pages();
     UserDialogs::info(this, QStringLiteral("Refresh"), QStringLiteral("Data refreshed!"));
 }
 

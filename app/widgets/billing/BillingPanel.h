@@ -5,10 +5,19 @@
 #include <QVariantMap>
 #include <QWidget>
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 
+class BillingConfig;
+class BillingConfigPage;
+class ClaimIndex;
 class CMS1500Agent;
+class DashboardPage;
 class Database;
+class DenialsPage;
+class PaymentsPage;
+class ReceivablesPage;
 class PDFFormView;
 class QButtonGroup;
 class QFrame;
@@ -65,10 +74,22 @@ public:
     static QString _get_combo_style();
     static QString _get_table_style();
 
+    // The money pages and the configuration lists (present once a store is set).
+    BillingConfig* config() const { return m_config.get(); }
+    DashboardPage* dashboard_page() const { return m_dashboard; }
+    ReceivablesPage* receivables_page() const { return m_receivables; }
+    PaymentsPage* payments_page() const { return m_payments; }
+    DenialsPage* denials_page() const { return m_denials; }
+    BillingConfigPage* setup_page() const { return m_setup; }
+
 signals:
     void panel_collapsed(bool collapsed);
 
 public slots:
+    // Reads the stored claims and postings again into the four money pages.
+    void refresh_pages();
+    void _show_import_era_dialog();
+    void _show_post_payment_dialog();
     void _switch_tab(int index);
     void on_field_focused(const QString& field_id, const QVariantMap& field_info);
     void _toggle_collapse();
@@ -113,4 +134,14 @@ private:
     ReportBar* m_report_bar = nullptr;
     ReportReadyBar* m_report_ready_bar = nullptr;
     ReportsLauncher* m_reports_launcher = nullptr;
+
+    std::unique_ptr<BillingConfig> m_config;
+    // The claims as the pages read them, kept while the store's claim list is unchanged.
+    std::unique_ptr<ClaimIndex> m_claim_index;
+    std::uint64_t m_claim_index_revision = 0;
+    DashboardPage* m_dashboard = nullptr;
+    ReceivablesPage* m_receivables = nullptr;
+    PaymentsPage* m_payments = nullptr;
+    DenialsPage* m_denials = nullptr;
+    BillingConfigPage* m_setup = nullptr;
 };

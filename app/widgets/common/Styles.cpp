@@ -184,12 +184,12 @@ QString dark_panel_combo()
 QString dark_panel_table()
 {
     return QStringLiteral(
-        "QTableWidget { background-color: #252525; color: white; gridline-color: #3D3D3D;"
+        "QTableView { background-color: #252525; color: white; gridline-color: #3D3D3D;"
         " border: 1px solid #3D3D3D; border-radius: 5px; selection-background-color: #6B0000; font-size: 9pt;"
         " alternate-background-color: #2A2A2A; }"
-        " QTableWidget::item { padding: 2px 4px; color: white; background-color: #252525; }"
-        " QTableWidget::item:alternate { background-color: #2A2A2A; }"
-        " QTableWidget::item:selected { color: white; background-color: #6B0000; }"
+        " QTableView::item { padding: 2px 4px; color: white; background-color: #252525; }"
+        " QTableView::item:alternate { background-color: #2A2A2A; }"
+        " QTableView::item:selected { color: white; background-color: #6B0000; }"
         " QHeaderView::section { background-color: #1E1E1E; color: white; font-weight: bold; font-size: 9pt;"
         " padding: 4px 2px; border: none; border-bottom: 2px solid #6B0000; }"
         " QTableCornerButton::section { background-color: #1E1E1E; }"
@@ -231,6 +231,168 @@ QPushButton* make_setup_button(const QString& text)
 QString color_swatch(const QString& colour)
 {
     return QStringLiteral("QPushButton { background-color: %1; border: 1px solid #999; }").arg(colour);
+}
+
+QString dark_text(const char* color, int px, bool bold)
+{
+    return QStringLiteral("QLabel { color: %1; font-size: %2px; font-weight: %3; background: transparent; }")
+        .arg(QLatin1String(color))
+        .arg(px)
+        .arg(bold ? QStringLiteral("bold") : QStringLiteral("normal"));
+}
+
+QString dark_page(const QString& object_name)
+{
+    return QStringLiteral("QWidget#%1 { background-color: #1E1E1E; }").arg(object_name);
+}
+
+QString dark_table_header(const char* padding)
+{
+    return QStringLiteral("QHeaderView::section { background-color: #1E1E1E; color: white; font-weight: bold;"
+                          " font-size: 9pt; padding: %1; border: none; border-bottom: 2px solid #6B0000; }"
+                          " QHeaderView::section:hover { background-color: #2E2E2E; }")
+        .arg(QLatin1String(padding));
+}
+
+QString dark_card()
+{
+    return QStringLiteral("QFrame#darkCard { background-color: #2D2D2D; border: none; border-radius: 5px; }");
+}
+
+QString accent_bar(const char* color, int radius_px)
+{
+    return QStringLiteral("QFrame { background-color: %1; border: none; border-radius: %2px; }")
+        .arg(QLatin1String(color))
+        .arg(radius_px);
+}
+
+QString bar_track() { return accent_bar("#1E1E1E", 2); }
+
+QString dark_action_button()
+{
+    RedButton action;
+    action.font_px = 10;
+    action.bold = true;
+    action.border = QStringLiteral("1px solid #2d0000");
+    action.radius_px = 5;
+    action.padding = QStringLiteral("6px 10px");
+    return red_gradient_button(action);
+}
+
+QString dark_date_edit()
+{
+    return QStringLiteral("QDateEdit { background-color: #2D2D2D; color: white; border: 1px solid #3D3D3D;"
+                          " border-radius: 3px; padding: 2px 4px; font-size: 9px; }");
+}
+
+QString mini_stat_top(const char* color)
+{
+    return QStringLiteral("QFrame { background-color: %1; border: none; border-top-left-radius: 4px;"
+                          " border-top-right-radius: 4px; }")
+        .arg(QLatin1String(color));
+}
+
+QString mini_stat_body()
+{
+    return QStringLiteral("QFrame#miniStatBody { background-color: #2D2D2D; border: none;"
+                          " border-bottom-left-radius: 4px; border-bottom-right-radius: 4px; }");
+}
+
+QString config_scroll_area()
+{
+    return QStringLiteral("QScrollArea { background-color: #1E1E1E; border: none; }"
+                          " QScrollArea > QWidget > QWidget { background-color: #1E1E1E; }"
+                          " QScrollBar:vertical { background: #3D3D3D; width: 8px; border-radius: 4px; }"
+                          " QScrollBar::handle:vertical { background: #5D5D5D; border-radius: 4px; }"
+                          " QScrollBar::add-line, QScrollBar::sub-line { height: 0px; }");
+}
+
+QString config_section()
+{
+    return QStringLiteral("QFrame#configSection { background-color: #252525; border: 1px solid #3D3D3D;"
+                          " border-radius: 5px; }");
+}
+
+QString config_add_button()
+{
+    return QStringLiteral("QPushButton { background-color: #3d0000; color: white; font-size: 10px;"
+                          " border: 1px solid #6B0000; border-radius: 3px; padding: 4px 10px; }"
+                          " QPushButton:hover { background-color: #6B0000; }");
+}
+
+QString config_entry_row()
+{
+    return QStringLiteral("QFrame#configEntry { background-color: #2D2D2D; border: none; border-radius: 3px; }");
+}
+
+QString config_edit_button()
+{
+    return QStringLiteral("QPushButton { background: transparent; color: #888888; font-size: 9px; border: none;"
+                          " padding: 2px 6px; } QPushButton:hover { color: white; }");
+}
+
+QString config_delete_button()
+{
+    return QStringLiteral("QPushButton { background: transparent; color: #888888; font-size: 10px; border: none;"
+                          " padding: 2px 4px; } QPushButton:hover { color: #6B0000; }");
+}
+
+QString dark_dialog()
+{
+    return QStringLiteral("QDialog { background-color: #1E1E1E; } QLabel { color: white; font-size: 11px; }"
+                          " QCheckBox { color: white; font-size: 11px; }");
+}
+
+QString dark_path_field()
+{
+    return QStringLiteral("QLineEdit { background-color: #2D2D2D; color: white; border: 1px solid #3D3D3D;"
+                          " border-radius: 4px; padding: 8px; }");
+}
+
+QString dark_group_box()
+{
+    return QStringLiteral("QGroupBox { color: white; font-weight: bold; border: 1px solid #3D3D3D;"
+                          " border-radius: 5px; margin-top: 12px; padding-top: 8px; }"
+                          " QGroupBox::title { subcontrol-origin: margin; left: 10px; padding: 0 4px; }");
+}
+
+QString dark_review_table()
+{
+    return QStringLiteral("QTableView { background-color: #2D2D2D; color: #E0E0E0; gridline-color: #3D3D3D;"
+                          " selection-background-color: #6B0000; border: 1px solid #3D3D3D; }"
+                          " QHeaderView::section { background-color: #1E1E1E; color: white; font-weight: bold;"
+                          " border: none; border-bottom: 2px solid #6B0000; padding: 4px; }");
+}
+
+QString dark_cancel_button(int font_px)
+{
+    const QString size = font_px > 0 ? QStringLiteral(" font-size: %1px;").arg(font_px) : QString();
+    return QStringLiteral("QPushButton { background-color: #3D3D3D; color: white; border: 1px solid #5D5D5D;"
+                          " border-radius: 5px; padding: 8px 20px;%1 }"
+                          " QPushButton:hover { background-color: #4D4D4D; }")
+        .arg(size);
+}
+
+QString dark_form_inputs()
+{
+    return QStringLiteral(
+        "QDialog { background-color: #1E1E1E; } QLabel { color: white; font-size: 11px; }"
+        " QLineEdit, QComboBox, QDateEdit, QTextEdit { background-color: #2D2D2D; color: white;"
+        " border: 1px solid #3D3D3D; border-radius: 4px; padding: 6px; font-size: 11px; }"
+        " QLineEdit:focus, QComboBox:focus, QDateEdit:focus, QTextEdit:focus { border: 1px solid #6B0000; }"
+        " QComboBox::drop-down { border: none; }"
+        " QComboBox::down-arrow { width: 0; height: 0; border-left: 4px solid transparent;"
+        " border-right: 4px solid transparent; border-top: 5px solid white; }"
+        " QComboBox QAbstractItemView { background-color: #2D2D2D; color: white;"
+        " selection-background-color: #6B0000; }");
+}
+
+QString post_payment_button()
+{
+    return QStringLiteral("QPushButton { background: %1; color: white; font-weight: bold; font-size: 11px;"
+                          " border: 1px solid #2d0000; border-radius: 5px; padding: 8px 20px; }"
+                          " QPushButton:hover { background: %2; }")
+        .arg(red_gradient(), gradient("#4d0000", "#8B0000", "#9B0000"));
 }
 
 void add_shadow(QWidget* widget, qreal blur_radius, qreal dx, qreal dy, int alpha)

@@ -78,6 +78,38 @@ QString report_ready_bar();
 QString report_ready_label();
 QString report_ready_button();
 QString report_ready_close_button();
+// The billing panel's pages and dialogs.
+// Plain text in a colour, size in pixels, optionally bold, on a transparent background.
+QString dark_text(const char* color, int px, bool bold = false);
+// A page of the panel (the widget carries the object name).
+QString dark_page(const QString& object_name);
+// Restyled header sections of the pages' tables; padding "8px" or "2px 1px".
+QString dark_table_header(const char* padding);
+// Key-figure card, its accent bar, the chart boxes and their bars.
+QString dark_card();
+QString accent_bar(const char* color, int radius_px = 0);
+QString bar_track();
+// Red action buttons of the payments page and the date fields beside them.
+QString dark_action_button();
+QString dark_date_edit();
+// Mini statistic of the denials page: the accent top and the body.
+QString mini_stat_top(const char* color);
+QString mini_stat_body();
+// Configuration page: scroll area, section, "+ Add", entry row, "Edit", "✕".
+QString config_scroll_area();
+QString config_section();
+QString config_add_button();
+QString config_entry_row();
+QString config_edit_button();
+QString config_delete_button();
+// Dialogs of the panel (835 import, payment posting).
+QString dark_dialog();
+QString dark_path_field();
+QString dark_group_box();
+QString dark_review_table();
+QString dark_cancel_button(int font_px = 0);
+QString dark_form_inputs();
+QString post_payment_button();
 
 // A black drop shadow under a widget (owned by the widget).
 void add_shadow(QWidget* widget, qreal blur_radius, qreal dx, qreal dy, int alpha);

@@ -1,0 +1,224 @@
+#include "widgets/billing/Era835ImportDialog.h"
+
+#include "payments/ClaimIndex.h"
+#include "payments/RemittanceMatcher.h"
+#include "payments/RemittancePoster.h"
+#include "store/Database.h"
+#include "widgets/billing/BillingTableView.h"
+#include "widgets/billing/RemittanceReviewModel.h"
+#include "widgets/common/Styles.h"
+#include "widgets/common/UserDialogs.h"
+#include "x12/Era835Reader.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString dollars(Money amount) { return QString::fromStdString(amount.format()); }
+
+} // namespace
+
+Era835ImportDialog::Era835ImportDialog(Database* database, QWidget* parent)
+    : QDialog(parent), m_database(database)
+{
+    setWindowTitle(QStringLiteral("Import ERA/835 File"));
+    setFixedSize(700, 600);
+    setStyleSheet(Styles::dark_dialog());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setSpacing(15);
+
+    auto* title = new QLabel(QStringLiteral("Import ERA/835 Remittance File"), this);
+    title->setStyleSheet(Styles::dark_text("white", 16, true));
+    layout->addWidget(title);
+    auto* intro = new QLabel(QStringLiteral("Select an ANSI X12 835 file to import payment information. The system "
+                                            "will parse the file and display payments for review before posting."),
+                             this);
+    intro->setWordWrap(true);
+    intro->setStyleSheet(Styles::dark_text("#AAAAAA", 10));
+    layout->addWidget(intro);
+
+    auto* file_row = new QHBoxLayout();
+    m_path_field = new QLineEdit(this);
+    m_path_field->setReadOnly(true);
+    m_path_field->setPlaceholderText(QStringLiteral("No file selected"));
+    m_path_field->setStyleSheet(Styles::dark_path_field());
+    file_row->addWidget(m_path_field, 1);
+    auto* browse = new QPushButton(QStringLiteral("Browse"), this);
+    browse->setStyleSheet(Styles::dark_panel_button());
+    file_row->addWidget(browse);
+    layout->addLayout(file_row);
+
+    auto* group = new QGroupBox(QStringLiteral("Remittance Details"), this);
+    group->setStyleSheet(Styles::dark_group_box());
+    auto* details = new QVBoxLayout(group);
+    m_summary = new QLabel(group);
+    m_summary->setTextFormat(Qt::RichText);
+    m_summary->setWordWrap(true);
+    m_summary->setStyleSheet(QStringLiteral("QLabel { color: #E0E0E0; padding: 10px; }"));
+    details->addWidget(m_summary);
+    m_model = new RemittanceReviewModel(this);
+    // Narrower than the seven columns alone would be, so the "Match" column shows in the
+    // dialog's width without a horizontal scroll bar.
+    m_table = new BillingTableView(m_model, {80, 110, 65, 65, 65, 55, 90}, "4px", group);
+    m_table->setWordWrap(false);
+    m_table->setStyleSheet(Styles::dark_review_table());
+    m_table->horizontalHeader()->setStyleSheet(QString());
+    m_table->setMinimumHeight(200);
+    details->addWidget(m_table, 1);
+    layout->addWidget(group, 1);
+
+    m_auto_post = new QCheckBox(QStringLiteral("Auto-post payments to matching claims"), this);
+    m_auto_post->setChecked(true);
+    layout->addWidget(m_auto_post);
+
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch();
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setStyleSheet(Styles::dark_cancel_button());
+    buttons->addWidget(cancel);
+    m_import = new QPushButton(QStringLiteral("Import && Post Payments"), this);
+    m_import->setStyleSheet(Styles::dark_panel_button());
+    m_import->setEnabled(false);
+    buttons->addWidget(m_import);
+    layout->addLayout(buttons);
+
+    connect(browse, &QPushButton::clicked, this, &Era835ImportDialog::_browse_era_file);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_import, &QPushButton::clicked, this, &Era835ImportDialog::_process_era_import);
+}
+
+Era835ImportDialog::~Era835ImportDialog() = default;
+
+void Era835ImportDialog::_browse_era_file()
+{
+    const QString path = UserDialogs::instance().open_file_name(
+        this, QStringLiteral("Select ERA/835 File"), QString(),
+        QStringLiteral("EDI Files (*.835 *.edi *.txt);;All Files (*)"));
+    if (path.isEmpty())
+        return;
+    m_path_field->setText(path);
+    _parse_era_file(path);
+}
+
+void Era835ImportDialog::show_failure(const QString& text)
+{
+    m_summary->setText(QStringLiteral("<span style=\"color: #6B0000;\">%1</span>").arg(text.toHtmlEscaped()));
+    m_import->setEnabled(false);
+}
+
+void Era835ImportDialog::match()
+{
+    m_index = std::make_unique<ClaimIndex>(m_database ? m_database->get_records() : Json::array());
+    const Json none = Json::array();
+    const RemittanceMatcher matcher(*m_index, m_database ? m_database->get_postings() : none);
+    m_matches = matcher.match(m_payments);
+    m_model->set_rows(m_payments, m_matches);
+}
+
+void Era835ImportDialog::_parse_era_file(const QString& path)
+{
+    const auto read = Era835Reader::read_file(path);
+    if (!read.ok()) {
+        // The table keeps what it showed; nothing can be imported from this file.
+        show_failure(QStringLiteral("Error parsing file: ") + QString::fromStdString(read.error));
+        m_payments.clear();
+        return;
+    }
+    m_path = path;
+    m_payments = read.payments;
+    match();
+    if (m_payments.empty()) {
+        show_failure(QLatin1String(Era835Reader::no_payments_message()));
+        return;
+    }
+    Money paid;
+    Money adjusted;
+    for (const auto& p : m_payments) {
+        paid += p.paid;
+        adjusted += p.adjustment_total;
+    }
+    const EraClaimPayment& first = m_payments.front();
+    m_summary->setText(QStringLiteral("<b>Payer:</b> %1 | <b>Check/EFT:</b> %2 | <b>Date:</b> %3<br>"
+                                      "<b>Total Claims:</b> %4 | <b>Total Paid:</b> $%5 | <b>Total Adjustments:</b> $%6")
+                           .arg(QString::fromStdString(first.payer).toHtmlEscaped(),
+                                QString::fromStdString(first.check_number).toHtmlEscaped(),
+                                QString::fromStdString(first.display_date()))
+                           .arg(m_payments.size())
+                           .arg(dollars(paid), dollars(adjusted)));
+    m_import->setEnabled(true);
+}
+
+QString Era835ImportDialog::complete_text(const RemittanceImport& result) const
+{
+    QStringList lines = {QStringLiteral("Successfully imported ERA/835 file!"), QString(),
+                         QStringLiteral("\u2022 Payments processed: %1").arg(m_payments.size()),
+                         QStringLiteral("\u2022 Posted: %1 (total paid $%2)").arg(result.posted).arg(dollars(result.total_posted)),
+                         QStringLiteral("\u2022 Not found: %1").arg(result.not_found),
+                         QStringLiteral("\u2022 Already posted: %1").arg(result.already_posted)};
+    if (result.ambiguous > 0)
+        lines << QStringLiteral("\u2022 Ambiguous (posted to no claim): %1").arg(result.ambiguous);
+    if (result.charge_differs > 0)
+        lines << QStringLiteral("\u2022 Charge differs (not posted): %1").arg(result.charge_differs);
+    lines << QStringLiteral("\u2022 Check/EFT: ") + QString::fromStdString(m_payments.front().check_number) << QString();
+    lines << (result.posted > 0 ? QStringLiteral("Payments have been posted to matching claims.")
+                                : QStringLiteral("No payment was posted."));
+    if (!result.statuses.ok)
+        lines << QString() << QStringLiteral("Failed to update the claims' statuses: ") +
+                                  QString::fromStdString(result.statuses.reason);
+    return lines.join(QLatin1Char('\n'));
+}
+
+void Era835ImportDialog::_process_era_import()
+{
+    if (m_payments.empty()) {
+        UserDialogs::warning(this, QStringLiteral("Error"), QStringLiteral("No payments to import."));
+        return;
+    }
+    Money paid;
+    for (const auto& p : m_payments)
+        paid += p.paid;
+    if (!UserDialogs::ask(this, QStringLiteral("Confirm Import"),
+                          QStringLiteral("Ready to import %1 payment(s) totaling $%2.\n\nDo you want to proceed?")
+                              .arg(m_payments.size())
+                              .arg(dollars(paid))))
+        return;
+    if (!m_auto_post->isChecked()) {
+        UserDialogs::info(this, QStringLiteral("Import Complete"),
+                          QStringLiteral("ERA/835 file reviewed.\n\n\u2022 Payments processed: %1\n\u2022 Total paid: "
+                                         "$%2\n\u2022 Check/EFT: %3\n\nNothing was posted: \"Auto-post payments to "
+                                         "matching claims\" is off.")
+                              .arg(m_payments.size())
+                              .arg(dollars(paid), QString::fromStdString(m_payments.front().check_number)));
+        accept();
+        return;
+    }
+    if (!m_database) {
+        UserDialogs::critical(this, QStringLiteral("Import Error"), QStringLiteral("Failed to post payments: no data folder is open."));
+        return;
+    }
+    match(); // against the postings as they are now, so nothing is posted twice
+    const RemittanceImport result = RemittancePoster::post(*m_database, m_payments, m_matches,
+                                                           QFileInfo(m_path).fileName().toStdString());
+    if (!result.postings.ok) {
+        UserDialogs::critical(this, QStringLiteral("Import Error"),
+                              QStringLiteral("Failed to post payments: %1\n\nNothing was posted.")
+                                  .arg(QString::fromStdString(result.postings.reason)));
+        return;
+    }
+    if (result.posted > 0)
+        emit payments_posted();
+    if (result.statuses.ok)
+        UserDialogs::info(this, QStringLiteral("Import Complete"), complete_text(result));
+    else
+        UserDialogs::warning(this, QStringLiteral("Import Complete"), complete_text(result));
+    accept();
+}

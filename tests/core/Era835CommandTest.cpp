@@ -1,0 +1,80 @@
+#include "StoreTestSupport.h"
+#include "store/Database.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace store_test;
+
+namespace {
+
+struct CliRun {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+CliRun cli(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(VERADESK_BINARY_DIR "/veradesk-cli"), QStringList{"era835"} + arguments);
+    process.waitForFinished(30000);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QString fixture(const char* name) { return QStringLiteral(VERADESK_FIXTURES "/era/") + QLatin1String(name); }
+
+} // namespace
+
+TEST(Era835Command, PrintsEachClaimPaymentWithItsMatchAndPostsOnce)
+{
+    QTemporaryDir temp;
+    {
+        Database db(temp.path());
+        db.add_record(Json{{"id", "c1"}, {"templateId", "t1"}, {"name", "Halvorsen, Marit"},
+                           {"data", {{"box26_patient_account", "ACCT-1001"}, {"box28_total_charge", "500.00"}}}});
+    }
+    const CliRun listed = cli({fixture("managed_care.835"), "--data", temp.path()});
+    ASSERT_EQ(listed.status, 0) << listed.err.toStdString();
+    const QStringList lines = listed.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], "ACCT-1001\tHALVORSEN, MARIT\t500.00\t400.00\t320.00\t180.00\tCO-45, PR-2, PR-3\t"
+                        "NORTHWIND HEALTH PLAN\tEFT20260301A\t2026-03-01\t1\tHalvorsen, Marit");
+    EXPECT_TRUE(lines[1].endsWith("\tNot found"));
+    EXPECT_FALSE(QFileInfo::exists(QDir(temp.path()).filePath("postings.json")));
+
+    const CliRun posted = cli({fixture("managed_care.835"), "--data", temp.path(), "--post"});
+    EXPECT_EQ(posted.status, 0);
+    EXPECT_TRUE(posted.out.contains("Posted: 1, total paid $320.00; not found: 1; already posted: 0"));
+    EXPECT_EQ(read_json(QDir(temp.path()).filePath("postings.json")).size(), 1u);
+    const CliRun again = cli({fixture("managed_care.835"), "--data", temp.path(), "--post"});
+    EXPECT_TRUE(again.out.contains("\tAlready posted\n"));
+    EXPECT_EQ(read_json(QDir(temp.path()).filePath("postings.json")).size(), 1u);
+}
+
+TEST(Era835Command, ErrorsGoToStandardErrorWithStatusOne)
+{
+    QTemporaryDir temp;
+    const QString letter = temp.filePath("letter.txt");
+    write_file(letter, "Not a remittance.");
+    const struct {
+        QStringList arguments;
+        const char* says;
+    } cases[] = {
+        {{letter, "--data", temp.path()}, "No claim payments found in this file."},
+        {{temp.filePath("absent.835")}, "Error parsing file: The file"},
+        {{}, "era835 takes one FILE."},
+        {{letter, "--bogus"}, "Unknown option: --bogus"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = cli(c.arguments);
+        EXPECT_EQ(run.status, 1) << c.says;
+        EXPECT_TRUE(run.err.contains(c.says)) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+    }
+}
