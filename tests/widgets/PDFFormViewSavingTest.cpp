@@ -166,7 +166,10 @@ private slots:
         f.view->_update_record();
         const Json stored = *f.database->get_record(open["id"]);
         QCOMPARE(stored["data"]["page1_0_5_patients_city"], Json("Miami"));
-        QVERIFY(!stored["data"].contains("old"));
+        // A key of no box of the form survives the rewrite, after the form's own ids.
+        QCOMPARE(stored["data"]["old"], Json("1"));
+        QCOMPARE(std::prev(stored["data"].end()).key(), std::string("old"));
+        QCOMPARE(stored["data"].size(), size_t(226));
         QCOMPARE(stored["note"], Json("kept"));
         QCOMPARE(parse(saved)["templateId"], patient["id"]); // filled in memory
         QCOMPARE(dialogs.shown.last().title, QString("Updated"));

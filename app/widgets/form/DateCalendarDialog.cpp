@@ -2,17 +2,44 @@
 
 #include "widgets/form/FormStyles.h"
 #include "widgets/common/Styles.h"
+#include "records/SpacedDate.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QPolygonF>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+namespace {
+
+// The month arrows drawn in the form's dark red, instead of the platform's icons.
+QIcon arrow_icon(bool pointing_left)
+{
+    const int size = 16;
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x8B, 0x00, 0x00));
+    QPolygonF arrow;
+    if (pointing_left)
+        arrow << QPointF(11, 2) << QPointF(4, 8) << QPointF(11, 14);
+    else
+        arrow << QPointF(5, 2) << QPointF(12, 8) << QPointF(5, 14);
+    painter.drawPolygon(arrow);
+    return QIcon(pixmap);
+}
+
+} // namespace
 
 DateCalendarDialog::DateCalendarDialog(const QString& current_text, QWidget* parent)
     : QDialog(parent)
@@ -26,6 +53,10 @@ DateCalendarDialog::DateCalendarDialog(const QString& current_text, QWidget* par
     m_calendar->setGridVisible(true);
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_calendar->setStyleSheet(FormStyles::calendar());
+    if (auto* previous = m_calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_prevmonth")))
+        previous->setIcon(arrow_icon(true));
+    if (auto* next = m_calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_nextmonth")))
+        next->setIcon(arrow_icon(false));
     const QDate typed = date_from_text(current_text);
     m_calendar->setSelectedDate(typed.isValid() ? typed : QDate::currentDate());
     // The arrows, the month menu and the year field turn the page and mark the same day on it,
@@ -104,26 +135,5 @@ QDate DateCalendarDialog::date_from_text(const QString& text)
 
 QString DateCalendarDialog::spaced_text(const QString& field_id, const QDate& date)
 {
-    const QString id = field_id.toLower();
-    const QString mm = date.toString(QStringLiteral("MM"));
-    const QString dd = date.toString(QStringLiteral("dd"));
-    const QString yy = QString::number(date.year() % 100).rightJustified(2, QLatin1Char('0'));
-    // Leading blanks, then the gaps after the month and after the day, per printed box.
-    auto spaced = [&](int lead, int after_month, int after_day) {
-        return QString(lead, QLatin1Char(' ')) + mm + QString(after_month, QLatin1Char(' ')) + dd
-            + QString(after_day, QLatin1Char(' ')) + yy;
-    };
-    auto has = [&id](const char* part) { return id.contains(QLatin1String(part)); };
-
-    if (has("_3_") && has("birth"))
-        return spaced(2, 6, 7);
-    if (has("_9b_") && has("date"))
-        return spaced(2, 5, 7);
-    if (has("_11a_") && has("date"))
-        return spaced(2, 5, 8);
-    if (has("_14_") || has("_15_"))
-        return spaced(0, 6, 7);
-    if (has("_16_") || has("_18_"))
-        return spaced(1, 5, 8);
-    return spaced(3, 5, 5); // Box 24A service dates
+    return SpacedDate::for_field(field_id, date);
 }

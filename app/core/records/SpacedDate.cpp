@@ -1,0 +1,62 @@
+#include "records/SpacedDate.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+QString SpacedDate::for_field(const QString& field_id, const QDate& date)
+{
+    const QString id = field_id.toLower();
+    const QString mm = date.toString(QStringLiteral("MM"));
+    const QString dd = date.toString(QStringLiteral("dd"));
+    const QString yy = QString::number(date.year() % 100).rightJustified(2, QLatin1Char('0'));
+    // Leading blanks, then the gaps after the month and after the day, per printed box.
+    auto spaced = [&](int lead, int after_month, int after_day) {
+        return QString(lead, QLatin1Char(' ')) + mm + QString(after_month, QLatin1Char(' ')) + dd
+            + QString(after_day, QLatin1Char(' ')) + yy;
+    };
+    auto has = [&id](const char* part) { return id.contains(QLatin1String(part)); };
+
+    if (has("_3_") && has("birth"))
+        return spaced(2, 6, 7);
+    if (has("_9b_") && has("date"))
+        return spaced(2, 5, 7);
+    if (has("_11a_") && has("date"))
+        return spaced(2, 5, 8);
+    if (has("_14_") || has("_15_"))
+        return spaced(0, 6, 7);
+    if (has("_16_") || has("_18_"))
+        return spaced(1, 5, 8);
+    return spaced(3, 5, 5); // Box 24A service dates
+}
+
+QDate SpacedDate::from_typed(const QString& text)
+{
+    static const QRegularExpression separators(QStringLiteral("[\\s/.-]+"));
+    static const QRegularExpression digits_only(QStringLiteral("^\\d+$"));
+    const QStringList groups = text.trimmed().split(separators, Qt::SkipEmptyParts);
+    QString month, day, year;
+    if (groups.size() == 3) {
+        month = groups[0];
+        day = groups[1];
+        year = groups[2];
+    } else if (groups.size() == 1 && (groups[0].size() == 6 || groups[0].size() == 8)) {
+        month = groups[0].mid(0, 2);
+        day = groups[0].mid(2, 2);
+        year = groups[0].mid(4);
+    } else {
+        return QDate();
+    }
+    for (const QString& part : {month, day, year})
+        if (!digits_only.match(part).hasMatch())
+            return QDate();
+    if (month.size() > 2 || day.size() > 2 || (year.size() != 2 && year.size() != 4))
+        return QDate();
+    const int full_year = year.size() == 2 ? 2000 + year.toInt() : year.toInt();
+    return QDate(full_year, month.toInt(), day.toInt()); // invalid for an impossible date
+}
+
+bool SpacedDate::is_service_date(const QString& field_id)
+{
+    const QString id = field_id.toLower();
+    return id.contains(QLatin1String("_24a_")) && id.contains(QLatin1String("dates_of_service"));
+}
