@@ -25,6 +25,7 @@ public:
     std::deque<std::optional<int>> choices;
     QList<Shown> shown;       // every message and question, in order
     QStringList asked_titles; // titles of questions and prompts
+    QStringList choice_texts; // texts of the choices asked
 
     void message(QWidget*, Icon icon, const QString& title, const QString& text) override
     {
@@ -50,9 +51,10 @@ public:
         return pop(files, QString());
     }
     QString existing_directory(QWidget*, const QString&, const QString&) override { return pop(files, QString()); }
-    std::optional<int> choose(QWidget*, const QString& title, const QString&, const QStringList&) override
+    std::optional<int> choose(QWidget*, const QString& title, const QString& text, const QStringList&) override
     {
         asked_titles << title;
+        choice_texts << text;
         return pop(choices, std::optional<int>());
     }
 
