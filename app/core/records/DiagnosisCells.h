@@ -18,8 +18,8 @@ public:
     // after a non-empty category (a bare "E11" or a right-cell ".9" stays as it is).
     static std::optional<Split> split(const std::string& code);
 
-    // The other cell of a Box 21 row, in the same id scheme (form id or catalogue id), and
-    // whether the given cell is the left one. Absent for an id that is no Box 21 cell.
+    // The two cells of the Box 21 row a cell belongs to, in the cell's own id scheme (form id
+    // or catalogue id). Absent for an id that is no Box 21 cell.
     struct Row {
         std::string left;
         std::string right;
