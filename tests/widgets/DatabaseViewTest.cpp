@@ -147,6 +147,7 @@ private slots:
     void a_failed_import_changes_nothing();
     void export_delete_import_restores_ids_and_time_stamps();
     void claims_show_their_names_and_an_import_marks_its_first_patient();
+    void the_selected_claim_row_draws_its_text_like_every_other_row();
     void export_and_backup_into_an_unwritable_folder_report_and_keep_the_store();
     void a_backup_starts_with_its_date_and_imports_like_an_export();
     void a_new_patient_is_stored_listed_highlighted_and_asks_for_its_first_claim();
@@ -825,4 +826,32 @@ void DatabaseViewTest::claims_show_their_names_and_an_import_marks_its_first_pat
     QVERIFY(!b.view->_backup_data());
     QVERIFY(dialogs.file_dirs.last().startsWith(home.path() + "/Documents/BACKUP FILES - "));
     qputenv("HOME", old_home);
+}
+
+// The just-saved claim's row is selected: its text sits where it sits in every other row.
+void DatabaseViewTest::the_selected_claim_row_draws_its_text_like_every_other_row()
+{
+    Browser b;
+    b.add_patient("template_a", "Adams");
+    b.add_claim("template_a", Json{{"name", "Adams (1)"}, {"updatedAt", "2026-03-22T21:02:00"}});
+    b.add_claim("template_a", Json{{"name", "Adams (2)"}, {"updatedAt", "2026-03-22T21:02:00"}});
+    b.open();
+    b.view->show_saved_claim("template_a", "record_2");
+    QTest::qWait(200);
+    QTableWidget* table = b.table();
+    QVERIFY(table->selectionModel()->isRowSelected(1, QModelIndex()));
+    const QImage image = table->viewport()->grab().toImage();
+    // Where the dark ink of a cell begins, measured from the cell's left edge.
+    auto ink_left = [&](int row, int column) {
+        const QRect cell = table->visualRect(table->model()->index(row, column));
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                if (image.pixelColor(x, y).lightness() < 120)
+                    return x - cell.left();
+        return -1;
+    };
+    QCOMPARE(table->item(0, 0)->text(), table->item(1, 0)->text());
+    QVERIFY(ink_left(0, 0) >= 0);
+    QCOMPARE(ink_left(1, 0), ink_left(0, 0));
+    QCOMPARE(ink_left(1, b.column("Claim")), ink_left(0, b.column("Claim")));
 }
