@@ -5,8 +5,10 @@
 #include "WidgetTestRegistry.h"
 
 #include "store/Database.h"
+#include "store/StoreTransfer.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -144,6 +146,8 @@ private slots:
     void clean_display_name();
     void a_failed_import_changes_nothing();
     void export_delete_import_restores_ids_and_time_stamps();
+    void claims_show_their_names_and_an_import_marks_its_first_patient();
+    void the_selected_claim_row_draws_its_text_like_every_other_row();
     void export_and_backup_into_an_unwritable_folder_report_and_keep_the_store();
     void a_backup_starts_with_its_date_and_imports_like_an_export();
     void a_new_patient_is_stored_listed_highlighted_and_asks_for_its_first_claim();
@@ -310,7 +314,7 @@ void DatabaseViewTest::headers_are_capitalised_and_columns_sort_numerically()
     b.open();
     b.click_row("Adams");
     QTableWidget* table = b.table();
-    QCOMPARE(table->columnCount(), 121);
+    QCOMPARE(table->columnCount(), 122);
     QCOMPARE(table->horizontalHeaderItem(0)->text(), QString("Last Modified"));
     QCOMPARE(table->horizontalHeaderItem(3)->text(), QString("#"));
     QVERIFY(b.column("1a. Insured Id") >= 0);
@@ -770,3 +774,84 @@ void DatabaseViewTest::the_chooser_stays_open_after_a_failure_and_closes_after_s
 
 REGISTER_WIDGET_TEST(DatabaseViewTest)
 #include "DatabaseViewTest.moc"
+
+// Claims of one patient are told apart by their names; after an import the list shows the first
+// added patient and marks it; the file choosers propose the user's Documents folder.
+void DatabaseViewTest::claims_show_their_names_and_an_import_marks_its_first_patient()
+{
+    ScriptedDialogs dialogs;
+    Browser b;
+    QTemporaryDir home;
+    QVERIFY(QDir(home.path()).mkpath("Documents"));
+    const QByteArray old_home = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    b.add_patient("template_t", "Thompson, Robert J");
+    b.add_claim("template_t", Json{{"name", "Thompson, Robert J (1)"}, {"updatedAt", "2026-01-01T10:00:00"}});
+    b.add_claim("template_t", Json{{"name", "Claim 4"}, {"updatedAt", "2026-01-02T10:00:00"}});
+    for (int i = 0; i < 30; ++i)
+        b.add_patient(QString("template_%1").arg(i), QString("Patient %1").arg(i, 2, 10, QChar('0')));
+    b.open();
+    b.click_row("Thompson, Robert J");
+    const int name_column = b.column("Claim");
+    QCOMPARE(name_column, 4);
+    QCOMPARE(b.column_texts(name_column), (QStringList{"Thompson, Robert J (1)", "Claim 4"}));
+    QHeaderView* header = b.table()->horizontalHeader();
+    // The header text in its font, its margins, and the sort arrow beside it.
+    QVERIFY(header->sectionSize(3) >= QFontMetrics(QFont("Segoe UI", 10, QFont::Bold)).horizontalAdvance("#") + 14 + 16);
+    QVERIFY(header->sectionSize(name_column) >=
+            QFontMetrics(b.table()->font()).horizontalAdvance("Thompson, Robert J (1)"));
+
+    const QString path = home.path() + "/Documents/more.json";
+    const Json added = Json::array({Json{{"id", "template_x"}, {"name", "Young, Amy"}},
+                                    Json{{"id", "template_y"}, {"name", "Zeller, Bo"}}});
+    // The file holds a patient the store has already (skipped), then the two new ones.
+    const Json patients = Json::array({b.db->get_templates()[0], added[0], added[1]});
+    QVERIFY(StoreTransfer::write(path, patients, Json::array(), std::string(), nullptr));
+    dialogs.files = {path};
+    dialogs.questions = {true};
+    QVERIFY(b.view->_do_import());
+    QCOMPARE(dialogs.shown.last().text, QString("Imported 2 items."));
+    PatientRowWidget* young = b.row("Young, Amy");
+    QVERIFY(young);
+    QVERIFY(young->is_flashing());
+    QVERIFY(!b.row("Zeller, Bo")->is_flashing());
+    auto* scroll = b.view->findChild<QScrollArea*>();
+    QTRY_VERIFY(young->visibleRegion().boundingRect().height() == young->height());
+    QVERIFY(scroll->verticalScrollBar()->value() > 0);
+
+    dialogs.files = {QString()};
+    QVERIFY(!b.view->_do_export());
+    QCOMPARE(dialogs.file_dirs.last(), home.path() + "/Documents/cms1500_database_export.json");
+    dialogs.files = {QString()};
+    QVERIFY(!b.view->_backup_data());
+    QVERIFY(dialogs.file_dirs.last().startsWith(home.path() + "/Documents/BACKUP FILES - "));
+    qputenv("HOME", old_home);
+}
+
+// The just-saved claim's row is selected: its text sits where it sits in every other row.
+void DatabaseViewTest::the_selected_claim_row_draws_its_text_like_every_other_row()
+{
+    Browser b;
+    b.add_patient("template_a", "Adams");
+    b.add_claim("template_a", Json{{"name", "Adams (1)"}, {"updatedAt", "2026-03-22T21:02:00"}});
+    b.add_claim("template_a", Json{{"name", "Adams (2)"}, {"updatedAt", "2026-03-22T21:02:00"}});
+    b.open();
+    b.view->show_saved_claim("template_a", "record_2");
+    QTest::qWait(200);
+    QTableWidget* table = b.table();
+    QVERIFY(table->selectionModel()->isRowSelected(1, QModelIndex()));
+    const QImage image = table->viewport()->grab().toImage();
+    // Where the dark ink of a cell begins, measured from the cell's left edge.
+    auto ink_left = [&](int row, int column) {
+        const QRect cell = table->visualRect(table->model()->index(row, column));
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                if (image.pixelColor(x, y).lightness() < 120)
+                    return x - cell.left();
+        return -1;
+    };
+    QCOMPARE(table->item(0, 0)->text(), table->item(1, 0)->text());
+    QVERIFY(ink_left(0, 0) >= 0);
+    QCOMPARE(ink_left(1, 0), ink_left(0, 0));
+    QCOMPARE(ink_left(1, b.column("Claim")), ink_left(0, b.column("Claim")));
+}

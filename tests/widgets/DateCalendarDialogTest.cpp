@@ -74,6 +74,27 @@ private slots:
         QTRY_VERIFY(month->underMouse());
         QTRY_VERIFY2(background().lightness() > 160, qPrintable(background().name()));
     }
+
+    // The month arrows are drawn in the form's dark red, not taken from the platform's icons.
+    void monthArrowsAreDarkRed()
+    {
+        DateCalendarDialog dialog{QString()};
+        for (const char* name : {"qt_calendar_prevmonth", "qt_calendar_nextmonth"}) {
+            auto* arrow = dialog.calendar()->findChild<QToolButton*>(name);
+            QVERIFY(arrow);
+            const QImage image = arrow->icon().pixmap(16, 16).toImage();
+            int dark_red = 0, other = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    if (c.alpha() < 200)
+                        continue;
+                    (c.red() == 0x8B && c.green() == 0 && c.blue() == 0 ? dark_red : other)++;
+                }
+            QVERIFY2(dark_red > 20, name);
+            QCOMPARE(other, 0);
+        }
+    }
 };
 
 REGISTER_WIDGET_TEST(DateCalendarDialogTest)

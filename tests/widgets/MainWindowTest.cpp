@@ -23,7 +23,9 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QDialog>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -136,6 +138,7 @@ private slots:
         QCOMPARE(w.highlighted_page(), MainWindow::kFormPage);
         QVERIFY(w.form_buttons_shown());
         QVERIFY(!w.database_links_shown());
+        QCOMPARE(f.status(), QStringLiteral("Editing: Doe, Jane"));
         // Going back shows the form as it was, not a reloaded blank one.
         QCOMPARE(id_of(w.form_view()->current_template()), id_of(patient));
         QCOMPARE(f.input(QStringLiteral("1a_insureds_id"))->text(), QStringLiteral("XYZ123"));
@@ -360,6 +363,128 @@ private slots:
         QLineEdit input;
         emit w.form_view()->field_focused(QStringLiteral("_21_dx_a"), &input);
         QCOMPARE(w.billing_panel()->focused_field_name().value_or(QString()), QStringLiteral("_21_dx_a"));
+    }
+
+    // Every action that would replace the open claim's edits asks first: Save stores them and
+    // goes on, Discard goes on without them, Cancel stays with the claim as typed.
+    void unsaved_edits_are_never_lost_silently_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("answer"); // 0 Save, 1 Discard, -1 Cancel
+        for (const char* action : {"new patient", "new claim", "open claim", "switch patient", "close"}) {
+            QTest::newRow(qPrintable(QString("%1, save").arg(action))) << action << 0;
+            QTest::newRow(qPrintable(QString("%1, discard").arg(action))) << action << 1;
+            QTest::newRow(qPrintable(QString("%1, cancel").arg(action))) << action << -1;
+        }
+    }
+    void unsaved_edits_are_never_lost_silently()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, answer);
+        ScriptedDialogs dialogs;
+        Fixture f;
+        MainWindow& w = *f.window;
+        w.show();
+        const Json doe = f.add_patient("Doe, Jane");
+        const Json roe = f.add_patient("Roe, Ann");
+        const Json visit = f.add_claim(doe, "Visit");
+        const Json other_visit = f.add_claim(doe, "Second visit");
+        const Json roe_visit = f.add_claim(roe, "Roe visit");
+        emit w.database_view()->record_selected(payload(visit));
+        QCOMPARE(id_of(w.form_view()->current_record()), id_of(visit));
+        QVERIFY(!w.form_view()->has_unsaved_changes());
+        QTest::keyClicks(f.input(QStringLiteral("5_patients_city")), "Miami");
+        QVERIFY(w.form_view()->has_unsaved_changes());
+        if (answer >= 0)
+            dialogs.choices.push_back(answer);
+
+        bool went_on = false;
+        if (action == "new patient") {
+            // The New Patient dialog is closed unanswered as soon as it is up.
+            auto* closer = new QTimer(&w);
+            connect(closer, &QTimer::timeout, [] {
+                if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                    d->reject();
+            });
+            closer->start(20);
+            QTest::mouseClick(w.new_patient_button(), Qt::LeftButton);
+            closer->stop();
+            went_on = w.form_view()->is_blank_form();
+        } else if (action == "new claim") {
+            emit w.database_view()->new_record_requested(payload(doe));
+            went_on = w.form_view()->current_record().is_null();
+        } else if (action == "open claim") {
+            emit w.database_view()->record_selected(payload(other_visit));
+            went_on = id_of(w.form_view()->current_record()) == id_of(other_visit);
+        } else if (action == "switch patient") {
+            emit w.database_view()->record_selected(payload(roe_visit));
+            went_on = id_of(w.form_view()->current_template()) == id_of(roe);
+        } else {
+            went_on = w.close();
+        }
+
+        QCOMPARE(dialogs.asked_titles.value(0), QStringLiteral("Unsaved Changes"));
+        QCOMPARE(dialogs.choice_texts.value(0), QStringLiteral("Save changes to the open claim?"));
+        const Json stored = (*f.db->get_record(id_of(visit)))["data"];
+        QCOMPARE(stored.value("page1_0_5_patients_city", std::string()), std::string(answer == 0 ? "Miami" : ""));
+        QCOMPARE(went_on, answer != -1);
+        if (answer == -1) {
+            QCOMPARE(id_of(w.form_view()->current_record()), id_of(visit));
+            QCOMPARE(f.input(QStringLiteral("5_patients_city"))->text(), QStringLiteral("Miami"));
+        }
+    }
+
+    // Without edits nothing is asked: the pre-filled Box 2 of a new claim is no edit, and an
+    // edit typed and taken back again leaves nothing to save.
+    void no_question_without_edits()
+    {
+        ScriptedDialogs dialogs;
+        Fixture f;
+        MainWindow& w = *f.window;
+        const Json doe = f.add_patient("Doe, Jane");
+        const Json visit = f.add_claim(doe, "Visit");
+        emit w.database_view()->new_record_requested(payload(doe));
+        emit w.database_view()->record_selected(payload(visit));
+        QCOMPARE(id_of(w.form_view()->current_record()), id_of(visit));
+        QLineEdit* city = f.input(QStringLiteral("5_patients_city"));
+        QTest::keyClicks(city, "Mi");
+        QTest::keyClick(city, Qt::Key_Backspace);
+        QTest::keyClick(city, Qt::Key_Backspace);
+        emit w.database_view()->new_record_requested(payload(doe));
+        QVERIFY(w.form_view()->current_record().is_null());
+        QVERIFY(w.close());
+        QVERIFY(dialogs.asked_titles.isEmpty());
+    }
+
+    // The open claim's patient deleted in the browser: saving recreates the patient from Box 2,
+    // and the browser then shows the claim under it.
+    void saving_after_the_patient_was_deleted_in_the_browser()
+    {
+        ScriptedDialogs dialogs;
+        Fixture f;
+        MainWindow& w = *f.window;
+        const Json doe = f.add_patient("Doe, Jane");
+        const Json visit = f.db->add_record(
+            {{"name", "Visit"}, {"templateId", id_of(doe)}, {"data", {{"_2_patient_s_name", "Doe, Jane"}}}}).value;
+        emit w.database_view()->record_selected(payload(visit));
+        w.show_database_view();
+        dialogs.questions.push_back(true); // "Delete patient 'Doe, Jane'?"
+        w.database_view()->findChild<QPushButton*>("deletePatientButton")->click();
+        QTRY_VERIFY(f.db->get_templates().empty());
+        QTest::mouseClick(w.back_button(), Qt::LeftButton);
+
+        dialogs.choices.push_back(0); // Recreate Patient
+        QVERIFY(w.form_view()->_update_record());
+        const Json patients = f.db->get_templates();
+        QCOMPARE(int(patients.size()), 1);
+        QCOMPARE(patients[0]["name"], Json("Doe, Jane"));
+        const Json claims = f.db->get_records();
+        QCOMPARE(int(claims.size()), 1);
+        QCOMPARE(claims[0]["templateId"], patients[0]["id"]);
+        QCOMPARE(w.form_view()->form_patient_label()->text(), QStringLiteral("Patient: Doe, Jane"));
+        w.show_database_view();
+        QCOMPARE(w.database_view()->expanded_template_id().toStdString(), id_of(patients[0]));
+        QCOMPARE(w.database_view()->active_record_id().toStdString(), id_of(claims[0]));
     }
 
     void closing_saves_the_settings()

@@ -209,6 +209,76 @@ private slots:
         QCOMPARE(f.input(kBox14)->text(), QString("03      07       26"));
     }
 
+    // Dates picked with the calendar, first the From and then the To date of a service line:
+    // the next Tab goes on to 24B and what is typed lands there, not behind the To date.
+    void tabAfterBothCalendarsMovesOn_data()
+    {
+        QTest::addColumn<int>("line");
+        QTest::newRow("line 1") << 1;
+        QTest::newRow("line 2") << 2;
+        QTest::newRow("line 3") << 3;
+    }
+    void tabAfterBothCalendarsMovesOn()
+    {
+        QFETCH(int, line);
+        FormViewFixture f;
+        QSignalSpy focused(f.view.get(), &PDFFormView::field_focused);
+        f.view->load_form(f.add_patient("Doe, John"));
+        QVERIFY(f.show_active());
+        QTRY_VERIFY(f.input(kCarrierName)->hasFocus());
+        const QString from = QStringLiteral("page1_0_24a_%1_dates_of_service_from_mm_dd_yy").arg(line);
+        const QString to = QStringLiteral("page1_0_24a_%1_dates_of_service_to_mm_dd_yy").arg(line);
+        const QString place = QStringLiteral("page1_0_24b_%1_place_of_service").arg(line);
+        for (const auto& [id, day] : {std::make_pair(from, 14), std::make_pair(to, 15)}) {
+            bool picked = false;
+            when_calendar_opens([&picked, day = day](DateCalendarDialog* dialog) {
+                dialog->calendar()->setSelectedDate(QDate(2026, 12, day));
+                picked = true;
+                dialog->accept();
+            });
+            click_input(f, f.widget(id));
+            QTRY_VERIFY(picked);
+            QTRY_VERIFY(f.input(id)->hasFocus());
+        }
+        QCOMPARE(f.input(from)->text(), QString("   12     14     26"));
+        QCOMPARE(f.input(to)->text(), QString("   12     15     26"));
+        QCOMPARE(f.view->current_tab_index(), f.view->tab_order_widgets().indexOf(f.widget(to)));
+        press_tab();
+        QTRY_COMPARE(focused.last().at(0).toString(), place);
+        QTest::keyClicks(QApplication::focusWidget(), "11");
+        QCOMPARE(f.input(place)->text(), QString("11"));
+        QCOMPARE(f.input(to)->text(), QString("   12     15     26"));
+    }
+
+    // A service date typed as digits or with slashes is laid out in the cells the calendar
+    // writes, once the clerk leaves the box; other text stays as typed.
+    void typedServiceDateTakesTheCalendarLayout_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("digits") << "121526" << "   12     15     26";
+        QTest::newRow("slashes") << "12/15/2026" << "   12     15     26";
+        QTest::newRow("no date") << "12/15" << "12/15";
+    }
+    void typedServiceDateTakesTheCalendarLayout()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        FormViewFixture f;
+        f.view->load_form(f.add_patient("Doe, John"));
+        QVERIFY(f.show_active());
+        QTRY_VERIFY(f.input(kCarrierName)->hasFocus());
+        const QString to = QStringLiteral("page1_0_24a_1_dates_of_service_to_mm_dd_yy");
+        f.input(to)->setText("x"); // filled: a click edits instead of opening the calendar
+        click_input(f, f.widget(to));
+        QTRY_VERIFY(f.input(to)->hasFocus());
+        f.input(to)->clear();
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        press_tab();
+        QTRY_VERIFY(!f.input(to)->hasFocus());
+        QCOMPARE(f.input(to)->text(), kept);
+    }
+
     void typedDatePreselectsAndCancelKeepsIt()
     {
         FormViewFixture f;

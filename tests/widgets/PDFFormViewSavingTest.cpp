@@ -32,6 +32,17 @@ Json parse(const QSignalSpy& spy, int index = -1)
     return Json::parse(spy.at(at).at(0).toString().toStdString());
 }
 
+// Clicks one of the form's tool-bar buttons as the clerk does.
+void press(PDFFormView& view, const QString& text)
+{
+    for (QPushButton* button : view.findChildren<QPushButton*>())
+        if (button->text() == text) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    QFAIL(qPrintable("no button " + text));
+}
+
 QStringList claim_names(Database& database)
 {
     QStringList names;
@@ -167,7 +178,10 @@ private slots:
         f.view->_update_record();
         const Json stored = *f.database->get_record(open["id"]);
         QCOMPARE(stored["data"]["page1_0_5_patients_city"], Json("Miami"));
-        QVERIFY(!stored["data"].contains("old"));
+        // A key of no box of the form survives the rewrite, after the form's own ids.
+        QCOMPARE(stored["data"]["old"], Json("1"));
+        QCOMPARE(std::prev(stored["data"].end()).key(), std::string("old"));
+        QCOMPARE(stored["data"].size(), size_t(226));
         QCOMPARE(stored["note"], Json("kept"));
         QCOMPARE(parse(saved)["templateId"], patient["id"]); // filled in memory
         QCOMPARE(dialogs.shown.last().title, QString("Updated"));
@@ -239,6 +253,101 @@ private slots:
         f.view->_save_as_template();
         QCOMPARE(int(f.database->get_records().size()), 3);
         QCOMPARE(cancelled.asked_titles, QStringList({"Save as Template"}));
+    }
+
+    // An imported claim whose values sit under the readers' keys opens with those values in its
+    // boxes; saving it writes the form's ids, drops the keys the form now holds and keeps the
+    // rest.
+    void claimUnderReadersKeysOpensFilledAndSavesOnce()
+    {
+        FormViewFixture f;
+        ScriptedDialogs dialogs;
+        const Json patient = f.add_patient("Doe, Jane");
+        const Json open = f.add_claim(patient, "Imported",
+                                      {{"_2_patient_s_name", "Doe, Jane"},
+                                       {"_28_total_dollars", "150"},
+                                       {"box24d_cpt_1", "99213"},
+                                       {"box24f_charges_1", "150.00"},
+                                       {"box3_patient_sex", "F"},
+                                       {"clearinghouse_ref", "CH-77"}});
+        f.view->load_form(patient, open);
+        QCOMPARE(f.input(kBox2)->text(), QString("Doe, Jane"));
+        QCOMPARE(f.input("page1_0_28_total_charges_dollars")->text(), QString("150"));
+        QCOMPARE(f.input("page1_0_24d_1_procedures_services_or_supplies_cpt_hcpcs")->text(), QString("99213"));
+        QCOMPARE(f.input("page1_0_24f_1_charges_dollars")->text(), QString("150"));
+        QCOMPARE(f.input("page1_0_24f_1_charges_cents")->text(), QString("00"));
+        QVERIFY(f.check_box("page1_0_3_patients_sex_f")->isChecked());
+        QVERIFY(!f.view->has_unsaved_changes());
+
+        press(*f.view, "Update/Save Record");
+        const Json data = (*f.database->get_record(open["id"]))["data"];
+        QCOMPARE(data.size(), size_t(226));
+        QCOMPARE(data[kBox2.toStdString()], Json("Doe, Jane"));
+        QCOMPARE(data["page1_0_28_total_charges_dollars"], Json("150"));
+        QCOMPARE(data["page1_0_24d_1_procedures_services_or_supplies_cpt_hcpcs"], Json("99213"));
+        QCOMPARE(data["page1_0_3_patients_sex_f"], Json("X"));
+        QCOMPARE(data["clearinghouse_ref"], Json("CH-77"));
+        for (const char* dropped :
+             {"_2_patient_s_name", "_28_total_dollars", "box24d_cpt_1", "box24f_charges_1", "box3_patient_sex"})
+            QVERIFY2(!data.contains(dropped), dropped);
+        QCOMPARE(dialogs.shown.last().title, QString("Updated"));
+
+        // Opened again, the claim shows the same values from the form's own ids.
+        f.view->load_form(patient, *f.database->get_record(open["id"]));
+        QCOMPARE(f.input("page1_0_24f_1_charges_dollars")->text(), QString("150"));
+        Json form_part = data;
+        form_part.erase("clearinghouse_ref");
+        QVERIFY(f.view->_get_form_data() == form_part);
+    }
+
+    // A claim is never filed under a patient deleted while it was open: each save asks to
+    // recreate the patient from Box 2, and files the claim there or stores nothing.
+    void claimOfADeletedPatient_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("recreate");
+        QTest::newRow("update, recreate") << "Update/Save Record" << true;
+        QTest::newRow("update, cancel") << "Update/Save Record" << false;
+        QTest::newRow("new, recreate") << "Save as New Record" << true;
+        QTest::newRow("new, cancel") << "Save as New Record" << false;
+        QTest::newRow("template, recreate") << "Save as Template" << true;
+        QTest::newRow("template, cancel") << "Save as Template" << false;
+    }
+    void claimOfADeletedPatient()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, recreate);
+        FormViewFixture f;
+        ScriptedDialogs dialogs;
+        QSignalSpy created(f.view.get(), &PDFFormView::template_saved);
+        const Json patient = f.add_patient("Doe, John");
+        const Json open = f.add_claim(patient, "Visit", {{kBox2.toStdString(), "Doe, John"}});
+        f.view->load_form(patient, open);
+        f.input("page1_0_5_patients_city")->setText("Miami");
+        f.database->delete_template(patient["id"]); // the browser deletes the patient and its claims
+        if (recreate)
+            dialogs.choices.push_back(0);
+        dialogs.texts.push_back(QString("Template - Visit"));
+        press(*f.view, button);
+
+        QCOMPARE(dialogs.asked_titles.first(), QString("Patient Not Found"));
+        for (const Json& claim : f.database->get_records())
+            QVERIFY(claim["templateId"] != patient["id"]);
+        if (!recreate) {
+            QVERIFY(f.database->get_records().empty());
+            QVERIFY(f.database->get_templates().empty());
+            QCOMPARE(created.count(), 0);
+            return;
+        }
+        QCOMPARE(created.count(), 1);
+        const Json patients = f.database->get_templates();
+        QCOMPARE(int(patients.size()), 1);
+        QCOMPARE(patients[0]["name"], Json("Doe, John"));
+        const Json claims = f.database->get_records();
+        QCOMPARE(int(claims.size()), 1);
+        QCOMPARE(claims[0]["templateId"], patients[0]["id"]);
+        QCOMPARE(claims[0]["data"]["page1_0_5_patients_city"], Json("Miami"));
+        QCOMPARE(int(f.database->get_records(patients[0]["id"]).size()), 1);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "form/FieldId.h"
 #include "form/PdfFieldMap.h"
 
+#include <QClipboard>
 #include <QFile>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsProxyWidget>
@@ -274,6 +275,52 @@ private slots:
         f.view->_zoom_in();
         QCOMPARE(f.view->zoom_level(), 205);
         QCOMPARE(f.view->graphics_view()->transform().m11(), 2.05);
+    }
+
+    // A one-line box holds what it shows: pasted line breaks and tabs become single spaces,
+    // and the saved claim carries that text.
+    void pastedLineBreaksBecomeSpaces()
+    {
+        FormViewFixture f;
+        f.view->load_form(f.add_patient("Doe, John"));
+        QVERIFY(f.show_active());
+        QLineEdit* street = f.input("page1_0_5_patients_address_no_street");
+        f.view->_scroll_to_widget(street);
+        QGraphicsView* canvas = f.view->graphics_view();
+        QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {},
+                          canvas->mapFromScene(street->graphicsProxyWidget()->sceneBoundingRect().center()));
+        QTRY_VERIFY(street->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), "No ");
+        QApplication::clipboard()->setText("123 Main St\r\nApt 4\tRear\n");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(street->text(), QString("No 123 Main St Apt 4 Rear "));
+        QCOMPARE(street->cursorPosition(), street->text().size());
+        QTest::keyClicks(QApplication::focusWidget(), "X");
+        QCOMPARE(f.view->_get_form_data()["page1_0_5_patients_address_no_street"],
+                 Json("No 123 Main St Apt 4 Rear X"));
+    }
+
+    // A long name shows its start once the clerk has left the box, and when a claim opens.
+    void longValuesShowTheirStart()
+    {
+        FormViewFixture f;
+        const QString name = "Featherstonehaugh-Cholmondeley, Maximilian Alexander J";
+        const Json patient = f.add_patient("Doe, John");
+        f.view->load_form(patient, f.add_claim(patient, "Visit", {{kBox2.toStdString(), name.toStdString()}}));
+        QCOMPARE(f.input(kBox2)->cursorPosition(), 0);
+        QVERIFY(f.show_active());
+        QLineEdit* box2 = f.input(kBox2);
+        f.view->_scroll_to_widget(box2);
+        QGraphicsView* canvas = f.view->graphics_view();
+        QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {},
+                          canvas->mapFromScene(box2->graphicsProxyWidget()->sceneBoundingRect().center()));
+        QTRY_VERIFY(box2->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QTest::keyClicks(QApplication::focusWidget(), "r");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_VERIFY(!box2->hasFocus());
+        QCOMPARE(box2->text(), name + "r");
+        QCOMPARE(box2->cursorPosition(), 0);
     }
 };
 

@@ -26,6 +26,8 @@ public:
     std::deque<std::optional<QString>> colors;
     QList<Shown> shown;       // every message and question, in order
     QStringList asked_titles; // titles of questions and prompts
+    QStringList choice_texts; // texts of the choices asked
+    QStringList file_dirs;    // the folder or file each file chooser proposed
 
     void message(QWidget*, Icon icon, const QString& title, const QString& text) override
     {
@@ -42,18 +44,21 @@ public:
         asked_titles << title;
         return pop(texts, std::optional<QString>());
     }
-    QString open_file_name(QWidget*, const QString&, const QString&, const QString&, QString*) override
+    QString open_file_name(QWidget*, const QString&, const QString& dir, const QString&, QString*) override
     {
+        file_dirs << dir;
         return pop(files, QString());
     }
-    QString save_file_name(QWidget*, const QString&, const QString&, const QString&, QString*) override
+    QString save_file_name(QWidget*, const QString&, const QString& dir, const QString&, QString*) override
     {
+        file_dirs << dir;
         return pop(files, QString());
     }
     QString existing_directory(QWidget*, const QString&, const QString&) override { return pop(files, QString()); }
-    std::optional<int> choose(QWidget*, const QString& title, const QString&, const QStringList&) override
+    std::optional<int> choose(QWidget*, const QString& title, const QString& text, const QStringList&) override
     {
         asked_titles << title;
+        choice_texts << text;
         return pop(choices, std::optional<int>());
     }
 

@@ -1,5 +1,8 @@
 #include "form/CalendarDate.h"
 
+#include <QRegularExpression>
+#include <QStringList>
+
 QDate CalendarDate::from_text(const QString& text)
 {
     QString digits = text;
@@ -39,4 +42,36 @@ QString CalendarDate::spaced(const QString& field_id, const QDate& date)
     if (has("_16_") || has("_18_"))
         return spaced(1, 5, 8);
     return spaced(3, 5, 5); // Box 24A service dates
+}
+
+QDate CalendarDate::from_typed(const QString& text)
+{
+    static const QRegularExpression separators(QStringLiteral("[\\s/.-]+"));
+    static const QRegularExpression digits_only(QStringLiteral("^\\d+$"));
+    const QStringList groups = text.trimmed().split(separators, Qt::SkipEmptyParts);
+    QString month, day, year;
+    if (groups.size() == 3) {
+        month = groups[0];
+        day = groups[1];
+        year = groups[2];
+    } else if (groups.size() == 1 && (groups[0].size() == 6 || groups[0].size() == 8)) {
+        month = groups[0].mid(0, 2);
+        day = groups[0].mid(2, 2);
+        year = groups[0].mid(4);
+    } else {
+        return QDate();
+    }
+    for (const QString& part : {month, day, year})
+        if (!digits_only.match(part).hasMatch())
+            return QDate();
+    if (month.size() > 2 || day.size() > 2 || (year.size() != 2 && year.size() != 4))
+        return QDate();
+    const int full_year = year.size() == 2 ? 2000 + year.toInt() : year.toInt();
+    return QDate(full_year, month.toInt(), day.toInt()); // invalid for an impossible date
+}
+
+bool CalendarDate::is_service_date(const QString& field_id)
+{
+    const QString id = field_id.toLower();
+    return id.contains(QLatin1String("_24a_")) && id.contains(QLatin1String("dates_of_service"));
 }

@@ -91,7 +91,9 @@ QString BrowserStyles::claims_table()
     return QStringLiteral(
                "QTableWidget { border: none; background-color: #f5f5f5; gridline-color: #ddd; font-size: 9pt; }"
                "QTableWidget::item { color: #333333; padding: 2px; }"
-               "QTableWidget::item:selected { background-color: #FFECF1; color: black; }"
+               // The selected row would get the item padding a second time, its text drawn
+               // 2 px further in and cut sooner than in every other row.
+               "QTableWidget::item:selected { background-color: #FFECF1; color: black; padding: 0px; }"
                "QHeaderView::section { background-color: #f0f0f0; padding: 1px 4px; border: 1px solid #ddd; "
                "font-size: 10px; font-weight: bold; }") +
         scroll_bars();

@@ -33,6 +33,7 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -43,11 +44,14 @@
 
 namespace {
 
-constexpr int kFixedColumns = 4;
+constexpr int kFixedColumns = 5;
 constexpr int kColLastModified = 0;
 constexpr int kColDelete = 1;
 constexpr int kColBadge = 2;
 constexpr int kColNumber = 3;
+constexpr int kColClaimName = 4; // tells "Doe, John (1)" from "Claim 4"
+constexpr int kSortArrowRoom = 16;
+constexpr int kMaxClaimNameWidth = 260;
 constexpr int kRowHeight = 26;
 constexpr int kRowsPerBlock = 50;
 constexpr int kRecordIdRole = Qt::UserRole;
@@ -451,7 +455,8 @@ QTableWidget* DatabaseView::build_claims_table(const Json& claims)
     table->setColumnCount(kFixedColumns + static_cast<int>(columns.size()));
     table->setRowCount(static_cast<int>(claims.size()));
 
-    QStringList headers{QStringLiteral("Last Modified"), QString(), QString(), QStringLiteral("#")};
+    QStringList headers{QStringLiteral("Last Modified"), QString(), QString(), QStringLiteral("#"),
+                        QStringLiteral("Claim")};
     for (const auto& column : columns)
         headers << ClaimColumns::header_text(QString::fromUtf8(column.label));
     table->setHorizontalHeaderLabels(headers);
@@ -480,8 +485,14 @@ QTableWidget* DatabaseView::build_claims_table(const Json& claims)
     header->setSectionResizeMode(kColLastModified, QHeaderView::Fixed);
     header->resizeSection(kColDelete, 55);
     header->resizeSection(kColBadge, 72);
-    header->resizeSection(kColNumber, 30);
     const QFontMetrics header_metrics(segoe(10, true));
+    // Room for the sort arrow beside the "#", which it would otherwise cover.
+    header->resizeSection(kColNumber, header_metrics.horizontalAdvance(QStringLiteral("#")) + 14 + kSortArrowRoom);
+    int name_width = header_metrics.horizontalAdvance(headers.at(kColClaimName));
+    const QFontMetrics cell_metrics(segoe(9));
+    for (const Json& claim : claims)
+        name_width = std::max(name_width, cell_metrics.horizontalAdvance(qs(text_member(claim, "name"))));
+    header->resizeSection(kColClaimName, std::min(name_width + 14, kMaxClaimNameWidth));
     for (int c = 0; c < static_cast<int>(columns.size()); ++c)
         header->resizeSection(kFixedColumns + c, header_metrics.horizontalAdvance(headers.at(kFixedColumns + c)) + 14);
 
@@ -559,6 +570,10 @@ void DatabaseView::fill_claim_row(QTableWidget* table, int row, int number, cons
     running->setData(kRecordPayloadRole, payload_from_record(claim));
     paint(running, false);
     table->setItem(row, kColNumber, running);
+
+    auto* claim_name = new NumericTableWidgetItem(qs(text_member(claim, "name")), std::nullopt);
+    paint(claim_name, false);
+    table->setItem(row, kColClaimName, claim_name);
 
     const ClaimCellLookup lookup(claim);
     const auto& columns = ClaimColumns::all();
@@ -900,8 +915,8 @@ void DatabaseView::_show_import_export_dialog()
 
 bool DatabaseView::_do_export()
 {
-    const QString path = UserDialogs::instance().save_file_name(this, QStringLiteral("Export Database"),
-                                                                QStringLiteral("cms1500_database_export.json"),
+    const QString proposed = QDir(documents_folder()).filePath(QStringLiteral("cms1500_database_export.json"));
+    const QString path = UserDialogs::instance().save_file_name(this, QStringLiteral("Export Database"), proposed,
                                                                 QStringLiteral("JSON Files (*.json)"));
     if (path.isEmpty())
         return false;
@@ -932,21 +947,45 @@ bool DatabaseView::_do_import()
     if (!UserDialogs::ask(this, QStringLiteral("Import Database"),
                           QStringLiteral("This will merge imported data with existing data. Continue?")))
         return false;
+    const QString first_added = first_new_patient_id(contents->templates);
     const std::optional<int> added = StoreTransfer::import_into(*m_db, std::move(*contents), &error);
     if (!added) {
         UserDialogs::critical(this, QStringLiteral("Error"), QStringLiteral("Failed to import: ") + qs(error));
         return false;
     }
     UserDialogs::info(this, QStringLiteral("Success"), QStringLiteral("Imported %1 items.").arg(*added));
+    if (!first_added.isEmpty())
+        m_expanded_template_id.clear(); // every row shown, so the added patient's can be found
     refresh();
+    if (!first_added.isEmpty())
+        highlight_new_patient(first_added);
     return true;
+}
+
+QString DatabaseView::documents_folder()
+{
+    const QString documents = QDir::home().filePath(QStringLiteral("Documents"));
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+QString DatabaseView::first_new_patient_id(const Json& imported_patients) const
+{
+    QSet<QString> stored;
+    for (const Json& patient : m_db->get_templates())
+        stored.insert(qs(text_member(patient, "id")));
+    if (!imported_patients.is_array())
+        return QString();
+    for (const Json& patient : imported_patients) {
+        const QString id = qs(text_member(patient, "id"));
+        if (!id.isEmpty() && !stored.contains(id))
+            return id;
+    }
+    return QString();
 }
 
 bool DatabaseView::_backup_data()
 {
-    const QString documents = QDir::home().filePath(QStringLiteral("Documents"));
-    const QString folder = QFileInfo(documents).isDir() ? documents : QDir::homePath();
-    const QString proposed = QDir(folder).filePath(
+    const QString proposed = QDir(documents_folder()).filePath(
         QStringLiteral("BACKUP FILES - %1.json").arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
     const QString path = UserDialogs::instance().save_file_name(this, QStringLiteral("Backup Database"), proposed,
                                                                 QStringLiteral("JSON Files (*.json);;All Files (*)"));

@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 UserDialogs* g_installed = nullptr;
@@ -50,11 +52,18 @@ bool QtUserDialogs::question(QWidget* parent, const QString& title, const QStrin
 std::optional<QString> QtUserDialogs::text_input(QWidget* parent, const QString& title, const QString& label,
                                                  const QString& initial)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(parent, title, label, QLineEdit::Normal, initial, &ok);
-    if (!ok)
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setTextValue(initial);
+    // Wide enough to show the whole proposed text ("Template - " and a claim name).
+    const int wanted = dialog.fontMetrics().horizontalAdvance(initial) + 80;
+    if (wanted > dialog.sizeHint().width())
+        dialog.resize(std::min(wanted, 900), dialog.sizeHint().height());
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 QString QtUserDialogs::open_file_name(QWidget* parent, const QString& caption, const QString& dir,

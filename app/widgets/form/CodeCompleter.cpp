@@ -5,7 +5,12 @@
 #include "common/JsonText.h"
 
 #include <QAbstractItemView>
+#include <QEvent>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QLineEdit>
+#include <QScreen>
 #include <QStringListModel>
 
 namespace {
@@ -18,7 +23,7 @@ QString text_member(const Json& record, const char* key)
 } // namespace
 
 CodeCompleter::CodeCompleter(const QStringList& entries, QLineEdit* input)
-    : QCompleter(new QStringListModel(entries), input)
+    : QCompleter(new QStringListModel(entries), input), m_input(input)
 {
     model()->setParent(this);
     setCaseSensitivity(Qt::CaseInsensitive);
@@ -26,17 +31,52 @@ CodeCompleter::CodeCompleter(const QStringList& entries, QLineEdit* input)
     setCompletionMode(QCompleter::PopupCompletion);
     popup()->setStyleSheet(FormStyles::completer_popup());
     popup()->setMinimumWidth(300);
+    m_popup = popup();
+    m_popup->installEventFilter(this);
     input->setCompleter(this);
-    // The input writes the whole entry itself, through a connection it makes anew on every
-    // focus-in (so after this one); queued, the bare code replaces it once that has run.
+    // The input writes the whole entry itself, through a connection it makes on every focus-in
+    // and drops on every focus-out (with every other connection that has the input as its
+    // receiver). This one lives with the completer and is queued, so the bare code replaces
+    // the entry once the input's own handler has run, however often the input was focused.
     connect(
-        this, QOverload<const QString&>::of(&QCompleter::activated), input,
-        [input](const QString& text) {
+        this, QOverload<const QString&>::of(&QCompleter::activated), this,
+        [this](const QString& text) {
             const QString code = bare_code(text);
-            if (!code.isEmpty())
-                input->setText(code);
+            if (code.isEmpty() || !m_input)
+                return;
+            m_input->setText(code);
+            emit code_chosen(code);
         },
         Qt::QueuedConnection);
+}
+
+bool CodeCompleter::eventFilter(QObject* watched, QEvent* event)
+{
+    // The completer places its list by the input's own window, which for an input laid over
+    // the form picture is not where the form shows it.
+    if (watched == m_popup && (event->type() == QEvent::Show || event->type() == QEvent::Move))
+        place_popup_below_input();
+    return QCompleter::eventFilter(watched, event);
+}
+
+void CodeCompleter::place_popup_below_input()
+{
+    QGraphicsProxyWidget* proxy = m_input ? m_input->graphicsProxyWidget() : nullptr;
+    if (!proxy || !proxy->scene() || proxy->scene()->views().isEmpty() || !m_popup)
+        return;
+    QGraphicsView* view = proxy->scene()->views().first();
+    const QRectF box = proxy->sceneBoundingRect();
+    const QPoint below = view->viewport()->mapToGlobal(view->mapFromScene(box.bottomLeft()));
+    QPoint target = below;
+    if (QScreen* screen = view->screen()) {
+        const QRect available = screen->availableGeometry();
+        if (below.y() + m_popup->height() > available.bottom()) {
+            const QPoint above = view->viewport()->mapToGlobal(view->mapFromScene(box.topLeft()));
+            target.setY(above.y() - m_popup->height());
+        }
+    }
+    if (m_popup->pos() != target)
+        m_popup->move(target);
 }
 
 QStringList CodeCompleter::entries(const Json& custom_codes)

@@ -3,13 +3,15 @@
 #include "common/Json.h"
 
 #include <QCompleter>
+#include <QPointer>
 #include <QStringList>
 
+class QAbstractItemView;
 class QLineEdit;
 
 // Drop-down of the practice's own codes for a procedure or diagnosis input of the claim form:
 // matches anywhere in "[TYPE] code - description", case-insensitive; choosing an entry leaves
-// only the bare code in the input.
+// only the bare code in the input. The list opens just below the input as the form shows it.
 class CodeCompleter final : public QCompleter {
     Q_OBJECT
 public:
@@ -23,4 +25,17 @@ public:
     // The code of a display text: after the first "] ", before the first " - ", trimmed;
     // empty when the text has no " - ".
     static QString bare_code(const QString& display_text);
+
+signals:
+    // The bare code of a chosen entry has just been written into the input.
+    void code_chosen(const QString& code);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void place_popup_below_input();
+
+    QPointer<QLineEdit> m_input;
+    QPointer<QAbstractItemView> m_popup;
 };

@@ -9,11 +9,37 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QPolygonF>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+namespace {
+
+// The month arrows drawn in the form's dark red, instead of the platform's icons.
+QIcon arrow_icon(bool pointing_left)
+{
+    const int size = 16;
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x8B, 0x00, 0x00));
+    QPolygonF arrow;
+    if (pointing_left)
+        arrow << QPointF(11, 2) << QPointF(4, 8) << QPointF(11, 14);
+    else
+        arrow << QPointF(5, 2) << QPointF(12, 8) << QPointF(5, 14);
+    painter.drawPolygon(arrow);
+    return QIcon(pixmap);
+}
+
+} // namespace
 
 DateCalendarDialog::DateCalendarDialog(const QString& current_text, QWidget* parent)
     : QDialog(parent)
@@ -27,6 +53,10 @@ DateCalendarDialog::DateCalendarDialog(const QString& current_text, QWidget* par
     m_calendar->setGridVisible(true);
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_calendar->setStyleSheet(FormStyles::calendar());
+    if (auto* previous = m_calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_prevmonth")))
+        previous->setIcon(arrow_icon(true));
+    if (auto* next = m_calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_nextmonth")))
+        next->setIcon(arrow_icon(false));
     const QDate typed = date_from_text(current_text);
     m_calendar->setSelectedDate(typed.isValid() ? typed : QDate::currentDate());
     // The arrows, the month menu and the year field turn the page and mark the same day on it,

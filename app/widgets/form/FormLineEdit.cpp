@@ -1,6 +1,8 @@
 #include "widgets/form/FormLineEdit.h"
 
+#include <QFocusEvent>
 #include <QPainter>
+#include <QRegularExpression>
 
 FormLineEdit::FormLineEdit(Look look, const QStringList& font_families, int font_px, QWidget* parent)
     : QLineEdit(parent), m_look(look)
@@ -22,6 +24,41 @@ FormLineEdit::FormLineEdit(Look look, const QStringList& font_families, int font
         colours.setColor(group, QPalette::Text, Qt::black);
     }
     setPalette(colours);
+    // Pasting, dropping and typing all arrive as edits; code that sets a value does not.
+    connect(this, &QLineEdit::textEdited, this, &FormLineEdit::flatten_edit);
+}
+
+QString FormLineEdit::one_line(const QString& text)
+{
+    static const QRegularExpression breaks(QStringLiteral("\\r\\n|[\\r\\n\\t\\x{2028}\\x{2029}]"));
+    QString flat = text;
+    return flat.replace(breaks, QStringLiteral(" "));
+}
+
+void FormLineEdit::flatten_edit()
+{
+    const QString raw = text();
+    const QString flat = one_line(raw);
+    if (flat == raw)
+        return;
+    const int cursor = one_line(raw.left(cursorPosition())).size();
+    setText(flat);
+    setCursorPosition(cursor);
+}
+
+void FormLineEdit::show_value(const QString& value)
+{
+    setText(value);
+    setCursorPosition(0);
+}
+
+void FormLineEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    // Leaving the box shows the start of a long value again. A pop-up or another window taking
+    // the keyboard for a moment leaves the cursor where the clerk was typing.
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+        setCursorPosition(0);
 }
 
 void FormLineEdit::set_text_style(const QColor& colour, bool bold, bool italic)

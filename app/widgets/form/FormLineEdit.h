@@ -28,12 +28,21 @@ public:
     static QColor hover_background() { return QColor(173, 216, 230, 120); }
     static QColor focus_background(Look look);
 
+    // A one-line box holds what it shows: every line break (CR, LF or CRLF) and tab becomes
+    // one space.
+    static QString one_line(const QString& text);
+    // Puts a value in and shows its start (setText leaves the end of a long value in view).
+    void show_value(const QString& text);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void flatten_edit();
+
     Look m_look;
     bool m_hover = false;
 };

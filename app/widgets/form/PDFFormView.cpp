@@ -13,6 +13,10 @@
 #include "form/FormFieldExtractor.h"
 #include "form/HeaderCarrierFields.h"
 #include "form/MupdfDocument.h"
+#include "records/ClaimFormValues.h"
+#include "records/DiagnosisCells.h"
+#include "records/NewPatientRecord.h"
+#include "form/CalendarDate.h"
 #include "store/Database.h"
 #include "store/Settings.h"
 
@@ -99,14 +103,6 @@ bool is_checked_value(const Json& value)
     if (value.is_array() || value.is_object())
         return !value.empty();
     return false;
-}
-
-Json stored_value(const Json& data, const QString& field_id)
-{
-    if (!data.is_object())
-        return nullptr;
-    const auto it = data.find(field_id.toStdString());
-    return it == data.end() ? Json() : *it;
 }
 
 bool is_box21_cell(const QString& id)
@@ -487,9 +483,11 @@ void PDFFormView::load_form(const Json& patient, const Json& record)
 
     const TextMetrics metrics = text_metrics();
     for (const FieldDefinition& field : fields)
-        lay_field(field, data, metrics);
-    add_header_carrier_inputs(data, metrics);
-    add_service_date_inputs(data, metrics);
+        lay_field(field, metrics);
+    add_header_carrier_inputs(metrics);
+    add_service_date_inputs(metrics);
+    fill_inputs(data);
+    m_unchanged_data = _get_form_data();
 
     _install_focus_tracking();
 
@@ -537,7 +535,7 @@ void PDFFormView::place(QWidget* input, const QString& field_id, double x, doubl
     m_field_widgets.emplace_back(field_id, input);
 }
 
-void PDFFormView::lay_field(const FieldDefinition& field, const Json& data, const TextMetrics& metrics)
+void PDFFormView::lay_field(const FieldDefinition& field, const TextMetrics& metrics)
 {
     const QString field_id = qs(field.id);
     const QString id = field_id.toLower();
@@ -555,13 +553,11 @@ void PDFFormView::lay_field(const FieldDefinition& field, const Json& data, cons
     // Stored field lists may lack a size: 100 by 20 points then.
     const int w = static_cast<int>(kScale * (field.width > 0 ? field.width : 100));
     const int h = static_cast<int>(kScale * (field.height > 0 ? field.height : 20));
-    const Json value = stored_value(data, field_id);
 
     if (field.type == "checkbox") {
         auto* box = new FormCheckBox(metrics.font_families.value(0), std::max(8, static_cast<int>(0.7 * h)));
         box->set_mark(metrics.look.check_mark);
         box->setFixedSize(w, h);
-        box->setChecked(is_checked_value(value));
         place(box, field_id, x, y);
         return;
     }
@@ -570,7 +566,6 @@ void PDFFormView::lay_field(const FieldDefinition& field, const Json& data, cons
         QLineEdit* input = make_text_input(FormLineEdit::Look::Money, metrics, 0, 2);
         input->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         input->setFixedSize(w, h);
-        input->setText(text_of(value));
         place(input, field_id, x, y);
         return;
     }
@@ -579,7 +574,6 @@ void PDFFormView::lay_field(const FieldDefinition& field, const Json& data, cons
         QLineEdit* input = make_text_input(FormLineEdit::Look::Money, metrics, 2, 0);
         input->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         input->setFixedSize(w, h);
-        input->setText(text_of(value));
         place(input, field_id, x, y);
         return;
     }
@@ -588,8 +582,8 @@ void PDFFormView::lay_field(const FieldDefinition& field, const Json& data, cons
         QLineEdit* input = make_text_input(FormLineEdit::Look::Date, metrics);
         input->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         input->setFixedSize(w + 20, h);
-        input->setText(text_of(value));
         make_date_input(input, field_id, false);
+        connect(input, &QLineEdit::editingFinished, this, [this, input] { lay_out_typed_service_date(input); });
         place(input, field_id, x - 10, y);
         return;
     }
@@ -602,11 +596,14 @@ void PDFFormView::lay_field(const FieldDefinition& field, const Json& data, cons
         width = w + 15;
     input->setFixedSize(width, h);
     input->setAlignment(general_alignment(id));
-    input->setText(text_of(value));
-    if (has(id, "_24d_") && has(id, "cpt_hcpcs"))
+    if (has(id, "_24d_") && has(id, "cpt_hcpcs")) {
         _add_code_completer(input, QStringLiteral("CPT"));
-    else if (is_box21_cell(id))
+    } else if (is_box21_cell(id)) {
+        // A whole code ("E11.9", typed or chosen) goes into the row's two cells.
+        input->setProperty(kFieldIdProperty, field_id);
         _add_code_completer(input, QStringLiteral("ICD10"));
+        connect(input, &QLineEdit::editingFinished, this, [this, input] { split_diagnosis(input); });
+    }
     if (is_calendar_date(id))
         make_date_input(input, field_id, true);
     if (has(id, "_3_") && has(id, "birth"))
@@ -614,25 +611,24 @@ void PDFFormView::lay_field(const FieldDefinition& field, const Json& data, cons
     place(input, field_id, x, y);
 }
 
-void PDFFormView::add_header_carrier_inputs(const Json& data, const TextMetrics& metrics)
+void PDFFormView::add_header_carrier_inputs(const TextMetrics& metrics)
 {
     for (const HeaderCarrierField& carrier : HeaderCarrierFields::all()) {
         const QString field_id = QLatin1String(carrier.form_id);
         QLineEdit* input = make_text_input(FormLineEdit::Look::General, metrics);
         input->setFixedSize(static_cast<int>(kScale * carrier.width), static_cast<int>(kScale * carrier.height));
-        input->setText(text_of(stored_value(data, field_id)));
         place(input, field_id, kScale * carrier.x, kScale * carrier.y);
     }
 }
 
-void PDFFormView::add_service_date_inputs(const Json& data, const TextMetrics& metrics)
+void PDFFormView::add_service_date_inputs(const TextMetrics& metrics)
 {
     for (const ServiceDateInput& date : kServiceDateInputs) {
         const QString field_id = QLatin1String(date.id);
         QLineEdit* input = make_text_input(FormLineEdit::Look::Date, metrics);
         input->setFixedSize(kServiceDateWidth, kServiceDateHeight);
-        input->setText(text_of(stored_value(data, field_id)));
         make_date_input(input, field_id, true);
+        connect(input, &QLineEdit::editingFinished, this, [this, input] { lay_out_typed_service_date(input); });
         place(input, field_id, date.x, date.y);
     }
 }
@@ -669,20 +665,76 @@ void PDFFormView::refresh_code_completion()
     }
 }
 
-void PDFFormView::_add_code_completer(QLineEdit* input, const QString& code_type)
+void PDFFormView::fill_inputs(const Json& data)
+{
+    std::vector<std::string> ids;
+    ids.reserve(m_field_widgets.size());
+    for (const auto& pair : m_field_widgets)
+        ids.push_back(pair.first.toStdString());
+    // Every box the claim holds a value for, under whichever key scheme it was stored.
+    const Json values = ClaimFormValues::values_for_inputs(data, ids);
+    for (const auto& [field_id, widget] : m_field_widgets) {
+        const auto it = values.find(field_id.toStdString());
+        if (it == values.end())
+            continue;
+        if (auto* box = qobject_cast<FormCheckBox*>(widget))
+            box->setChecked(is_checked_value(*it));
+        else if (auto* input = qobject_cast<FormLineEdit*>(widget))
+            input->show_value(text_of(*it));
+    }
+}
+
+void PDFFormView::split_diagnosis(QLineEdit* cell)
+{
+    const QString cell_id = cell->property(kFieldIdProperty).toString();
+    const auto row = DiagnosisCells::row_of(cell_id.toStdString());
+    const auto split = DiagnosisCells::split(cell->text().toStdString());
+    if (!row || !split)
+        return;
+    QLineEdit* left = nullptr;
+    QLineEdit* right = nullptr;
+    for (const auto& [id, widget] : m_field_widgets) {
+        if (id.toStdString() == row->left)
+            left = qobject_cast<QLineEdit*>(widget);
+        else if (id.toStdString() == row->right)
+            right = qobject_cast<QLineEdit*>(widget);
+    }
+    if (!left || !right)
+        return;
+    left->setText(qs(split->left));
+    right->setText(qs(split->right));
+}
+
+void PDFFormView::lay_out_typed_service_date(QLineEdit* input)
+{
+    const QString field_id = input->property(kFieldIdProperty).toString();
+    const QDate date = CalendarDate::from_typed(input->text());
+    if (!date.isValid())
+        return;
+    const QString spaced = CalendarDate::spaced(field_id, date);
+    if (spaced != input->text())
+        input->setText(spaced);
+}
+
+CodeCompleter* PDFFormView::_add_code_completer(QLineEdit* input, const QString& code_type)
 {
     input->setProperty(kCompletionTypeProperty, code_type);
     try {
         const auto it = m_completion_codes.find(code_type.toStdString());
         if (it == m_completion_codes.end())
-            return;
+            return nullptr;
         const QStringList entries = CodeCompleter::entries(*it);
         if (entries.isEmpty())
-            return;
-        new CodeCompleter(entries, input);
+            return nullptr;
+        auto* completer = new CodeCompleter(entries, input);
+        // A whole diagnosis code ("E11.9") chosen goes into the row's two cells.
+        if (code_type == QLatin1String("ICD10"))
+            connect(completer, &CodeCompleter::code_chosen, this, [this, input] { split_diagnosis(input); });
+        return completer;
     } catch (const std::exception& e) {
         print_line(QStringLiteral("Error setting up code completer: ") + QString::fromUtf8(e.what()));
     }
+    return nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -809,10 +861,7 @@ void PDFFormView::report_save_failure(const QString& what, const std::string& re
 
 bool PDFFormView::_create_patient(const QString& name)
 {
-    Json patient = Json::object();
-    patient["name"] = name.toStdString();
-    patient["pdfPath"] = kFormPdfName;
-    patient["fields"] = Json::array();
+    Json patient = NewPatientRecord::from_form(name.toStdString());
     if (m_database) {
         Saved<Json> stored = m_database->add_template(patient);
         if (!stored.written) {
@@ -830,7 +879,7 @@ bool PDFFormView::_create_patient(const QString& name)
 bool PDFFormView::ensure_patient_for_save()
 {
     if (!is_blank_form())
-        return true;
+        return recreate_missing_patient();
     const std::optional<QString> answer = UserDialogs::instance().text_input(
         this, QStringLiteral("Create Patient"), QStringLiteral("Patient Name (Last, First MI):"), QString());
     if (!answer || answer->trimmed().isEmpty())
@@ -838,10 +887,60 @@ bool PDFFormView::ensure_patient_for_save()
     return _create_patient(answer->trimmed());
 }
 
+// A claim is never filed under a patient that is no longer stored (deleted in the browser while
+// the claim was open): the clerk recreates the patient from Box 2, or nothing is saved.
+bool PDFFormView::recreate_missing_patient()
+{
+    const std::string patient_id = current_patient_id();
+    if (!m_database || patient_id.empty() || m_database->get_template(patient_id))
+        return true;
+    QString name = _get_patient_name_from_form();
+    if (name.isEmpty())
+        name = member_text(m_current_template, "name").trimmed();
+    if (name.isEmpty())
+        name = QStringLiteral("Untitled");
+    const std::optional<int> answer = UserDialogs::instance().choose(
+        this, QStringLiteral("Patient Not Found"),
+        QStringLiteral("The patient of this claim no longer exists.\n\nRecreate the patient '%1' from Box 2 "
+                       "and file the claim there?")
+            .arg(name),
+        {QStringLiteral("Recreate Patient")});
+    if (answer != 0)
+        return false;
+    const Json open_claim = m_current_record;
+    _create_patient(name);
+    // The open claim stays open: an update files it under the recreated patient.
+    m_current_record = open_claim;
+    return true;
+}
+
+Json PDFFormView::data_to_store() const
+{
+    static const Json none = Json::object();
+    const Json* stored = &none;
+    if (m_current_record.is_object()) {
+        const auto it = m_current_record.find("data");
+        if (it != m_current_record.end() && it->is_object())
+            stored = &*it;
+    }
+    return ClaimFormValues::merged_for_save(*stored, _get_form_data());
+}
+
 void PDFFormView::remember_saved_claim(const Json& claim)
 {
     m_current_record = claim;
+    m_unchanged_data = _get_form_data();
     emit record_saved(to_json_text(claim));
+}
+
+bool PDFFormView::has_unsaved_changes() const
+{
+    return !m_field_widgets.empty() && _get_form_data() != m_unchanged_data;
+}
+
+void PDFFormView::mark_unchanged()
+{
+    m_unchanged_data = _get_form_data();
 }
 
 void PDFFormView::add_claim_and_announce(Json claim, const QString& what, const QString& title, const QString& text)
@@ -869,8 +968,10 @@ void PDFFormView::_save_as_new()
         }
         if (!_create_patient(name))
             return;
+    } else if (!recreate_missing_patient()) {
+        return;
     }
-    const Json data = _get_form_data();
+    const Json data = data_to_store();
     if (name.isEmpty()) {
         const Json& source = m_current_record.is_object() ? m_current_record : m_current_template;
         name = member_text(source, "name");
@@ -886,11 +987,11 @@ void PDFFormView::_save_as_new()
                            QStringLiteral("Claim '%1' saved successfully!").arg(claim_name));
 }
 
-void PDFFormView::_update_record()
+bool PDFFormView::_update_record()
 {
     if (!ensure_patient_for_save())
-        return;
-    const Json data = _get_form_data();
+        return false;
+    const Json data = data_to_store();
     if (!m_current_record.is_object()) {
         const int count = m_database ? m_database->get_record_count(current_patient_id()) : 0;
         Json claim = Json::object();
@@ -899,16 +1000,23 @@ void PDFFormView::_update_record()
         claim["data"] = data;
         add_claim_and_announce(claim, QStringLiteral("claim"), QStringLiteral("Saved"),
                                QStringLiteral("Claim saved successfully!"));
-        return;
+        return true;
     }
 
     const std::string claim_id = member_text(m_current_record, "id").toStdString();
     std::optional<Json> updated;
     if (m_database && !claim_id.empty()) {
-        Saved<std::optional<Json>> stored = m_database->update_record(claim_id, Json{{"data", data}});
+        Json changes{{"data", data}};
+        // A claim whose patient was recreated moves to the new patient.
+        QString filed_under = member_text(m_current_record, "templateId");
+        if (filed_under.isEmpty())
+            filed_under = member_text(m_current_record, "template_id");
+        if (!filed_under.isEmpty() && filed_under.toStdString() != current_patient_id())
+            changes["templateId"] = current_patient_id();
+        Saved<std::optional<Json>> stored = m_database->update_record(claim_id, changes);
         if (!stored.written) {
             report_save_failure(QStringLiteral("claim"), stored.written.reason);
-            return;
+            return false;
         }
         updated = std::move(stored.value);
     }
@@ -930,13 +1038,16 @@ void PDFFormView::_update_record()
             claim, QStringLiteral("claim"), QStringLiteral("Saved"),
             QStringLiteral("The open claim no longer exists in the store.\nClaim '%1' saved as a new claim.")
                 .arg(claim_name));
-        return;
+        return true;
     }
     m_current_record["data"] = data;
+    if (updated->is_object() && updated->contains("templateId"))
+        m_current_record["templateId"] = (*updated)["templateId"];
     if (!m_current_record.contains("templateId") && !is_blank_form() && !current_patient_id().empty())
         m_current_record["templateId"] = current_patient_id();
     remember_saved_claim(m_current_record);
     UserDialogs::info(this, QStringLiteral("Updated"), QStringLiteral("Claim updated successfully!"));
+    return true;
 }
 
 void PDFFormView::_save_as_template()
@@ -958,7 +1069,7 @@ void PDFFormView::_save_as_template()
     Json claim = Json::object();
     claim["name"] = answer->toStdString();
     claim["templateId"] = current_patient_id();
-    claim["data"] = _get_form_data();
+    claim["data"] = data_to_store();
     claim["is_template"] = true;
     add_claim_and_announce(claim, QStringLiteral("template"), QStringLiteral("Saved"),
                            QStringLiteral("Template '%1' saved successfully!").arg(*answer));
@@ -1036,6 +1147,10 @@ bool PDFFormView::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress: {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            // Tab moves on from the input it was pressed in, whatever input last reported focus.
+            const int index = m_tab_order_widgets.indexOf(qobject_cast<QWidget*>(watched));
+            if (index >= 0)
+                m_current_tab_index = index;
             if (key == Qt::Key_Backtab)
                 _tab_to_prev();
             else
@@ -1044,6 +1159,13 @@ bool PDFFormView::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     }
+    case QEvent::FocusOut:
+        // A pop-up (the completion list, a context menu) takes the keyboard from the canvas;
+        // passed on, the canvas would take the focus from the input the pop-up belongs to, and
+        // the completion list would close at the next key.
+        if (watched == m_view && static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason)
+            return true;
+        break;
     case QEvent::FocusIn: {
         const QVariant field_id = watched->property(kFieldIdProperty);
         auto* widget = qobject_cast<QWidget*>(watched);
@@ -1058,6 +1180,8 @@ bool PDFFormView::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
         auto* input = qobject_cast<QLineEdit*>(watched);
+        if (const int index = m_tab_order_widgets.indexOf(qobject_cast<QWidget*>(watched)); index >= 0)
+            m_current_tab_index = index;
         if (input && input->property(kDateProperty).toBool()) {
             if (event->type() == QEvent::MouseButtonPress)
                 _handle_date_click(static_cast<QMouseEvent*>(event), input);
@@ -1091,8 +1215,26 @@ void PDFFormView::_show_simple_calendar(QLineEdit* input)
         return;
     QPointer<QLineEdit> guard(input);
     DateCalendarDialog dialog(input->text(), this);
-    if (dialog.exec() != QDialog::Accepted || !guard)
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (!guard)
         return;
-    const QString field_id = guard->property(kFieldIdProperty).toString();
-    guard->setText(DateCalendarDialog::spaced_text(field_id, dialog.selected_date()));
+    if (accepted) {
+        const QString field_id = guard->property(kFieldIdProperty).toString();
+        guard->setText(DateCalendarDialog::spaced_text(field_id, dialog.selected_date()));
+    }
+    take_keyboard_back(guard);
+}
+
+void PDFFormView::take_keyboard_back(QLineEdit* input)
+{
+    // Closing a modal dialog gives the keyboard back to its parent window only where a window
+    // manager does so. Without one (and on the offscreen platform) the window stays inactive:
+    // the next click focuses no input, no focus report arrives, and Tab moved on from the input
+    // that had the focus before the calendar, so the clerk's next Tab stayed in the date box.
+    if (QWidget* top = window())
+        top->activateWindow();
+    const int index = m_tab_order_widgets.indexOf(input);
+    if (index >= 0)
+        m_current_tab_index = index;
+    focus_input(input, Qt::OtherFocusReason);
 }

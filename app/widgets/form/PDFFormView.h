@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+class CodeCompleter;
 class Database;
 class Settings;
 class QEvent;
@@ -85,10 +86,16 @@ public:
     // False (after telling the user) when patients.json could not be written.
     bool _create_patient(const QString& name);
 
-    // The three tool-bar saves.
+    // The three tool-bar saves. _update_record answers whether the claim was stored.
     void _save_as_new();
-    void _update_record();
+    bool _update_record();
     void _save_as_template();
+
+    // True when the inputs hold edits made since the form was loaded or last saved.
+    bool has_unsaved_changes() const;
+    // Takes the inputs as they are now as the unchanged state (after the main window's
+    // pre-fill of a new claim).
+    void mark_unchanged();
 
     // Called by the main window after loading the blank form; nothing visible changes.
     void set_startup_mode() { m_startup_mode = true; }
@@ -153,15 +160,19 @@ private:
 
     // Inputs.
     TextMetrics text_metrics() const;
-    void lay_field(const FieldDefinition& field, const Json& data, const TextMetrics& metrics);
-    void add_header_carrier_inputs(const Json& data, const TextMetrics& metrics);
-    void add_service_date_inputs(const Json& data, const TextMetrics& metrics);
+    void lay_field(const FieldDefinition& field, const TextMetrics& metrics);
+    void add_header_carrier_inputs(const TextMetrics& metrics);
+    void add_service_date_inputs(const TextMetrics& metrics);
+    void fill_inputs(const Json& data);
+    void split_diagnosis(QLineEdit* cell);
+    void lay_out_typed_service_date(QLineEdit* input);
     QLineEdit* make_text_input(FormLineEdit::Look look, const TextMetrics& metrics, int left_padding = 0,
                                int right_padding = 0);
     void make_date_input(QLineEdit* input, const QString& field_id, bool calendar_on_double_click);
     void place(QWidget* input, const QString& field_id, double x, double y);
     void load_completion_codes();
-    void _add_code_completer(QLineEdit* input, const QString& code_type);
+    // The completer attached, or nullptr when the list has no codes.
+    CodeCompleter* _add_code_completer(QLineEdit* input, const QString& code_type);
     void _handle_date_click(QMouseEvent* event, QLineEdit* input);
 
     // Focus and tab cycle.
@@ -169,6 +180,7 @@ private:
     void _setup_tab_order();
     void focus_tab_index(int index);
     void focus_input(QWidget* widget, Qt::FocusReason reason);
+    void take_keyboard_back(QLineEdit* input);
 
     // Saving.
     // `what` names the item in a failure ("claim", "template"); nothing is announced then.
@@ -176,6 +188,8 @@ private:
     void report_save_failure(const QString& what, const std::string& reason);
     void remember_saved_claim(const Json& claim);
     bool ensure_patient_for_save();
+    bool recreate_missing_patient();
+    Json data_to_store() const;
     std::string current_patient_id() const;
     static QString to_json_text(const Json& value);
 
@@ -187,6 +201,7 @@ private:
     FieldWidgets m_field_widgets;
     int m_zoom_level = 60;
     bool m_startup_mode = false;
+    Json m_unchanged_data; // the inputs' values when loaded or last saved
 
     std::map<QString, std::vector<FieldDefinition>> m_field_list_cache; // pdfPath + "_v5"
     QHash<QString, CachedPage> m_page_cache;                            // full PDF path

@@ -384,7 +384,9 @@ void MainWindow::show_pdf_form(const Json& patient, const Json& claim, const Jso
     const bool has_initial_values = initial_values.is_object() && !initial_values.empty();
     if (has_initial_values && claim.is_null()) {
         // Typing done on the blank start-up form is kept: only the patient is attached.
-        if (m_form_view->is_blank_form() && !m_form_view->field_widgets().empty())
+        const bool keeps_typing = m_form_view->is_blank_form() && !m_form_view->field_widgets().empty();
+        const bool typed_nothing = !m_form_view->has_unsaved_changes();
+        if (keeps_typing)
             m_form_view->set_current_template(patient);
         else
             m_form_view->load_form(patient);
@@ -392,6 +394,9 @@ void MainWindow::show_pdf_form(const Json& patient, const Json& claim, const Jso
             m_form_view->set_field_value(QString::fromStdString(field_id),
                                          value.is_string() ? QString::fromStdString(value.get<std::string>())
                                                            : QString());
+        // The pre-filled Box 2 of a fresh claim is no edit of the clerk's.
+        if (!keeps_typing || typed_nothing)
+            m_form_view->mark_unchanged();
     } else {
         m_form_view->load_form(patient, claim);
     }
@@ -443,6 +448,7 @@ void MainWindow::_nav_to_form()
         _set_page_highlight(kFormPage);
     } else if (!m_form_view->current_template().is_null()) {
         m_stack->setCurrentWidget(m_form_view);
+        _show_form_status();
         _set_page_highlight(kFormPage);
     } else {
         show_blank_form();
@@ -473,8 +479,35 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 // ---------------------------------------------------------------------------------------------
 // Claims and patients
 
+void MainWindow::_show_form_status()
+{
+    if (m_form_view->is_blank_form()) {
+        statusBar()->showMessage(QStringLiteral("CMS-1500 Form Ready"));
+        return;
+    }
+    const QString name = text_member(m_form_view->current_template(), "name");
+    statusBar()->showMessage(QStringLiteral("Editing: ") + (name.isEmpty() ? QStringLiteral("Unknown") : name));
+}
+
+bool MainWindow::_settle_unsaved_edits()
+{
+    if (!m_form_view->has_unsaved_changes())
+        return true;
+    const std::optional<int> answer =
+        UserDialogs::instance().choose(this, QStringLiteral("Unsaved Changes"),
+                                       QStringLiteral("Save changes to the open claim?"),
+                                       {QStringLiteral("Save"), QStringLiteral("Discard")});
+    if (!answer)
+        return false; // Cancel: stay with the open claim
+    if (*answer == 1)
+        return true;
+    return m_form_view->_update_record();
+}
+
 void MainWindow::_on_new_patient()
 {
+    if (!_settle_unsaved_edits())
+        return;
     show_blank_form();
     m_form_view->form_patient_label()->clear();
     m_database_view->set_active_record_id(QString());
@@ -485,6 +518,9 @@ void MainWindow::_on_new_patient()
 
 void MainWindow::new_claim(const Json& patient)
 {
+    // A blank start-up form keeps what was typed on it; any other form is replaced.
+    if (!m_form_view->is_blank_form() && !_settle_unsaved_edits())
+        return;
     const bool announce = std::exchange(m_new_patient_pending, false);
     m_database_view->set_active_record_id(QString());
     const QString display_name = DatabaseView::_clean_display_name(text_member(patient, "name"));
@@ -511,6 +547,8 @@ void MainWindow::open_claim(const Json& claim)
         UserDialogs::warning(this, QStringLiteral("Error"), QStringLiteral("Patient not found for this claim"));
         return;
     }
+    if (!_settle_unsaved_edits())
+        return;
 
     m_database_view->set_active_record_id(text_member(current, "id"));
     m_database_view->set_expanded_template_id(patient_id);
@@ -618,6 +656,10 @@ void MainWindow::_open_print_dialog()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    if (!_settle_unsaved_edits()) {
+        event->ignore();
+        return;
+    }
     if (m_settings) {
         const WriteResult written = m_settings->save();
         if (!written)

@@ -88,6 +88,11 @@ private:
     void _on_panel_collapsed(bool collapsed);
     void _relay_field_focus(const QString& field_id, QWidget* widget);
     void _show_patient_created_notice();
+    void _show_form_status();
+    // Before the open claim's edits would be lost: asks "Save changes to the open claim?"
+    // (Save / Discard / Cancel) when the form holds any. False when the clerk cancels or the
+    // save did not happen; the action that asked then stops.
+    bool _settle_unsaved_edits();
 
     // Buttons whose dialogs live elsewhere.
     void _run_claim_scrubber();
