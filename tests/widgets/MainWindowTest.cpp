@@ -219,7 +219,7 @@ private slots:
         MainWindow& w = *f.window;
         const Json patient = f.add_patient("Doe, Jane");
         w.database_view()->set_active_record_id(QStringLiteral("record_old"));
-        emit w.database_view()->new_record_requested(payload(patient));
+        emit w.database_view()->new_record_requested(QString::fromStdString(id_of(patient)));
 
         QCOMPARE(w.current_page(), MainWindow::kFormPage);
         QCOMPARE(id_of(w.form_view()->current_template()), id_of(patient));
@@ -238,7 +238,7 @@ private slots:
         MainWindow& w = *f.window;
         const Json patient = f.add_patient("New, Person");
         emit w.database_view()->patient_created(payload(patient));
-        emit w.database_view()->new_record_requested(payload(patient));
+        emit w.database_view()->new_record_requested(QString::fromStdString(id_of(patient)));
         QCOMPARE(w.findChildren<PatientCreatedDialog*>().size(), 1);
         auto* notice = w.findChildren<PatientCreatedDialog*>().first();
         QVERIFY(notice->isVisible());
@@ -247,7 +247,7 @@ private slots:
 
         // The next "New Claim" for the same patient comes without it.
         QTRY_VERIFY(w.findChildren<PatientCreatedDialog*>().isEmpty());
-        emit w.database_view()->new_record_requested(payload(patient));
+        emit w.database_view()->new_record_requested(QString::fromStdString(id_of(patient)));
         QVERIFY(w.findChildren<PatientCreatedDialog*>().isEmpty());
     }
 
@@ -258,6 +258,19 @@ private slots:
         w.new_claim(Json{{"id", "template_000000000009"}, {"name", ""}});
         QCOMPARE(w.form_view()->form_patient_label()->text(), QStringLiteral("Patient: Untitled"));
         QCOMPARE(f.status(), QStringLiteral("Editing: Unknown"));
+    }
+
+    void requests_for_records_no_longer_stored_change_nothing()
+    {
+        ScriptedDialogs dialogs;
+        Fixture f;
+        MainWindow& w = *f.window;
+        w.show_database_view();
+        emit w.database_view()->record_selected(QStringLiteral("record_000000000gone"));
+        emit w.database_view()->new_record_requested(QStringLiteral("template_0000000gone"));
+        QCOMPARE(w.current_page(), MainWindow::kDatabasePage);
+        QVERIFY(w.form_view()->current_record().is_null());
+        QVERIFY(dialogs.shown.isEmpty());
     }
 
     void open_claim_rereads_and_finds_the_patient_data()
@@ -277,7 +290,7 @@ private slots:
         f.db->update_record(id_of(claim), Json{{"name", "Claim 1 (renamed)"}});
         w.show_database_view();
 
-        emit w.database_view()->record_selected(payload(claim)); // the stale copy
+        emit w.database_view()->record_selected(QString::fromStdString(id_of(claim))); // read again from the store
         QVERIFY(dialogs.shown.isEmpty());
         QCOMPARE(w.current_page(), MainWindow::kFormPage);
         QCOMPARE(id_of(w.form_view()->current_template()), id_of(patient));

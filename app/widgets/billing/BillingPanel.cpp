@@ -180,8 +180,6 @@ void BillingPanel::set_settings(Settings* settings)
     // The assistant, once created on the first question, is to be handed these settings too.
 }
 
-void BillingPanel::set_form_view(PDFFormView* form_view) { m_form_view = form_view; }
-
 int BillingPanel::current_page() const { return m_pages->currentIndex(); }
 
 QWidget* BillingPanel::page(int index) const { return m_pages->widget(index); }

@@ -9,7 +9,6 @@
 
 class CMS1500Agent;
 class Database;
-class PDFFormView;
 class QButtonGroup;
 class QFrame;
 class QLabel;
@@ -34,11 +33,9 @@ public:
 
     void set_database(Database* database);
     void set_settings(Settings* settings);
-    void set_form_view(PDFFormView* form_view);
 
     Database* database() const { return m_database; }
     Settings* settings() const { return m_settings; }
-    PDFFormView* form_view() const { return m_form_view; }
 
     bool is_collapsed() const { return m_collapsed; }
     int current_page() const;
@@ -63,6 +60,7 @@ signals:
 
 public slots:
     void _switch_tab(int index);
+    // The form's focused field, relayed by the main window; the panel never holds the form view.
     void on_field_focused(const QString& field_id, const QVariantMap& field_info);
     void _toggle_collapse();
 
@@ -88,7 +86,6 @@ private:
 
     Database* m_database = nullptr;
     Settings* m_settings = nullptr;
-    PDFFormView* m_form_view = nullptr;
     CMS1500Agent* m_agent = nullptr;
     std::optional<QString> m_focused_field_name;
     bool m_collapsed = false;

@@ -497,9 +497,9 @@ QTableWidget* DatabaseView::build_claims_table(const Json& claims)
         QTableWidgetItem* number = table->item(row, kColNumber);
         if (!number)
             return;
-        const QString payload = number->data(kRecordPayloadRole).toString();
+        const QString claim_id = number->data(kRecordIdRole).toString();
         // Emitted from the event loop: the receiver may refresh, which destroys this table.
-        QTimer::singleShot(0, this, [this, payload] { emit record_selected(payload); });
+        QTimer::singleShot(0, this, [this, claim_id] { emit record_selected(claim_id); });
     });
 
     // The header takes its final height from the style sheet only once it is shown.
@@ -613,8 +613,8 @@ void DatabaseView::_toggle_sort()
 
 void DatabaseView::request_new_claim(const QString& patient_id)
 {
-    if (auto patient = m_db->get_template(ss(patient_id)))
-        emit new_record_requested(payload_from_record(*patient));
+    if (m_db->get_template(ss(patient_id)))
+        emit new_record_requested(patient_id);
 }
 
 void DatabaseView::_delete_record(const QString& record_id, const QString& record_name)
@@ -843,7 +843,7 @@ bool DatabaseView::create_new_patient()
         return false;
     const QString payload = payload_from_record(stored);
     emit patient_created(payload);
-    emit new_record_requested(payload);
+    emit new_record_requested(QString::fromStdString(JsonText::member_string(stored, "id")));
     return true;
 }
 

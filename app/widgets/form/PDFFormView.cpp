@@ -749,6 +749,14 @@ void PDFFormView::set_field_value(const QString& field_id, const QString& value)
     }
 }
 
+void PDFFormView::show_patient_name(const QString& display_name)
+{
+    if (display_name.isEmpty())
+        m_form_patient_label->clear();
+    else
+        m_form_patient_label->setText(QStringLiteral("Patient: ") + display_name);
+}
+
 QString PDFFormView::_get_patient_name_from_form() const
 {
     return ClaimPatientName::from_form_data(_get_form_data());
