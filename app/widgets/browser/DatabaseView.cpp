@@ -1,6 +1,6 @@
 #include "widgets/browser/DatabaseView.h"
 
-#include "widgets/browser/BrowserStyles.h"
+#include "widgets/common/Styles.h"
 #include "widgets/browser/NewPatientDialog.h"
 #include "widgets/browser/NumericTableWidgetItem.h"
 #include "widgets/browser/PatientRowWidget.h"
@@ -161,12 +161,12 @@ void DatabaseView::build_ui()
     auto* sort_bar = new QFrame(this);
     sort_bar->setObjectName(QStringLiteral("sortBar"));
     sort_bar->setFixedHeight(28);
-    sort_bar->setStyleSheet(BrowserStyles::sort_bar());
+    sort_bar->setStyleSheet(Styles::sort_bar());
     auto* sort_layout = new QHBoxLayout(sort_bar);
     sort_layout->setContentsMargins(12, 0, 12, 0);
     m_sort_label = new QLabel(QStringLiteral("Patient Name  ▲"), sort_bar);
     m_sort_label->setObjectName(QStringLiteral("sortLabel"));
-    m_sort_label->setStyleSheet(BrowserStyles::sort_label());
+    m_sort_label->setStyleSheet(Styles::sort_label());
     m_sort_label->setCursor(Qt::PointingHandCursor);
     m_sort_label->setToolTip(QStringLiteral("Click to sort patients A→Z / Z→A"));
     m_sort_label->installEventFilter(this);
@@ -180,8 +180,8 @@ void DatabaseView::build_ui()
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_scroll->verticalScrollBar()->setStyleSheet(BrowserStyles::scroll_bars());
-    m_scroll->horizontalScrollBar()->setStyleSheet(BrowserStyles::scroll_bars());
+    m_scroll->verticalScrollBar()->setStyleSheet(Styles::browser_scroll_bars());
+    m_scroll->horizontalScrollBar()->setStyleSheet(Styles::browser_scroll_bars());
     m_scroll->viewport()->setAutoFillBackground(true);
     m_scroll->viewport()->setPalette(background);
 
@@ -372,7 +372,7 @@ QWidget* DatabaseView::build_patient_section(const Json& patient, const Json& cl
         note->setObjectName(QStringLiteral("noClaimsNote"));
         note->setAlignment(Qt::AlignCenter);
         note->setFixedHeight(80);
-        note->setStyleSheet(BrowserStyles::no_claims_note());
+        note->setStyleSheet(Styles::no_claims_note());
         layout->addWidget(note);
     } else {
         auto* table = build_claims_table(claims);
@@ -390,7 +390,7 @@ QWidget* DatabaseView::build_section_header(const QString& patient_id, const QSt
     auto* header = new QFrame;
     header->setObjectName(QStringLiteral("sectionHeader"));
     header->setFixedHeight(32);
-    header->setStyleSheet(BrowserStyles::section_header());
+    header->setStyleSheet(Styles::section_header());
     header->setProperty("patient_id", patient_id);
     header->installEventFilter(this);
     auto* layout = new QHBoxLayout(header);
@@ -409,8 +409,8 @@ QWidget* DatabaseView::build_section_header(const QString& patient_id, const QSt
     auto* new_claim = new QPushButton(QStringLiteral("New Claim"), header);
     new_claim->setObjectName(QStringLiteral("newClaimButton"));
     new_claim->setCursor(Qt::PointingHandCursor);
-    new_claim->setStyleSheet(BrowserStyles::new_claim_button());
-    BrowserStyles::add_button_shadow(new_claim);
+    new_claim->setStyleSheet(Styles::new_claim_button());
+    Styles::add_button_shadow(new_claim);
     connect(new_claim, &QPushButton::clicked, this, [this, patient_id] { request_new_claim(patient_id); },
             Qt::QueuedConnection);
     layout->addWidget(new_claim);
@@ -418,7 +418,7 @@ QWidget* DatabaseView::build_section_header(const QString& patient_id, const QSt
     auto* trash = new QPushButton(QStringLiteral("🗑"), header);
     trash->setObjectName(QStringLiteral("deletePatientButton"));
     trash->setFixedSize(32, 32);
-    trash->setStyleSheet(BrowserStyles::patient_trash_button());
+    trash->setStyleSheet(Styles::patient_trash_button());
     connect(trash, &QPushButton::clicked, this, [this, patient_id] { _delete_template(patient_id); },
             Qt::QueuedConnection);
     layout->addWidget(trash);
@@ -447,7 +447,7 @@ QTableWidget* DatabaseView::build_claims_table(const Json& claims)
     auto* table = new QTableWidget;
     table->setObjectName(QStringLiteral("claimsTable"));
     table->setFont(segoe(9));
-    table->setStyleSheet(BrowserStyles::claims_table());
+    table->setStyleSheet(Styles::claims_table());
     table->setColumnCount(kFixedColumns + static_cast<int>(columns.size()));
     table->setRowCount(static_cast<int>(claims.size()));
 
@@ -530,7 +530,7 @@ void DatabaseView::fill_claim_row(QTableWidget* table, int row, int number, cons
 
     auto* trash = new QPushButton(QStringLiteral("🗑"));
     trash->setToolTip(QStringLiteral("Delete this claim"));
-    trash->setStyleSheet(BrowserStyles::claim_trash_button());
+    trash->setStyleSheet(Styles::claim_trash_button());
     const QString record_name = qs(text_member(claim, "name"));
     connect(trash, &QPushButton::clicked, this, [this, record_id, record_name] { _delete_record(record_id, record_name); },
             Qt::QueuedConnection);
@@ -544,7 +544,7 @@ void DatabaseView::fill_claim_row(QTableWidget* table, int row, int number, cons
         badge->setObjectName(QStringLiteral("templateBadge"));
         badge->setToolTip(QStringLiteral("This record is a Template"));
         badge->setAlignment(Qt::AlignCenter);
-        badge->setStyleSheet(BrowserStyles::template_badge());
+        badge->setStyleSheet(Styles::template_badge());
         holder_layout->addWidget(badge, 0, Qt::AlignCenter);
         table->setCellWidget(row, kColBadge, holder);
         table->setItem(row, kColBadge, new NumericTableWidgetItem(QString(), QStringLiteral("0")));
@@ -861,14 +861,14 @@ void DatabaseView::_show_import_export_dialog()
     label->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: bold;"));
     layout->addWidget(label);
     auto* row = new QHBoxLayout;
-    const QString style = BrowserStyles::chooser_button();
+    const QString style = Styles::chooser_button();
     auto* export_button = new QPushButton(QStringLiteral("Export Database"), &chooser);
     auto* import_button = new QPushButton(QStringLiteral("Import Database"), &chooser);
     for (QPushButton* button : {export_button, import_button}) {
         button->setMinimumWidth(150);
         button->setStyleSheet(style);
         button->setAutoDefault(false);
-        BrowserStyles::add_button_shadow(button);
+        Styles::add_button_shadow(button);
         row->addWidget(button);
     }
     layout->addLayout(row);

@@ -60,4 +60,29 @@ QString dark_panel_table();
 // A black drop shadow under a widget (owned by the widget).
 void add_shadow(QWidget* widget, qreal blur_radius, qreal dx, qreal dy, int alpha);
 
+// Claim form view, its calendar and its completion pop-up.
+QString zoom_button();
+QString form_canvas();
+QString calendar();
+QString completer_popup();
+
+// Patient browser and its dialogs. Red gradient buttons: "New Claim" in a patient section,
+// the two actions of the import/export chooser, and "Create Patient" (no pressed look).
+QString new_claim_button();
+QString chooser_button();
+QString create_patient_button();
+QString sort_bar();
+QString sort_label();
+QString browser_scroll_bars();
+QString section_header();
+QString patient_trash_button();
+QString claim_trash_button();
+QString template_badge();
+QString claims_table();
+QString no_claims_note();
+QString name_input();
+QString cancel_button();
+// The drop shadow of the browser's red buttons: blur 12, offset (3, 3), black at alpha 180.
+void add_button_shadow(QWidget* widget);
+
 } // namespace Styles

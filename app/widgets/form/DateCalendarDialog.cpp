@@ -1,6 +1,5 @@
 #include "widgets/form/DateCalendarDialog.h"
 
-#include "widgets/form/FormStyles.h"
 #include "form/CalendarDate.h"
 #include "widgets/common/Styles.h"
 
@@ -26,7 +25,7 @@ DateCalendarDialog::DateCalendarDialog(const QString& current_text, QWidget* par
     m_calendar = new QCalendarWidget(this);
     m_calendar->setGridVisible(true);
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    m_calendar->setStyleSheet(FormStyles::calendar());
+    m_calendar->setStyleSheet(Styles::calendar());
     const QDate typed = date_from_text(current_text);
     m_calendar->setSelectedDate(typed.isValid() ? typed : QDate::currentDate());
     // The arrows, the month menu and the year field turn the page and mark the same day on it,

@@ -4,7 +4,6 @@
 #include "widgets/form/DateCalendarDialog.h"
 #include "widgets/form/FormCheckBox.h"
 #include "widgets/form/FormLineEdit.h"
-#include "widgets/form/FormStyles.h"
 #include "widgets/form/FormTabOrder.h"
 #include "widgets/common/Styles.h"
 #include "widgets/common/UserDialogs.h"
@@ -199,7 +198,7 @@ void PDFFormView::build_controls()
     m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_view->setBackgroundBrush(QColor(0xe0, 0xe0, 0xe0));
-    m_view->setStyleSheet(FormStyles::canvas());
+    m_view->setStyleSheet(Styles::form_canvas());
     layout->addWidget(m_view, 1);
 }
 
@@ -233,7 +232,7 @@ QWidget* PDFFormView::build_patient_bar()
         button->setObjectName(QStringLiteral("zoomButton"));
         button->setFixedSize(24, 24);
         button->setToolTip(tip);
-        button->setStyleSheet(FormStyles::zoom_button());
+        button->setStyleSheet(Styles::zoom_button());
         return button;
     };
     QPushButton* zoom_out = make_zoom_button(QString(QChar(0x2212)), QStringLiteral("Zoom Out"));
