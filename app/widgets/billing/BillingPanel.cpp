@@ -155,7 +155,7 @@ QWidget* BillingPanel::_create_page(const QString& object_name)
     auto* page = new QWidget(this);
     page->setObjectName(object_name);
     page->setAttribute(Qt::WA_StyledBackground, true);
-    page->setStyleSheet(QStringLiteral("QWidget#%1 { background-color: #1E1E1E; }").arg(object_name));
+    page->setStyleSheet(Styles::dark_panel_page(object_name));
     return page;
 }
 

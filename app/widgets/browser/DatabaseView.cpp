@@ -124,10 +124,7 @@ QWidget* centred_notice_line(const QString& text, const QFont& font, const QStri
     auto* label = new QLabel(text);
     label->setFont(font);
     label->setAlignment(Qt::AlignCenter);
-    QString style = QStringLiteral("color: %1; background: transparent;").arg(colour);
-    if (top_margin > 0)
-        style += QStringLiteral(" margin-top: %1px;").arg(top_margin);
-    label->setStyleSheet(style);
+    label->setStyleSheet(Styles::notice_line(colour, top_margin));
     return label;
 }
 
@@ -336,7 +333,7 @@ void DatabaseView::show_empty_notice()
     layout->addStretch();
     auto* glyph = new QLabel(QStringLiteral("📋"));
     glyph->setAlignment(Qt::AlignCenter);
-    glyph->setStyleSheet(QStringLiteral("font-size: 64px; background: transparent;"));
+    glyph->setStyleSheet(Styles::notice_glyph());
     layout->addWidget(glyph);
     layout->addWidget(centred_notice_line(QStringLiteral("No Patient Records Found"), segoe(22, true),
                                           QStringLiteral("#6B0000")));
@@ -858,7 +855,7 @@ void DatabaseView::_show_import_export_dialog()
     auto* layout = new QVBoxLayout(&chooser);
     layout->setSpacing(16);
     auto* label = new QLabel(QStringLiteral("Choose an action:"), &chooser);
-    label->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: bold;"));
+    label->setStyleSheet(Styles::chooser_label());
     layout->addWidget(label);
     auto* row = new QHBoxLayout;
     const QString style = Styles::chooser_button();

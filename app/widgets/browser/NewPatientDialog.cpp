@@ -16,7 +16,7 @@ NewPatientDialog::NewPatientDialog(QWidget* parent)
     setModal(true);
     setFixedWidth(520);
     setObjectName(QStringLiteral("newPatientDialog"));
-    setStyleSheet(QStringLiteral("QDialog#newPatientDialog { background-color: white; } QLabel { color: black; }"));
+    setStyleSheet(Styles::white_dialog(QStringLiteral("newPatientDialog"), true));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 20);
@@ -24,7 +24,7 @@ NewPatientDialog::NewPatientDialog(QWidget* parent)
 
     auto* heading = new QLabel(QStringLiteral("New Patient"), this);
     heading->setFont(QFont(QStringLiteral("Segoe UI"), 14, QFont::Bold));
-    heading->setStyleSheet(QStringLiteral("color: #6B0000;"));
+    heading->setStyleSheet(Styles::dialog_heading());
     layout->addWidget(heading);
 
     m_name = new QLineEdit(this);

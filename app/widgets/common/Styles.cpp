@@ -375,4 +375,90 @@ void add_button_shadow(QWidget* widget)
     Styles::add_shadow(widget, 12, 3, 3, 180);
 }
 
+// ---- dialogs, header and small labels
+
+QString white_dialog(const QString& object_name, bool black_labels)
+{
+    QString sheet = QStringLiteral("QDialog#%1 { background-color: white; }").arg(object_name);
+    if (black_labels)
+        sheet += QStringLiteral(" QLabel { color: black; }");
+    return sheet;
+}
+
+QString calendar_dialog() { return QStringLiteral("QDialog { background: white; }"); }
+
+QString dialog_heading() { return QStringLiteral("QLabel { color: #6B0000; background: transparent; }"); }
+
+QString dialog_text() { return QStringLiteral("QLabel { color: black; background: transparent; }"); }
+
+QString transparent_label() { return QStringLiteral("QLabel { background: transparent; }"); }
+
+QString header_rule() { return QStringLiteral("QFrame { background-color: #999999; border: none; }"); }
+
+QString wordmark()
+{
+    return QStringLiteral("QLabel { font-family: \"Liberation Sans\", Arial, sans-serif;"
+                          " font-weight: normal; padding-top: 4px; background: transparent; }");
+}
+
+QString wordmark_html()
+{
+    return QStringLiteral("<span style=\"font-size:34px; color:#080808;\">Vera</span>"
+                          "<span style=\"font-size:34px; color:#780000;\">desk</span>"
+                          "<span style=\"font-size:34px; color:#989898;\"> Software</span>"
+                          "<span style=\"font-size:17px; color:#989898;\"> 1500</span>");
+}
+
+QString notice_line(const QString& colour, int top_margin_px)
+{
+    QString style = QStringLiteral("color: %1; background: transparent;").arg(colour);
+    if (top_margin_px > 0)
+        style += QStringLiteral(" margin-top: %1px;").arg(top_margin_px);
+    return style;
+}
+
+QString notice_glyph() { return QStringLiteral("font-size: 64px; background: transparent;"); }
+
+QString chooser_label() { return QStringLiteral("font-size: 14px; font-weight: bold;"); }
+
+QString patient_bar()
+{
+    return QStringLiteral("QFrame#patientBar { background: #e8e8e8; border: none; border-bottom: 1px solid #ccc; }");
+}
+
+QString patient_label() { return QStringLiteral("color: black; background: transparent;"); }
+
+QString zoom_label() { return QStringLiteral("font-size: 12px; color: #555; font-weight: bold; background: transparent;"); }
+
+QString dark_panel_page(const QString& object_name)
+{
+    return QStringLiteral("QWidget#%1 { background-color: #1E1E1E; }").arg(object_name);
+}
+
+QString edi_banner()
+{
+    return QStringLiteral("QLabel { background: %1; color: white; font-weight: bold; font-size: 14px; padding: 12px;"
+                          " border-radius: 4px; }")
+        .arg(red_gradient());
+}
+
+QString edi_tabs()
+{
+    return QStringLiteral("QTabWidget::pane { border: 1px solid #555; border-radius: 4px; }"
+                          "QTabBar::tab { padding: 8px 20px; }"
+                          "QTabBar::tab:selected { background: #6B0000; color: white; }");
+}
+
+QString edi_export_button()
+{
+    RedButton options;
+    options.bold = true;
+    options.border = QStringLiteral("1px solid #2d0000");
+    options.padding = QStringLiteral("10px 30px");
+    options.with_pressed = false;
+    return red_gradient_button(options);
+}
+
+QString edi_preview() { return QStringLiteral("QTextEdit { color: #00ff00; background-color: #1a1a2e; }"); }
+
 } // namespace Styles

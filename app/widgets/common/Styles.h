@@ -85,4 +85,31 @@ QString cancel_button();
 // The drop shadow of the browser's red buttons: blur 12, offset (3, 3), black at alpha 180.
 void add_button_shadow(QWidget* widget);
 
+// Dialogs, the window header and small labels.
+// A white dialog (by object name), its labels black when asked.
+QString white_dialog(const QString& object_name, bool black_labels = false);
+QString calendar_dialog();
+QString dialog_heading();    // dark-red heading text
+QString dialog_text();       // black text on the dialog
+QString transparent_label();
+QString header_rule();       // the 1 px grey line under the header
+QString wordmark();          // the header's rich-text name, its label's style
+QString wordmark_html();
+// The browser's empty-store notice: a line of text in a colour, with an optional top margin,
+// and the large glyph above it; the import/export chooser's question.
+QString notice_line(const QString& colour, int top_margin_px = 0);
+QString notice_glyph();
+QString chooser_label();
+// The form view's patient bar, its "Patient: " label and the "Zoom:" caption.
+QString patient_bar();
+QString patient_label();
+QString zoom_label();
+// A page of the dark billing panel (by object name).
+QString dark_panel_page(const QString& object_name);
+// The 837P export dialog: its banner, tabs, "Export 837P" button and the raw preview.
+QString edi_banner();
+QString edi_tabs();
+QString edi_export_button();
+QString edi_preview();
+
 } // namespace Styles

@@ -20,7 +20,7 @@ DateCalendarDialog::DateCalendarDialog(const QString& current_text, QWidget* par
     setWindowTitle(QStringLiteral("Select Date"));
     setModal(true);
     setMinimumSize(350, 320);
-    setStyleSheet(QStringLiteral("QDialog { background: white; }"));
+    setStyleSheet(Styles::calendar_dialog());
 
     m_calendar = new QCalendarWidget(this);
     m_calendar->setGridVisible(true);

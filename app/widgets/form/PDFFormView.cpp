@@ -207,8 +207,7 @@ QWidget* PDFFormView::build_patient_bar()
     auto* bar = new QFrame(this);
     bar->setObjectName(QStringLiteral("patientBar"));
     bar->setFixedHeight(32);
-    bar->setStyleSheet(QStringLiteral(
-        "QFrame#patientBar { background: #e8e8e8; border: none; border-bottom: 1px solid #ccc; }"));
+    bar->setStyleSheet(Styles::patient_bar());
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(15, 0, 15, 0);
     row->setSpacing(0);
@@ -217,14 +216,13 @@ QWidget* PDFFormView::build_patient_bar()
     QFont label_font(QStringLiteral("Segoe UI"), 10);
     label_font.setBold(true);
     m_form_patient_label->setFont(label_font);
-    m_form_patient_label->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
+    m_form_patient_label->setStyleSheet(Styles::patient_label());
     m_form_patient_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     row->addWidget(m_form_patient_label);
     row->addStretch(1);
 
     auto* zoom_label = new QLabel(QStringLiteral("Zoom:"), bar);
-    zoom_label->setStyleSheet(
-        QStringLiteral("font-size: 12px; color: #555; font-weight: bold; background: transparent;"));
+    zoom_label->setStyleSheet(Styles::zoom_label());
     row->addWidget(zoom_label);
     row->addSpacing(4);
     auto make_zoom_button = [bar](const QString& text, const QString& tip) {

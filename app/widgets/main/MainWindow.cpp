@@ -48,14 +48,6 @@ QString patient_id_of(const Json& claim)
     return id.isEmpty() ? text_member(claim, "template_id") : id;
 }
 
-QString wordmark_html()
-{
-    return QStringLiteral("<span style=\"font-size:34px; color:#080808;\">Vera</span>"
-                          "<span style=\"font-size:34px; color:#780000;\">desk</span>"
-                          "<span style=\"font-size:34px; color:#989898;\"> Software</span>"
-                          "<span style=\"font-size:17px; color:#989898;\"> 1500</span>");
-}
-
 QPushButton* make_button(const QString& text, const QString& style, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
@@ -100,7 +92,7 @@ void MainWindow::_setup_ui()
 
     auto* line = new QFrame(central);
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("QFrame { background-color: #999999; border: none; }"));
+    line->setStyleSheet(Styles::header_rule());
     layout->addWidget(line);
 
     m_splitter = new QSplitter(Qt::Horizontal, central);
@@ -151,17 +143,16 @@ QFrame* MainWindow::_create_header()
     if (!logo.isNull()) {
         auto* logo_label = new QLabel(header);
         logo_label->setPixmap(QPixmap::fromImage(logo.scaledToHeight(58, Qt::SmoothTransformation)));
-        logo_label->setStyleSheet(QStringLiteral("QLabel { background: transparent; }"));
+        logo_label->setStyleSheet(Styles::transparent_label());
         layout->addWidget(logo_label, 0, Qt::AlignVCenter);
         layout->addSpacing(15);
     }
 
     auto* wordmark = new QLabel(header);
     wordmark->setTextFormat(Qt::RichText);
-    wordmark->setText(wordmark_html());
+    wordmark->setText(Styles::wordmark_html());
     wordmark->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    wordmark->setStyleSheet(QStringLiteral("QLabel { font-family: \"Liberation Sans\", Arial, sans-serif;"
-                                           " font-weight: normal; padding-top: 4px; background: transparent; }"));
+    wordmark->setStyleSheet(Styles::wordmark());
     layout->addWidget(wordmark, 0, Qt::AlignVCenter);
     layout->addStretch();
 
