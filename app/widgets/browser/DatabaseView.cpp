@@ -14,6 +14,7 @@
 #include "form/FormFieldExtractor.h"
 #include "store/Database.h"
 #include "store/StoreTransfer.h"
+#include "records/NewPatientRecord.h"
 #include "records/PatientDisplayName.h"
 #include "form/BlankForm.h"
 #include "common/TimeStamp.h"
@@ -816,12 +817,7 @@ Json DatabaseView::create_patient_named(const QString& name)
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
         return nullptr;
-    Json patient = Json::object();
-    patient["name"] = ss(trimmed);
-    patient["pdfPath"] = BlankForm::file_name;
-    patient["fields"] = _extract_pdf_fields();
-    patient["pageCount"] = 2;
-    Json stored = m_db->add_template(std::move(patient));
+    Json stored = m_db->add_template(NewPatientRecord::for_browser(trimmed, _extract_pdf_fields()));
     m_expanded_template_id.clear();
     refresh();
     highlight_new_patient(qs(text_member(stored, "id")));

@@ -8,7 +8,9 @@
 #include "widgets/common/Styles.h"
 #include "widgets/common/UserDialogs.h"
 #include "common/JsonText.h"
+#include "records/ClaimNames.h"
 #include "records/ClaimPatientName.h"
+#include "records/NewPatientRecord.h"
 #include "form/FormFieldExtractor.h"
 #include "form/HeaderCarrierFields.h"
 #include "form/MupdfDocument.h"
@@ -765,18 +767,7 @@ QString PDFFormView::_get_next_record_name(const QString& base_name)
     if (m_database)
         for (const Json& claim : m_database->get_records())
             names.insert(member_text(claim, "name"));
-    if (!names.contains(base_name))
-        return base_name;
-    static const QRegularExpression numbered(QStringLiteral("^(.*?)\\s*\\(\\d+\\)$"));
-    QString base = base_name;
-    const QRegularExpressionMatch match = numbered.match(base);
-    if (match.hasMatch())
-        base = match.captured(1).trimmed();
-    for (int counter = 1;; ++counter) {
-        const QString candidate = QStringLiteral("%1 (%2)").arg(base).arg(counter);
-        if (!names.contains(candidate))
-            return candidate;
-    }
+    return ClaimNames::next_free(base_name, names);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -794,10 +785,7 @@ std::string PDFFormView::current_patient_id() const
 
 void PDFFormView::_create_patient(const QString& name)
 {
-    Json patient = Json::object();
-    patient["name"] = name.toStdString();
-    patient["pdfPath"] = kFormPdfName;
-    patient["fields"] = Json::array();
+    Json patient = NewPatientRecord::for_form(name);
     if (m_database)
         patient = m_database->add_template(patient);
     m_current_template = patient;
