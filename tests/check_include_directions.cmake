@@ -1,7 +1,9 @@
 # Include directions between the layers: widgets may include the core and the assistant; the
 # core and the assistant never include widgets; the core never includes the assistant; the
-# command line links the core only; and the subsystems that take records and values (x12,
-# scrubber, print, reports) never include the store itself.
+# command line links the core only; the subsystems that take records and values (x12,
+# scrubber, print, reports) never include the store itself; and views meet only through the
+# main window: a view's folder includes no other view's folder (the billing panel holds the
+# assistant page and its report bars), common/ includes none.
 set(bad "")
 set(checked 0)
 
@@ -26,6 +28,20 @@ forbid(app/cli "#include *\"widgets/")
 foreach(subsystem x12 scrubber print reports)
     forbid(app/core/${subsystem} "#include *\"store/Database\\.h\"")
 endforeach()
+
+set(views form browser edi billing reports assistant setup)
+foreach(view ${views})
+    set(others ${views})
+    list(REMOVE_ITEM others ${view})
+    # The billing panel hosts the assistant page, which carries the chat and the report bars.
+    if(view STREQUAL "billing")
+        list(REMOVE_ITEM others reports assistant)
+    endif()
+    list(JOIN others "|" alternatives)
+    forbid(app/widgets/${view} "#include *\"widgets/(${alternatives}|main)/")
+endforeach()
+list(JOIN views "|" all_views)
+forbid(app/widgets/common "#include *\"widgets/(${all_views}|main)/")
 
 if(bad)
     message(FATAL_ERROR "includes against the layer directions:\n${bad}")

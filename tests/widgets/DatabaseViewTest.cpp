@@ -408,16 +408,12 @@ void DatabaseViewTest::double_click_and_new_claim_emit_the_records()
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
     QTRY_COMPARE(selected.count(), 1);
-    const Json claim = DatabaseView::record_from_payload(selected.at(0).at(0).toString());
-    QCOMPARE(QString::fromStdString(claim["id"]), id);
-    // Key order of the record survives the trip.
-    QCOMPARE(QString::fromStdString(claim["data"].begin().key()), QString("zeta"));
+    // Requests carry ids: the main window reads the records from the store.
+    QCOMPARE(selected.at(0).at(0).toString(), id);
 
     b.view->findChild<QPushButton*>("newClaimButton")->click();
     QTRY_COMPARE(requested.count(), 1);
-    const Json patient = DatabaseView::record_from_payload(requested.at(0).at(0).toString());
-    QCOMPARE(QString::fromStdString(patient["id"]), QString("template_a"));
-    QCOMPARE(QString::fromStdString(patient["name"]), QString("Adams, Ann"));
+    QCOMPARE(requested.at(0).at(0).toString(), QString("template_a"));
 }
 
 void DatabaseViewTest::deleting_asks_first_and_a_patient_takes_its_claims()
@@ -663,7 +659,7 @@ void DatabaseViewTest::a_new_patient_is_stored_listed_highlighted_and_asks_for_i
     QVERIFY(b.view->create_new_patient());
     QCOMPARE(created.count(), 1);
     QCOMPARE(requested.count(), 1);
-    const Json patient = DatabaseView::record_from_payload(requested.at(0).at(0).toString());
+    const Json patient = *b.db->get_template(requested.at(0).at(0).toString().toStdString());
     QCOMPARE(QString::fromStdString(patient["name"]), QString("Doe, Jane A"));
     QCOMPARE(QString::fromStdString(patient["pdfPath"]), QString("CMS1500_form.pdf"));
     QCOMPARE(patient["pageCount"].get<int>(), 2);

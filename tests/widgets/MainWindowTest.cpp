@@ -222,7 +222,7 @@ private slots:
         MainWindow& w = *f.window;
         const Json patient = f.add_patient("Doe, Jane");
         w.database_view()->set_active_record_id(QStringLiteral("record_old"));
-        emit w.database_view()->new_record_requested(payload(patient));
+        emit w.database_view()->new_record_requested(QString::fromStdString(id_of(patient)));
 
         QCOMPARE(w.current_page(), MainWindow::kFormPage);
         QCOMPARE(id_of(w.form_view()->current_template()), id_of(patient));
@@ -241,7 +241,7 @@ private slots:
         MainWindow& w = *f.window;
         const Json patient = f.add_patient("New, Person");
         emit w.database_view()->patient_created(payload(patient));
-        emit w.database_view()->new_record_requested(payload(patient));
+        emit w.database_view()->new_record_requested(QString::fromStdString(id_of(patient)));
         QCOMPARE(w.findChildren<PatientCreatedDialog*>().size(), 1);
         auto* notice = w.findChildren<PatientCreatedDialog*>().first();
         QVERIFY(notice->isVisible());
@@ -250,7 +250,7 @@ private slots:
 
         // The next "New Claim" for the same patient comes without it.
         QTRY_VERIFY(w.findChildren<PatientCreatedDialog*>().isEmpty());
-        emit w.database_view()->new_record_requested(payload(patient));
+        emit w.database_view()->new_record_requested(QString::fromStdString(id_of(patient)));
         QVERIFY(w.findChildren<PatientCreatedDialog*>().isEmpty());
     }
 
@@ -261,6 +261,19 @@ private slots:
         w.new_claim(Json{{"id", "template_000000000009"}, {"name", ""}});
         QCOMPARE(w.form_view()->form_patient_label()->text(), QStringLiteral("Patient: Untitled"));
         QCOMPARE(f.status(), QStringLiteral("Editing: Unknown"));
+    }
+
+    void requests_for_records_no_longer_stored_change_nothing()
+    {
+        ScriptedDialogs dialogs;
+        Fixture f;
+        MainWindow& w = *f.window;
+        w.show_database_view();
+        emit w.database_view()->record_selected(QStringLiteral("record_000000000gone"));
+        emit w.database_view()->new_record_requested(QStringLiteral("template_0000000gone"));
+        QCOMPARE(w.current_page(), MainWindow::kDatabasePage);
+        QVERIFY(w.form_view()->current_record().is_null());
+        QVERIFY(dialogs.shown.isEmpty());
     }
 
     void open_claim_rereads_and_finds_the_patient_data()
@@ -280,7 +293,7 @@ private slots:
         f.db->update_record(id_of(claim), Json{{"name", "Claim 1 (renamed)"}});
         w.show_database_view();
 
-        emit w.database_view()->record_selected(payload(claim)); // the stale copy
+        emit w.database_view()->record_selected(QString::fromStdString(id_of(claim))); // read again from the store
         QVERIFY(dialogs.shown.isEmpty());
         QCOMPARE(w.current_page(), MainWindow::kFormPage);
         QCOMPARE(id_of(w.form_view()->current_template()), id_of(patient));
@@ -390,7 +403,7 @@ private slots:
         const Json visit = f.add_claim(doe, "Visit");
         const Json other_visit = f.add_claim(doe, "Second visit");
         const Json roe_visit = f.add_claim(roe, "Roe visit");
-        emit w.database_view()->record_selected(payload(visit));
+        emit w.database_view()->record_selected(QString::fromStdString(id_of(visit)));
         QCOMPARE(id_of(w.form_view()->current_record()), id_of(visit));
         QVERIFY(!w.form_view()->has_unsaved_changes());
         QTest::keyClicks(f.input(QStringLiteral("5_patients_city")), "Miami");
@@ -411,13 +424,13 @@ private slots:
             closer->stop();
             went_on = w.form_view()->is_blank_form();
         } else if (action == "new claim") {
-            emit w.database_view()->new_record_requested(payload(doe));
+            emit w.database_view()->new_record_requested(QString::fromStdString(id_of(doe)));
             went_on = w.form_view()->current_record().is_null();
         } else if (action == "open claim") {
-            emit w.database_view()->record_selected(payload(other_visit));
+            emit w.database_view()->record_selected(QString::fromStdString(id_of(other_visit)));
             went_on = id_of(w.form_view()->current_record()) == id_of(other_visit);
         } else if (action == "switch patient") {
-            emit w.database_view()->record_selected(payload(roe_visit));
+            emit w.database_view()->record_selected(QString::fromStdString(id_of(roe_visit)));
             went_on = id_of(w.form_view()->current_template()) == id_of(roe);
         } else {
             went_on = w.close();
@@ -443,14 +456,14 @@ private slots:
         MainWindow& w = *f.window;
         const Json doe = f.add_patient("Doe, Jane");
         const Json visit = f.add_claim(doe, "Visit");
-        emit w.database_view()->new_record_requested(payload(doe));
-        emit w.database_view()->record_selected(payload(visit));
+        emit w.database_view()->new_record_requested(QString::fromStdString(id_of(doe)));
+        emit w.database_view()->record_selected(QString::fromStdString(id_of(visit)));
         QCOMPARE(id_of(w.form_view()->current_record()), id_of(visit));
         QLineEdit* city = f.input(QStringLiteral("5_patients_city"));
         QTest::keyClicks(city, "Mi");
         QTest::keyClick(city, Qt::Key_Backspace);
         QTest::keyClick(city, Qt::Key_Backspace);
-        emit w.database_view()->new_record_requested(payload(doe));
+        emit w.database_view()->new_record_requested(QString::fromStdString(id_of(doe)));
         QVERIFY(w.form_view()->current_record().is_null());
         QVERIFY(w.close());
         QVERIFY(dialogs.asked_titles.isEmpty());
@@ -466,7 +479,7 @@ private slots:
         const Json doe = f.add_patient("Doe, Jane");
         const Json visit = f.db->add_record(
             {{"name", "Visit"}, {"templateId", id_of(doe)}, {"data", {{"_2_patient_s_name", "Doe, Jane"}}}}).value;
-        emit w.database_view()->record_selected(payload(visit));
+        emit w.database_view()->record_selected(QString::fromStdString(id_of(visit)));
         w.show_database_view();
         dialogs.questions.push_back(true); // "Delete patient 'Doe, Jane'?"
         w.database_view()->findChild<QPushButton*>("deletePatientButton")->click();

@@ -2,14 +2,13 @@
 
 #include "common/Json.h"
 
-#include <string>
+#include <QString>
 
-// The patient map stored when a patient comes into being from the claim form (saving the blank
-// form, or filing a claim whose patient was deleted meanwhile): the name, the blank form's PDF
-// and an empty field list. The store adds id and time stamps.
+// The record a new patient is stored as; the store adds its id and time stamps.
 class NewPatientRecord final {
 public:
-    static constexpr const char* kFormPdfName = "CMS1500_form.pdf";
-
-    static Json from_form(const std::string& name);
+    // "New Patient" in the browser: the blank form's field list and its two pages.
+    static Json for_browser(const QString& name, Json fields);
+    // A patient created by saving the blank form: no field list yet.
+    static Json for_form(const QString& name);
 };

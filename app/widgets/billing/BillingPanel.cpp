@@ -180,7 +180,7 @@ QWidget* BillingPanel::_create_page(const QString& object_name)
     auto* page = new QWidget(this);
     page->setObjectName(object_name);
     page->setAttribute(Qt::WA_StyledBackground, true);
-    page->setStyleSheet(Styles::dark_page(object_name));
+    page->setStyleSheet(Styles::dark_panel_page(object_name));
     return page;
 }
 
@@ -255,8 +255,6 @@ void BillingPanel::set_settings(Settings* settings)
     m_reports_launcher->set_settings(settings);
     // The assistant, once created on the first question, is to be handed these settings too.
 }
-
-void BillingPanel::set_form_view(PDFFormView* form_view) { m_form_view = form_view; }
 
 int BillingPanel::current_page() const { return m_pages->currentIndex(); }
 

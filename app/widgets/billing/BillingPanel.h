@@ -18,7 +18,6 @@ class Database;
 class DenialsPage;
 class PaymentsPage;
 class ReceivablesPage;
-class PDFFormView;
 class QButtonGroup;
 class QFrame;
 class QLabel;
@@ -46,11 +45,9 @@ public:
 
     void set_database(Database* database);
     void set_settings(Settings* settings);
-    void set_form_view(PDFFormView* form_view);
 
     Database* database() const { return m_database; }
     Settings* settings() const { return m_settings; }
-    PDFFormView* form_view() const { return m_form_view; }
 
     bool is_collapsed() const { return m_collapsed; }
     int current_page() const;
@@ -91,6 +88,7 @@ public slots:
     void _show_import_era_dialog();
     void _show_post_payment_dialog();
     void _switch_tab(int index);
+    // The form's focused field, relayed by the main window; the panel never holds the form view.
     void on_field_focused(const QString& field_id, const QVariantMap& field_info);
     void _toggle_collapse();
 
@@ -116,7 +114,6 @@ private:
 
     Database* m_database = nullptr;
     Settings* m_settings = nullptr;
-    PDFFormView* m_form_view = nullptr;
     CMS1500Agent* m_agent = nullptr;
     std::optional<QString> m_focused_field_name;
     bool m_collapsed = false;

@@ -70,8 +70,7 @@ DenialsPage::DenialsPage(QWidget* parent)
     m_table->setWordWrap(false);
     m_table->verticalHeader()->setDefaultSectionSize(28);
     m_table->horizontalHeader()->setStyleSheet(m_table->horizontalHeader()->styleSheet() +
-                                               QStringLiteral(" QHeaderView::up-arrow, QHeaderView::down-arrow"
-                                                              " { image: none; width: 0px; }"));
+                                               Styles::header_without_sort_arrows());
     layout->addWidget(m_table, 1);
     reload_choices();
 

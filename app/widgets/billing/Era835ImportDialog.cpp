@@ -63,7 +63,7 @@ Era835ImportDialog::Era835ImportDialog(Database* database, QWidget* parent)
     m_summary = new QLabel(group);
     m_summary->setTextFormat(Qt::RichText);
     m_summary->setWordWrap(true);
-    m_summary->setStyleSheet(QStringLiteral("QLabel { color: #E0E0E0; padding: 10px; }"));
+    m_summary->setStyleSheet(Styles::era_summary_label());
     details->addWidget(m_summary);
     m_model = new RemittanceReviewModel(this);
     // Narrower than the seven columns alone would be, so the "Match" column shows in the
@@ -111,7 +111,7 @@ void Era835ImportDialog::_browse_era_file()
 
 void Era835ImportDialog::show_failure(const QString& text)
 {
-    m_summary->setText(QStringLiteral("<span style=\"color: #6B0000;\">%1</span>").arg(text.toHtmlEscaped()));
+    m_summary->setText(Styles::era_summary_warning_html(text.toHtmlEscaped()));
     m_import->setEnabled(false);
 }
 

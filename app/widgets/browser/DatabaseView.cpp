@@ -1,6 +1,6 @@
 #include "widgets/browser/DatabaseView.h"
 
-#include "widgets/browser/BrowserStyles.h"
+#include "widgets/common/Styles.h"
 #include "widgets/browser/NewPatientDialog.h"
 #include "widgets/browser/NumericTableWidgetItem.h"
 #include "widgets/browser/PatientRowWidget.h"
@@ -14,6 +14,7 @@
 #include "form/FormFieldExtractor.h"
 #include "store/Database.h"
 #include "store/StoreTransfer.h"
+#include "records/NewPatientRecord.h"
 #include "records/PatientDisplayName.h"
 #include "form/BlankForm.h"
 #include "common/TimeStamp.h"
@@ -128,10 +129,7 @@ QWidget* centred_notice_line(const QString& text, const QFont& font, const QStri
     auto* label = new QLabel(text);
     label->setFont(font);
     label->setAlignment(Qt::AlignCenter);
-    QString style = QStringLiteral("color: %1; background: transparent;").arg(colour);
-    if (top_margin > 0)
-        style += QStringLiteral(" margin-top: %1px;").arg(top_margin);
-    label->setStyleSheet(style);
+    label->setStyleSheet(Styles::notice_line(colour, top_margin));
     return label;
 }
 
@@ -165,12 +163,12 @@ void DatabaseView::build_ui()
     auto* sort_bar = new QFrame(this);
     sort_bar->setObjectName(QStringLiteral("sortBar"));
     sort_bar->setFixedHeight(28);
-    sort_bar->setStyleSheet(BrowserStyles::sort_bar());
+    sort_bar->setStyleSheet(Styles::sort_bar());
     auto* sort_layout = new QHBoxLayout(sort_bar);
     sort_layout->setContentsMargins(12, 0, 12, 0);
     m_sort_label = new QLabel(QStringLiteral("Patient Name  ▲"), sort_bar);
     m_sort_label->setObjectName(QStringLiteral("sortLabel"));
-    m_sort_label->setStyleSheet(BrowserStyles::sort_label());
+    m_sort_label->setStyleSheet(Styles::sort_label());
     m_sort_label->setCursor(Qt::PointingHandCursor);
     m_sort_label->setToolTip(QStringLiteral("Click to sort patients A→Z / Z→A"));
     m_sort_label->installEventFilter(this);
@@ -184,8 +182,8 @@ void DatabaseView::build_ui()
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_scroll->verticalScrollBar()->setStyleSheet(BrowserStyles::scroll_bars());
-    m_scroll->horizontalScrollBar()->setStyleSheet(BrowserStyles::scroll_bars());
+    m_scroll->verticalScrollBar()->setStyleSheet(Styles::browser_scroll_bars());
+    m_scroll->horizontalScrollBar()->setStyleSheet(Styles::browser_scroll_bars());
     m_scroll->viewport()->setAutoFillBackground(true);
     m_scroll->viewport()->setPalette(background);
 
@@ -340,7 +338,7 @@ void DatabaseView::show_empty_notice()
     layout->addStretch();
     auto* glyph = new QLabel(QStringLiteral("📋"));
     glyph->setAlignment(Qt::AlignCenter);
-    glyph->setStyleSheet(QStringLiteral("font-size: 64px; background: transparent;"));
+    glyph->setStyleSheet(Styles::notice_glyph());
     layout->addWidget(glyph);
     layout->addWidget(centred_notice_line(QStringLiteral("No Patient Records Found"), segoe(22, true),
                                           QStringLiteral("#6B0000")));
@@ -376,7 +374,7 @@ QWidget* DatabaseView::build_patient_section(const Json& patient, const Json& cl
         note->setObjectName(QStringLiteral("noClaimsNote"));
         note->setAlignment(Qt::AlignCenter);
         note->setFixedHeight(80);
-        note->setStyleSheet(BrowserStyles::no_claims_note());
+        note->setStyleSheet(Styles::no_claims_note());
         layout->addWidget(note);
     } else {
         auto* table = build_claims_table(claims);
@@ -394,7 +392,7 @@ QWidget* DatabaseView::build_section_header(const QString& patient_id, const QSt
     auto* header = new QFrame;
     header->setObjectName(QStringLiteral("sectionHeader"));
     header->setFixedHeight(32);
-    header->setStyleSheet(BrowserStyles::section_header());
+    header->setStyleSheet(Styles::section_header());
     header->setProperty("patient_id", patient_id);
     header->installEventFilter(this);
     auto* layout = new QHBoxLayout(header);
@@ -413,8 +411,8 @@ QWidget* DatabaseView::build_section_header(const QString& patient_id, const QSt
     auto* new_claim = new QPushButton(QStringLiteral("New Claim"), header);
     new_claim->setObjectName(QStringLiteral("newClaimButton"));
     new_claim->setCursor(Qt::PointingHandCursor);
-    new_claim->setStyleSheet(BrowserStyles::new_claim_button());
-    BrowserStyles::add_button_shadow(new_claim);
+    new_claim->setStyleSheet(Styles::new_claim_button());
+    Styles::add_button_shadow(new_claim);
     connect(new_claim, &QPushButton::clicked, this, [this, patient_id] { request_new_claim(patient_id); },
             Qt::QueuedConnection);
     layout->addWidget(new_claim);
@@ -422,7 +420,7 @@ QWidget* DatabaseView::build_section_header(const QString& patient_id, const QSt
     auto* trash = new QPushButton(QStringLiteral("🗑"), header);
     trash->setObjectName(QStringLiteral("deletePatientButton"));
     trash->setFixedSize(32, 32);
-    trash->setStyleSheet(BrowserStyles::patient_trash_button());
+    trash->setStyleSheet(Styles::patient_trash_button());
     connect(trash, &QPushButton::clicked, this, [this, patient_id] { _delete_template(patient_id); },
             Qt::QueuedConnection);
     layout->addWidget(trash);
@@ -451,7 +449,7 @@ QTableWidget* DatabaseView::build_claims_table(const Json& claims)
     auto* table = new QTableWidget;
     table->setObjectName(QStringLiteral("claimsTable"));
     table->setFont(segoe(9));
-    table->setStyleSheet(BrowserStyles::claims_table());
+    table->setStyleSheet(Styles::claims_table());
     table->setColumnCount(kFixedColumns + static_cast<int>(columns.size()));
     table->setRowCount(static_cast<int>(claims.size()));
 
@@ -508,9 +506,9 @@ QTableWidget* DatabaseView::build_claims_table(const Json& claims)
         QTableWidgetItem* number = table->item(row, kColNumber);
         if (!number)
             return;
-        const QString payload = number->data(kRecordPayloadRole).toString();
+        const QString claim_id = number->data(kRecordIdRole).toString();
         // Emitted from the event loop: the receiver may refresh, which destroys this table.
-        QTimer::singleShot(0, this, [this, payload] { emit record_selected(payload); });
+        QTimer::singleShot(0, this, [this, claim_id] { emit record_selected(claim_id); });
     });
 
     // The header takes its final height from the style sheet only once it is shown.
@@ -541,7 +539,7 @@ void DatabaseView::fill_claim_row(QTableWidget* table, int row, int number, cons
 
     auto* trash = new QPushButton(QStringLiteral("🗑"));
     trash->setToolTip(QStringLiteral("Delete this claim"));
-    trash->setStyleSheet(BrowserStyles::claim_trash_button());
+    trash->setStyleSheet(Styles::claim_trash_button());
     const QString record_name = qs(text_member(claim, "name"));
     connect(trash, &QPushButton::clicked, this, [this, record_id, record_name] { _delete_record(record_id, record_name); },
             Qt::QueuedConnection);
@@ -555,7 +553,7 @@ void DatabaseView::fill_claim_row(QTableWidget* table, int row, int number, cons
         badge->setObjectName(QStringLiteral("templateBadge"));
         badge->setToolTip(QStringLiteral("This record is a Template"));
         badge->setAlignment(Qt::AlignCenter);
-        badge->setStyleSheet(BrowserStyles::template_badge());
+        badge->setStyleSheet(Styles::template_badge());
         holder_layout->addWidget(badge, 0, Qt::AlignCenter);
         table->setCellWidget(row, kColBadge, holder);
         table->setItem(row, kColBadge, new NumericTableWidgetItem(QString(), QStringLiteral("0")));
@@ -628,8 +626,8 @@ void DatabaseView::_toggle_sort()
 
 void DatabaseView::request_new_claim(const QString& patient_id)
 {
-    if (auto patient = m_db->get_template(ss(patient_id)))
-        emit new_record_requested(payload_from_record(*patient));
+    if (m_db->get_template(ss(patient_id)))
+        emit new_record_requested(patient_id);
 }
 
 void DatabaseView::_delete_record(const QString& record_id, const QString& record_name)
@@ -840,12 +838,7 @@ Json DatabaseView::create_patient_named(const QString& name)
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
         return nullptr;
-    Json patient = Json::object();
-    patient["name"] = ss(trimmed);
-    patient["pdfPath"] = BlankForm::file_name;
-    patient["fields"] = _extract_pdf_fields();
-    patient["pageCount"] = 2;
-    Saved<Json> saved = m_db->add_template(std::move(patient));
+    Saved<Json> saved = m_db->add_template(NewPatientRecord::for_browser(trimmed, _extract_pdf_fields()));
     if (!saved.written) {
         UserDialogs::critical(this, QStringLiteral("Error"),
                               QStringLiteral("Failed to save patient: ") + qs(saved.written.reason));
@@ -870,7 +863,7 @@ bool DatabaseView::create_new_patient()
         return false;
     const QString payload = payload_from_record(stored);
     emit patient_created(payload);
-    emit new_record_requested(payload);
+    emit new_record_requested(QString::fromStdString(JsonText::member_string(stored, "id")));
     return true;
 }
 
@@ -885,17 +878,17 @@ void DatabaseView::_show_import_export_dialog()
     auto* layout = new QVBoxLayout(&chooser);
     layout->setSpacing(16);
     auto* label = new QLabel(QStringLiteral("Choose an action:"), &chooser);
-    label->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: bold;"));
+    label->setStyleSheet(Styles::chooser_label());
     layout->addWidget(label);
     auto* row = new QHBoxLayout;
-    const QString style = BrowserStyles::chooser_button();
+    const QString style = Styles::chooser_button();
     auto* export_button = new QPushButton(QStringLiteral("Export Database"), &chooser);
     auto* import_button = new QPushButton(QStringLiteral("Import Database"), &chooser);
     for (QPushButton* button : {export_button, import_button}) {
         button->setMinimumWidth(150);
         button->setStyleSheet(style);
         button->setAutoDefault(false);
-        BrowserStyles::add_button_shadow(button);
+        Styles::add_button_shadow(button);
         row->addWidget(button);
     }
     layout->addLayout(row);

@@ -75,11 +75,10 @@ public slots:
     bool _backup_data();
 
 signals:
-    // "New Claim" in a patient section, and after a new patient was created. Payload: the
-    // PatientRecord as JSON text.
-    void new_record_requested(const QString& patient_json);
-    // A claim row was double-clicked. Payload: the ClaimRecord as JSON text.
-    void record_selected(const QString& claim_json);
+    // "New Claim" in a patient section, and after a new patient was created: the patient's id.
+    void new_record_requested(const QString& patient_id);
+    // A claim row was double-clicked: the claim's id.
+    void record_selected(const QString& claim_id);
     // Emitted by create_new_patient right before its new_record_requested, so the main window
     // can tell a first claim of a new patient (which gets the "Patient Created" notice) from
     // "New Claim" on an existing patient.

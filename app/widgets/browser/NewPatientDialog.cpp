@@ -1,6 +1,6 @@
 #include "widgets/browser/NewPatientDialog.h"
 
-#include "widgets/browser/BrowserStyles.h"
+#include "widgets/common/Styles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,7 +16,7 @@ NewPatientDialog::NewPatientDialog(QWidget* parent)
     setModal(true);
     setFixedWidth(520);
     setObjectName(QStringLiteral("newPatientDialog"));
-    setStyleSheet(QStringLiteral("QDialog#newPatientDialog { background-color: white; } QLabel { color: black; }"));
+    setStyleSheet(Styles::white_dialog(QStringLiteral("newPatientDialog"), true));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 20);
@@ -24,14 +24,14 @@ NewPatientDialog::NewPatientDialog(QWidget* parent)
 
     auto* heading = new QLabel(QStringLiteral("New Patient"), this);
     heading->setFont(QFont(QStringLiteral("Segoe UI"), 14, QFont::Bold));
-    heading->setStyleSheet(QStringLiteral("color: #6B0000;"));
+    heading->setStyleSheet(Styles::dialog_heading());
     layout->addWidget(heading);
 
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("patientNameField"));
     m_name->setFixedHeight(36);
     m_name->setPlaceholderText(QStringLiteral("Last Name, First, Middle Initial"));
-    m_name->setStyleSheet(BrowserStyles::name_input());
+    m_name->setStyleSheet(Styles::name_input());
     layout->addWidget(m_name);
 
     auto* note = new QLabel(QStringLiteral("Field #2 on the CMS-1500 form will automatically be filled in."), this);
@@ -45,13 +45,13 @@ NewPatientDialog::NewPatientDialog(QWidget* parent)
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancel->setFixedWidth(90);
     m_cancel->setAutoDefault(false);
-    m_cancel->setStyleSheet(BrowserStyles::cancel_button());
+    m_cancel->setStyleSheet(Styles::cancel_button());
     buttons->addWidget(m_cancel);
     buttons->addSpacing(8);
     m_create = new QPushButton(QStringLiteral("Create Patient"), this);
     m_create->setFixedWidth(130);
     m_create->setDefault(true);
-    m_create->setStyleSheet(BrowserStyles::create_patient_button());
+    m_create->setStyleSheet(Styles::create_patient_button());
     buttons->addWidget(m_create);
     layout->addLayout(buttons);
 

@@ -467,4 +467,267 @@ QString report_ready_close_button()
                           " border: none; padding: 4px 8px; } QPushButton:hover { color: white; }");
 }
 
+QString header_without_sort_arrows()
+{
+    return QStringLiteral(" QHeaderView::up-arrow, QHeaderView::down-arrow { image: none; width: 0px; }");
+}
+
+QString era_summary_label() { return QStringLiteral("QLabel { color: #E0E0E0; padding: 10px; }"); }
+
+QString era_summary_warning_html(const QString& escaped_text)
+{
+    return QStringLiteral("<span style=\"color: #6B0000;\">%1</span>").arg(escaped_text);
+}
+
+// ---- claim form
+
+QString zoom_button()
+{
+    return QStringLiteral("QPushButton#zoomButton { font-size: 15px; font-weight: bold; }");
+}
+
+QString form_canvas()
+{
+    return QStringLiteral(
+        "QGraphicsView { border: 1px solid #aaa; background: #e0e0e0; }"
+        "QScrollBar:vertical { width: 18px; background: #e8e8e8; border-left: 1px solid #ccc; }"
+        "QScrollBar:horizontal { height: 18px; background: #e8e8e8; border-top: 1px solid #ccc; }"
+        "QScrollBar::handle:vertical { background: #888; min-height: 30px; border-radius: 3px; margin: 3px; }"
+        "QScrollBar::handle:horizontal { background: #888; min-width: 30px; border-radius: 3px; margin: 3px; }"
+        "QScrollBar::handle:hover { background: #666; }"
+        "QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; border: none; background: none; }"
+        "QScrollBar::add-page, QScrollBar::sub-page { background: none; }");
+}
+
+QString calendar()
+{
+    return QStringLiteral(
+        "QCalendarWidget QToolButton { color: #8B0000; font-weight: bold; font-size: 14px; "
+        "background: transparent; }"
+        // Without these the platform style paints a hovered or open button black.
+        "QCalendarWidget QToolButton:hover, QCalendarWidget QToolButton:pressed, "
+        "QCalendarWidget QToolButton:open { background: #ffcdd2; border: none; border-radius: 3px; }"
+        "QCalendarWidget QSpinBox { background: white; color: #8B0000; font-weight: bold; }"
+        "QCalendarWidget QWidget#qt_calendar_navigationbar { background: #ffebee; }"
+        "QCalendarWidget QAbstractItemView { color: black; background: white; "
+        "selection-background-color: #8B0000; selection-color: white; }");
+}
+
+QString completer_popup()
+{
+    return QStringLiteral(
+        "QListView { background: white; border: 1px solid #8B0000; font-size: 11px; }"
+        "QListView::item { padding: 4px; }"
+        "QListView::item:selected { background: #8B0000; color: white; }");
+}
+
+// ---- patient browser
+
+namespace {
+
+// The browser's red buttons carry a dark-red border instead of the black one.
+QString dark_bordered_red_button(int font_px, bool bold, const QString& padding)
+{
+    Styles::RedButton options;
+    options.font_px = font_px;
+    options.bold = bold;
+    options.border = QStringLiteral("1px solid #2d0000");
+    options.padding = padding;
+    return Styles::red_gradient_button(options);
+}
+
+} // namespace
+
+QString new_claim_button()
+{
+    return dark_bordered_red_button(13, false, QStringLiteral("6px 14px"));
+}
+
+QString chooser_button()
+{
+    return dark_bordered_red_button(12, true, QStringLiteral("10px 20px"));
+}
+
+QString create_patient_button()
+{
+    Styles::RedButton options;
+    options.font_px = 12;
+    options.with_pressed = false;
+    return Styles::red_gradient_button(options);
+}
+
+QString sort_bar()
+{
+    return QStringLiteral("QFrame#sortBar { background-color: #e0e0e0; border: none; border-bottom: 1px solid #bbb; }");
+}
+
+QString sort_label()
+{
+    return QStringLiteral("QLabel { color: black; font-size: 12px; font-weight: bold; background: transparent; }");
+}
+
+QString browser_scroll_bars()
+{
+    return QStringLiteral(
+        "QScrollBar:vertical { width: 14px; background: #e0e0e0; border-radius: 7px; margin: 2px; }"
+        "QScrollBar:horizontal { height: 14px; background: #e0e0e0; border-radius: 7px; margin: 2px; }"
+        "QScrollBar::handle:vertical { background: #888888; border-radius: 5px; min-height: 30px; }"
+        "QScrollBar::handle:horizontal { background: #888888; border-radius: 5px; min-width: 30px; }"
+        "QScrollBar::handle:hover { background: #666666; }"
+        "QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; border: none; background: none; }"
+        "QScrollBar::add-page, QScrollBar::sub-page { background: none; }");
+}
+
+QString section_header()
+{
+    return QStringLiteral("QFrame#sectionHeader { background-color: white; }"
+                          "QLabel#sectionArrow { color: black; font-size: 13px; background: transparent; }"
+                          "QLabel#sectionName { color: black; font-size: 16px; font-weight: bold; background: transparent; }");
+}
+
+QString patient_trash_button()
+{
+    return QStringLiteral("QPushButton { background: transparent; border: none; color: #8B0000; font-size: 16px; }"
+                          "QPushButton:hover { color: #cc0000; }"
+                          "QPushButton:pressed { color: #550000; }");
+}
+
+QString claim_trash_button()
+{
+    return QStringLiteral("QPushButton { background: transparent; border: none; color: #8B0000; font-size: 16px; "
+                          "padding: 2px 4px; margin: 2px; }"
+                          "QPushButton:hover { color: #cc0000; }"
+                          "QPushButton:pressed { color: #550000; }");
+}
+
+QString template_badge()
+{
+    return QStringLiteral("QLabel { background: %1; color: white; font-size: 9px; font-weight: bold; "
+                          "padding: 2px 4px; border-radius: 3px; }")
+        .arg(Styles::red_gradient());
+}
+
+QString claims_table()
+{
+    return QStringLiteral(
+               "QTableWidget { border: none; background-color: #f5f5f5; gridline-color: #ddd; font-size: 9pt; }"
+               "QTableWidget::item { color: #333333; padding: 2px; }"
+               // The selected row would get the item padding a second time, its text drawn
+               // 2 px further in and cut sooner than in every other row.
+               "QTableWidget::item:selected { background-color: #FFECF1; color: black; padding: 0px; }"
+               "QHeaderView::section { background-color: #f0f0f0; padding: 1px 4px; border: 1px solid #ddd; "
+               "font-size: 10px; font-weight: bold; }") +
+        browser_scroll_bars();
+}
+
+QString no_claims_note()
+{
+    return QStringLiteral("QLabel { color: #666; font-style: italic; padding: 20px; background: transparent; }");
+}
+
+QString name_input()
+{
+    return QStringLiteral("QLineEdit { border: 1px solid #ccc; border-radius: 4px; padding: 4px 10px; font-size: 13px; "
+                          "color: #333; background: white; }"
+                          "QLineEdit:focus { border: 1px solid #6B0000; }");
+}
+
+QString cancel_button()
+{
+    return QStringLiteral("QPushButton { background: white; color: #333; border: 1px solid #ccc; padding: 6px 14px; "
+                          "border-radius: 5px; font-size: 12px; }"
+                          "QPushButton:hover { background: #f0f0f0; }");
+}
+
+void add_button_shadow(QWidget* widget)
+{
+    Styles::add_shadow(widget, 12, 3, 3, 180);
+}
+
+// ---- dialogs, header and small labels
+
+QString white_dialog(const QString& object_name, bool black_labels)
+{
+    QString sheet = QStringLiteral("QDialog#%1 { background-color: white; }").arg(object_name);
+    if (black_labels)
+        sheet += QStringLiteral(" QLabel { color: black; }");
+    return sheet;
+}
+
+QString calendar_dialog() { return QStringLiteral("QDialog { background: white; }"); }
+
+QString dialog_heading() { return QStringLiteral("QLabel { color: #6B0000; background: transparent; }"); }
+
+QString dialog_text() { return QStringLiteral("QLabel { color: black; background: transparent; }"); }
+
+QString transparent_label() { return QStringLiteral("QLabel { background: transparent; }"); }
+
+QString header_rule() { return QStringLiteral("QFrame { background-color: #999999; border: none; }"); }
+
+QString wordmark()
+{
+    return QStringLiteral("QLabel { font-family: \"Liberation Sans\", Arial, sans-serif;"
+                          " font-weight: normal; padding-top: 4px; background: transparent; }");
+}
+
+QString wordmark_html()
+{
+    return QStringLiteral("<span style=\"font-size:34px; color:#080808;\">Vera</span>"
+                          "<span style=\"font-size:34px; color:#780000;\">desk</span>"
+                          "<span style=\"font-size:34px; color:#989898;\"> Software</span>"
+                          "<span style=\"font-size:17px; color:#989898;\"> 1500</span>");
+}
+
+QString notice_line(const QString& colour, int top_margin_px)
+{
+    QString style = QStringLiteral("color: %1; background: transparent;").arg(colour);
+    if (top_margin_px > 0)
+        style += QStringLiteral(" margin-top: %1px;").arg(top_margin_px);
+    return style;
+}
+
+QString notice_glyph() { return QStringLiteral("font-size: 64px; background: transparent;"); }
+
+QString chooser_label() { return QStringLiteral("font-size: 14px; font-weight: bold;"); }
+
+QString patient_bar()
+{
+    return QStringLiteral("QFrame#patientBar { background: #e8e8e8; border: none; border-bottom: 1px solid #ccc; }");
+}
+
+QString patient_label() { return QStringLiteral("color: black; background: transparent;"); }
+
+QString zoom_label() { return QStringLiteral("font-size: 12px; color: #555; font-weight: bold; background: transparent;"); }
+
+QString dark_panel_page(const QString& object_name)
+{
+    return QStringLiteral("QWidget#%1 { background-color: #1E1E1E; }").arg(object_name);
+}
+
+QString edi_banner()
+{
+    return QStringLiteral("QLabel { background: %1; color: white; font-weight: bold; font-size: 14px; padding: 12px;"
+                          " border-radius: 4px; }")
+        .arg(red_gradient());
+}
+
+QString edi_tabs()
+{
+    return QStringLiteral("QTabWidget::pane { border: 1px solid #555; border-radius: 4px; }"
+                          "QTabBar::tab { padding: 8px 20px; }"
+                          "QTabBar::tab:selected { background: #6B0000; color: white; }");
+}
+
+QString edi_export_button()
+{
+    RedButton options;
+    options.bold = true;
+    options.border = QStringLiteral("1px solid #2d0000");
+    options.padding = QStringLiteral("10px 30px");
+    options.with_pressed = false;
+    return red_gradient_button(options);
+}
+
+QString edi_preview() { return QStringLiteral("QTextEdit { color: #00ff00; background-color: #1a1a2e; }"); }
+
 } // namespace Styles

@@ -104,6 +104,11 @@ QString config_edit_button();
 QString config_delete_button();
 // Dialogs of the panel (835 import, payment posting).
 QString dark_dialog();
+// A table header that draws no sort arrows.
+QString header_without_sort_arrows();
+// The 835 import dialog's summary line, and a warning shown in it (text already escaped).
+QString era_summary_label();
+QString era_summary_warning_html(const QString& escaped_text);
 QString dark_path_field();
 QString dark_group_box();
 QString dark_review_table();
@@ -113,5 +118,57 @@ QString post_payment_button();
 
 // A black drop shadow under a widget (owned by the widget).
 void add_shadow(QWidget* widget, qreal blur_radius, qreal dx, qreal dy, int alpha);
+
+// Claim form view, its calendar and its completion pop-up.
+QString zoom_button();
+QString form_canvas();
+QString calendar();
+QString completer_popup();
+
+// Patient browser and its dialogs. Red gradient buttons: "New Claim" in a patient section,
+// the two actions of the import/export chooser, and "Create Patient" (no pressed look).
+QString new_claim_button();
+QString chooser_button();
+QString create_patient_button();
+QString sort_bar();
+QString sort_label();
+QString browser_scroll_bars();
+QString section_header();
+QString patient_trash_button();
+QString claim_trash_button();
+QString template_badge();
+QString claims_table();
+QString no_claims_note();
+QString name_input();
+QString cancel_button();
+// The drop shadow of the browser's red buttons: blur 12, offset (3, 3), black at alpha 180.
+void add_button_shadow(QWidget* widget);
+
+// Dialogs, the window header and small labels.
+// A white dialog (by object name), its labels black when asked.
+QString white_dialog(const QString& object_name, bool black_labels = false);
+QString calendar_dialog();
+QString dialog_heading();    // dark-red heading text
+QString dialog_text();       // black text on the dialog
+QString transparent_label();
+QString header_rule();       // the 1 px grey line under the header
+QString wordmark();          // the header's rich-text name, its label's style
+QString wordmark_html();
+// The browser's empty-store notice: a line of text in a colour, with an optional top margin,
+// and the large glyph above it; the import/export chooser's question.
+QString notice_line(const QString& colour, int top_margin_px = 0);
+QString notice_glyph();
+QString chooser_label();
+// The form view's patient bar, its "Patient: " label and the "Zoom:" caption.
+QString patient_bar();
+QString patient_label();
+QString zoom_label();
+// A page of the dark billing panel (by object name).
+QString dark_panel_page(const QString& object_name);
+// The 837P export dialog: its banner, tabs, "Export 837P" button and the raw preview.
+QString edi_banner();
+QString edi_tabs();
+QString edi_export_button();
+QString edi_preview();
 
 } // namespace Styles

@@ -1,5 +1,6 @@
 #include "widgets/edi/EDIExportDialog.h"
 
+#include "widgets/common/Styles.h"
 #include "widgets/common/UserDialogs.h"
 #include "common/TextFile.h"
 #include "scrubber/ExportScrubGate.h"
@@ -28,24 +29,6 @@
 #include <exception>
 
 namespace {
-
-const char* const kDefaultTaxonomy = "207Q00000X";
-
-const char* const kBannerStyle =
-    "QLabel { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #3d0000, stop:0.5 #6B0000, "
-    "stop:1 #8B0000); color: white; font-weight: bold; font-size: 14px; padding: 12px; border-radius: 4px; }";
-
-const char* const kTabStyle =
-    "QTabWidget::pane { border: 1px solid #555; border-radius: 4px; }"
-    "QTabBar::tab { padding: 8px 20px; }"
-    "QTabBar::tab:selected { background: #6B0000; color: white; }";
-
-const char* const kExportButtonStyle =
-    "QPushButton { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #3d0000, stop:0.5 #6B0000, "
-    "stop:1 #8B0000); color: white; font-weight: bold; font-size: 13px; border: 1px solid #2d0000; "
-    "padding: 10px 30px; border-radius: 5px; }"
-    "QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #4d0000, "
-    "stop:0.5 #7B0000, stop:1 #9B0000); }";
 
 QString json_text(const Json& value)
 {
@@ -87,12 +70,12 @@ void EDIExportDialog::build_ui()
 
     auto* banner = new QLabel(QStringLiteral("ANSI X12 837P Professional Claim Export"));
     banner->setAlignment(Qt::AlignCenter);
-    banner->setStyleSheet(kBannerStyle);
+    banner->setStyleSheet(Styles::edi_banner());
     layout->addWidget(banner);
     layout->addSpacing(8);
 
     m_tabs = new QTabWidget;
-    m_tabs->setStyleSheet(kTabStyle);
+    m_tabs->setStyleSheet(Styles::edi_tabs());
     layout->addWidget(m_tabs, 1);
 
     // Export Settings
@@ -143,7 +126,7 @@ void EDIExportDialog::build_ui()
     m_preview = new QTextEdit;
     m_preview->setReadOnly(true);
     m_preview->setFont(QFont(QStringLiteral("Courier New"), 9));
-    m_preview->setStyleSheet(QStringLiteral("QTextEdit { color: #00ff00; background-color: #1a1a2e; }"));
+    m_preview->setStyleSheet(Styles::edi_preview());
     m_preview->setPlaceholderText(QStringLiteral("Click 'Preview' to see the generated 837P content..."));
     preview_layout->addWidget(m_preview);
     auto* preview_buttons = new QHBoxLayout;
@@ -167,7 +150,7 @@ void EDIExportDialog::build_ui()
     buttons->addStretch();
     auto* cancel = new QPushButton(QStringLiteral("Cancel"));
     auto* export_button = new QPushButton(QStringLiteral("  Export 837P  "));
-    export_button->setStyleSheet(kExportButtonStyle);
+    export_button->setStyleSheet(Styles::edi_export_button());
     buttons->addWidget(cancel);
     buttons->addSpacing(10);
     buttons->addWidget(export_button);

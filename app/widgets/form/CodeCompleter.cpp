@@ -1,6 +1,6 @@
 #include "widgets/form/CodeCompleter.h"
 
-#include "widgets/form/FormStyles.h"
+#include "widgets/common/Styles.h"
 
 #include "common/JsonText.h"
 
@@ -29,7 +29,7 @@ CodeCompleter::CodeCompleter(const QStringList& entries, QLineEdit* input)
     setCaseSensitivity(Qt::CaseInsensitive);
     setFilterMode(Qt::MatchContains);
     setCompletionMode(QCompleter::PopupCompletion);
-    popup()->setStyleSheet(FormStyles::completer_popup());
+    popup()->setStyleSheet(Styles::completer_popup());
     popup()->setMinimumWidth(300);
     m_popup = popup();
     m_popup->installEventFilter(this);

@@ -1,6 +1,5 @@
 #include "widgets/form/DateCalendarDialog.h"
 
-#include "widgets/form/FormStyles.h"
 #include "form/CalendarDate.h"
 #include "widgets/common/Styles.h"
 
@@ -47,12 +46,12 @@ DateCalendarDialog::DateCalendarDialog(const QString& current_text, QWidget* par
     setWindowTitle(QStringLiteral("Select Date"));
     setModal(true);
     setMinimumSize(350, 320);
-    setStyleSheet(QStringLiteral("QDialog { background: white; }"));
+    setStyleSheet(Styles::calendar_dialog());
 
     m_calendar = new QCalendarWidget(this);
     m_calendar->setGridVisible(true);
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    m_calendar->setStyleSheet(FormStyles::calendar());
+    m_calendar->setStyleSheet(Styles::calendar());
     if (auto* previous = m_calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_prevmonth")))
         previous->setIcon(arrow_icon(true));
     if (auto* next = m_calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_nextmonth")))

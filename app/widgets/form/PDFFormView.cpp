@@ -4,12 +4,13 @@
 #include "widgets/form/DateCalendarDialog.h"
 #include "widgets/form/FormCheckBox.h"
 #include "widgets/form/FormLineEdit.h"
-#include "widgets/form/FormStyles.h"
 #include "widgets/form/FormTabOrder.h"
 #include "widgets/common/Styles.h"
 #include "widgets/common/UserDialogs.h"
 #include "common/JsonText.h"
+#include "records/ClaimNames.h"
 #include "records/ClaimPatientName.h"
+#include "records/NewPatientRecord.h"
 #include "form/FormFieldExtractor.h"
 #include "form/HeaderCarrierFields.h"
 #include "form/MupdfDocument.h"
@@ -198,7 +199,7 @@ void PDFFormView::build_controls()
     m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_view->setBackgroundBrush(QColor(0xe0, 0xe0, 0xe0));
-    m_view->setStyleSheet(FormStyles::canvas());
+    m_view->setStyleSheet(Styles::form_canvas());
     layout->addWidget(m_view, 1);
 }
 
@@ -207,8 +208,7 @@ QWidget* PDFFormView::build_patient_bar()
     auto* bar = new QFrame(this);
     bar->setObjectName(QStringLiteral("patientBar"));
     bar->setFixedHeight(32);
-    bar->setStyleSheet(QStringLiteral(
-        "QFrame#patientBar { background: #e8e8e8; border: none; border-bottom: 1px solid #ccc; }"));
+    bar->setStyleSheet(Styles::patient_bar());
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(15, 0, 15, 0);
     row->setSpacing(0);
@@ -217,14 +217,13 @@ QWidget* PDFFormView::build_patient_bar()
     QFont label_font(QStringLiteral("Segoe UI"), 10);
     label_font.setBold(true);
     m_form_patient_label->setFont(label_font);
-    m_form_patient_label->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
+    m_form_patient_label->setStyleSheet(Styles::patient_label());
     m_form_patient_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     row->addWidget(m_form_patient_label);
     row->addStretch(1);
 
     auto* zoom_label = new QLabel(QStringLiteral("Zoom:"), bar);
-    zoom_label->setStyleSheet(
-        QStringLiteral("font-size: 12px; color: #555; font-weight: bold; background: transparent;"));
+    zoom_label->setStyleSheet(Styles::zoom_label());
     row->addWidget(zoom_label);
     row->addSpacing(4);
     auto make_zoom_button = [bar](const QString& text, const QString& tip) {
@@ -232,7 +231,7 @@ QWidget* PDFFormView::build_patient_bar()
         button->setObjectName(QStringLiteral("zoomButton"));
         button->setFixedSize(24, 24);
         button->setToolTip(tip);
-        button->setStyleSheet(FormStyles::zoom_button());
+        button->setStyleSheet(Styles::zoom_button());
         return button;
     };
     QPushButton* zoom_out = make_zoom_button(QString(QChar(0x2212)), QStringLiteral("Zoom Out"));
@@ -815,6 +814,14 @@ void PDFFormView::set_field_value(const QString& field_id, const QString& value)
     }
 }
 
+void PDFFormView::show_patient_name(const QString& display_name)
+{
+    if (display_name.isEmpty())
+        m_form_patient_label->clear();
+    else
+        m_form_patient_label->setText(QStringLiteral("Patient: ") + display_name);
+}
+
 QString PDFFormView::_get_patient_name_from_form() const
 {
     return ClaimPatientName::from_form_data(_get_form_data());
@@ -826,18 +833,7 @@ QString PDFFormView::_get_next_record_name(const QString& base_name)
     if (m_database)
         for (const Json& claim : m_database->get_records())
             names.insert(member_text(claim, "name"));
-    if (!names.contains(base_name))
-        return base_name;
-    static const QRegularExpression numbered(QStringLiteral("^(.*?)\\s*\\(\\d+\\)$"));
-    QString base = base_name;
-    const QRegularExpressionMatch match = numbered.match(base);
-    if (match.hasMatch())
-        base = match.captured(1).trimmed();
-    for (int counter = 1;; ++counter) {
-        const QString candidate = QStringLiteral("%1 (%2)").arg(base).arg(counter);
-        if (!names.contains(candidate))
-            return candidate;
-    }
+    return ClaimNames::next_free(base_name, names);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -861,7 +857,7 @@ void PDFFormView::report_save_failure(const QString& what, const std::string& re
 
 bool PDFFormView::_create_patient(const QString& name)
 {
-    Json patient = NewPatientRecord::from_form(name.toStdString());
+    Json patient = NewPatientRecord::for_form(name);
     if (m_database) {
         Saved<Json> stored = m_database->add_template(patient);
         if (!stored.written) {

@@ -68,6 +68,8 @@ public:
 
     const FieldWidgets& field_widgets() const { return m_field_widgets; }
     QLabel* form_patient_label() const { return m_form_patient_label; }
+    // "Patient: " and the name above the form; an empty name clears it.
+    void show_patient_name(const QString& display_name);
     QGraphicsScene* scene() const { return m_scene; }
     QGraphicsView* graphics_view() const { return m_view; }
 

@@ -5,7 +5,7 @@
 #include "printing/TextLayerPrinter.h"
 #include "store/Settings.h"
 #include "widgets/common/UserDialogs.h"
-#include "widgets/form/ClaimCheckStyles.h"
+#include "widgets/common/ClaimCheckStyles.h"
 #include "widgets/form/FormWidgetValues.h"
 
 #include <QComboBox>

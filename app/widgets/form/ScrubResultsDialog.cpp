@@ -1,6 +1,6 @@
 #include "widgets/form/ScrubResultsDialog.h"
 
-#include "widgets/form/ClaimCheckStyles.h"
+#include "widgets/common/ClaimCheckStyles.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

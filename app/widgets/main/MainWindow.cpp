@@ -53,14 +53,6 @@ QString patient_id_of(const Json& claim)
     return id.isEmpty() ? text_member(claim, "template_id") : id;
 }
 
-QString wordmark_html()
-{
-    return QStringLiteral("<span style=\"font-size:34px; color:#080808;\">Vera</span>"
-                          "<span style=\"font-size:34px; color:#780000;\">desk</span>"
-                          "<span style=\"font-size:34px; color:#989898;\"> Software</span>"
-                          "<span style=\"font-size:17px; color:#989898;\"> 1500</span>");
-}
-
 QPushButton* make_button(const QString& text, const QString& style, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
@@ -105,7 +97,7 @@ void MainWindow::_setup_ui()
 
     auto* line = new QFrame(central);
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("QFrame { background-color: #999999; border: none; }"));
+    line->setStyleSheet(Styles::header_rule());
     layout->addWidget(line);
 
     m_splitter = new QSplitter(Qt::Horizontal, central);
@@ -129,7 +121,6 @@ void MainWindow::_setup_ui()
     m_billing_panel = new BillingPanel(m_splitter);
     m_billing_panel->set_database(m_database);
     m_billing_panel->set_settings(m_settings);
-    m_billing_panel->set_form_view(m_form_view);
 
     m_splitter->addWidget(left);
     m_splitter->addWidget(m_billing_panel);
@@ -157,17 +148,16 @@ QFrame* MainWindow::_create_header()
     if (!logo.isNull()) {
         auto* logo_label = new QLabel(header);
         logo_label->setPixmap(QPixmap::fromImage(logo.scaledToHeight(58, Qt::SmoothTransformation)));
-        logo_label->setStyleSheet(QStringLiteral("QLabel { background: transparent; }"));
+        logo_label->setStyleSheet(Styles::transparent_label());
         layout->addWidget(logo_label, 0, Qt::AlignVCenter);
         layout->addSpacing(15);
     }
 
     auto* wordmark = new QLabel(header);
     wordmark->setTextFormat(Qt::RichText);
-    wordmark->setText(wordmark_html());
+    wordmark->setText(Styles::wordmark_html());
     wordmark->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    wordmark->setStyleSheet(QStringLiteral("QLabel { font-family: \"Liberation Sans\", Arial, sans-serif;"
-                                           " font-weight: normal; padding-top: 4px; background: transparent; }"));
+    wordmark->setStyleSheet(Styles::wordmark());
     layout->addWidget(wordmark, 0, Qt::AlignVCenter);
     layout->addStretch();
 
@@ -317,10 +307,14 @@ void MainWindow::_connect_signals()
     connect(m_backup_button, &QPushButton::clicked, m_database_view, &DatabaseView::_backup_data);
 
     connect(m_database_view, &DatabaseView::patient_created, this, [this] { m_new_patient_pending = true; });
-    connect(m_database_view, &DatabaseView::new_record_requested, this,
-            [this](const QString& patient) { new_claim(DatabaseView::record_from_payload(patient)); });
-    connect(m_database_view, &DatabaseView::record_selected, this,
-            [this](const QString& claim) { open_claim(DatabaseView::record_from_payload(claim)); });
+    connect(m_database_view, &DatabaseView::new_record_requested, this, [this](const QString& patient_id) {
+        if (auto patient = m_database ? m_database->get_template(patient_id.toStdString()) : std::nullopt)
+            new_claim(*patient);
+    });
+    connect(m_database_view, &DatabaseView::record_selected, this, [this](const QString& claim_id) {
+        if (auto claim = m_database ? m_database->get_record(claim_id.toStdString()) : std::nullopt)
+            open_claim(*claim);
+    });
 
     connect(m_form_view, &PDFFormView::record_saved, this,
             [this](const QString& claim) { on_claim_saved(DatabaseView::record_from_payload(claim)); });
@@ -328,8 +322,7 @@ void MainWindow::_connect_signals()
     // A patient created by saving the blank form is named on the form at once.
     connect(m_form_view, &PDFFormView::template_saved, this, [this](const QString& patient) {
         const Json record = DatabaseView::record_from_payload(patient);
-        m_form_view->form_patient_label()->setText(QStringLiteral("Patient: ") +
-                                                   DatabaseView::_clean_display_name(text_member(record, "name")));
+        m_form_view->show_patient_name(DatabaseView::_clean_display_name(text_member(record, "name")));
     });
     connect(m_form_view, &PDFFormView::print_requested, this, &MainWindow::_open_print_dialog);
 
@@ -371,7 +364,7 @@ void MainWindow::show_blank_form()
     _schedule_highlight_resync();
     m_form_view->load_form(PDFFormView::blank_patient());
     m_form_view->set_startup_mode();
-    m_form_view->form_patient_label()->clear();
+    m_form_view->show_patient_name(QString());
     m_stack->setCurrentWidget(m_form_view);
     statusBar()->showMessage(QStringLiteral("CMS-1500 Form Ready"));
     _set_page_highlight(kFormPage);
@@ -509,7 +502,7 @@ void MainWindow::_on_new_patient()
     if (!_settle_unsaved_edits())
         return;
     show_blank_form();
-    m_form_view->form_patient_label()->clear();
+    m_form_view->show_patient_name(QString());
     m_database_view->set_active_record_id(QString());
     m_database_view->set_expanded_template_id(QString());
     m_new_patient_pending = false;
@@ -524,7 +517,7 @@ void MainWindow::new_claim(const Json& patient)
     const bool announce = std::exchange(m_new_patient_pending, false);
     m_database_view->set_active_record_id(QString());
     const QString display_name = DatabaseView::_clean_display_name(text_member(patient, "name"));
-    m_form_view->form_patient_label()->setText(QStringLiteral("Patient: ") + display_name);
+    m_form_view->show_patient_name(display_name);
     Json initial = Json::object();
     initial["_2_patient_s_name"] = display_name.toStdString();
     show_pdf_form(patient, nullptr, initial, announce);
@@ -552,8 +545,7 @@ void MainWindow::open_claim(const Json& claim)
 
     m_database_view->set_active_record_id(text_member(current, "id"));
     m_database_view->set_expanded_template_id(patient_id);
-    m_form_view->form_patient_label()->setText(QStringLiteral("Patient: ") +
-                                               DatabaseView::_clean_display_name(text_member(*patient, "name")));
+    m_form_view->show_patient_name(DatabaseView::_clean_display_name(text_member(*patient, "name")));
     show_pdf_form(*patient, current);
 }
 

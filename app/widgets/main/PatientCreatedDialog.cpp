@@ -14,7 +14,7 @@ PatientCreatedDialog::PatientCreatedDialog(QWidget* parent)
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setFixedWidth(520);
     setObjectName(QStringLiteral("patientCreatedDialog"));
-    setStyleSheet(QStringLiteral("QDialog#patientCreatedDialog { background-color: white; }"));
+    setStyleSheet(Styles::white_dialog(QStringLiteral("patientCreatedDialog")));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 20);
@@ -22,14 +22,14 @@ PatientCreatedDialog::PatientCreatedDialog(QWidget* parent)
 
     auto* heading = new QLabel(QStringLiteral("Patient Created Successfully!"), this);
     heading->setFont(QFont(QStringLiteral("Segoe UI"), 14, QFont::Bold));
-    heading->setStyleSheet(QStringLiteral("QLabel { color: #6B0000; background: transparent; }"));
+    heading->setStyleSheet(Styles::dialog_heading());
     layout->addWidget(heading);
 
     auto* text = new QLabel(QStringLiteral("Your New Patient has been created. You can now fill out the form and hit the "
                                            "\"Save as New Record\" button."),
                             this);
     text->setFont(QFont(QStringLiteral("Segoe UI"), 11));
-    text->setStyleSheet(QStringLiteral("QLabel { color: black; background: transparent; }"));
+    text->setStyleSheet(Styles::dialog_text());
     text->setWordWrap(true);
     layout->addWidget(text);
     layout->addSpacing(8);

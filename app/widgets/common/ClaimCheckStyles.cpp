@@ -1,4 +1,4 @@
-#include "widgets/form/ClaimCheckStyles.h"
+#include "widgets/common/ClaimCheckStyles.h"
 
 #include "widgets/common/Styles.h"
 

@@ -1,0 +1,23 @@
+# Style sheets are named styles of app/widgets/common/Styles: a string literal that carries a
+# style property (color:, background:, border:, padding:, font-size:, ...) anywhere else in the
+# widgets or in the entry fails this check with its line.
+file(GLOB_RECURSE files ${ROOT}/app/widgets/*.h ${ROOT}/app/widgets/*.cpp ${ROOT}/app/main.cpp)
+set(property "(color|background|border|padding|font|margin|radius|spacing|width|height|image)[-a-z]*[ ]*:")
+set(bad "")
+set(checked 0)
+foreach(f ${files})
+    if(f MATCHES "/app/widgets/common/")
+        continue()
+    endif()
+    math(EXPR checked "${checked} + 1")
+    file(STRINGS ${f} lines REGEX "\"[^\"]*${property}[^\"]*\"")
+    foreach(line ${lines})
+        file(RELATIVE_PATH name ${ROOT} ${f})
+        string(STRIP "${line}" line)
+        string(APPEND bad "  ${name}: ${line}\n")
+    endforeach()
+endforeach()
+if(bad)
+    message(FATAL_ERROR "style-sheet literals outside app/widgets/common/ (add a named style to Styles):\n${bad}")
+endif()
+message(STATUS "no style-sheet literal outside app/widgets/common/ (${checked} files checked)")
