@@ -281,9 +281,19 @@ private:
             next_page();
         segment_top = m_y;
         draw_headers();
+        // A row never runs past the bottom margin: one taller than a whole page keeps the lines
+        // that fit (cells are cut to their reports' lengths, so only extreme data gets here).
+        const double leading = look.body_size * kLineFactor;
+        const double padding = look.padding_top + look.padding_bottom;
+        const int most_lines = std::max(1, int((bottom() - top() - header_height - padding) / leading));
         size_t body_index = 0;
         for (size_t i = headers.size(); i < table.rows.size(); ++i, ++body_index) {
-            const LaidRow row = lay_row(table, i, body_metrics, body_font, look.body_size * kLineFactor);
+            LaidRow row = lay_row(table, i, body_metrics, body_font, leading);
+            if (row.height > padding + most_lines * leading) {
+                for (QStringList& lines : row.cells)
+                    lines = lines.mid(0, most_lines);
+                row.height = padding + most_lines * leading;
+            }
             if (m_y + row.height > bottom() && m_y > segment_top + header_height + 0.01) {
                 close_segment();
                 next_page();
