@@ -214,8 +214,27 @@ private:
             it->positions.append(position + origin);
     }
 
+    // Row backgrounds likewise: one fill per colour for the page's part of the table.
+    void queue_fill(const QRectF& rect, const QColor& color)
+    {
+        auto it = std::find_if(m_fills.begin(), m_fills.end(), [&](const auto& fill) { return fill.first == color; });
+        if (it == m_fills.end()) {
+            m_fills.emplace_back(color, QVector<QRectF>());
+            it = m_fills.end() - 1;
+        }
+        it->second.append(rect);
+    }
+
+    // Backgrounds first, then the text over them.
     void flush_cell_text()
     {
+        m_painter.setPen(Qt::NoPen);
+        for (const auto& [color, rects] : m_fills) {
+            m_painter.setBrush(color);
+            m_painter.drawRects(rects);
+        }
+        m_painter.setBrush(Qt::NoBrush);
+        m_fills.clear();
         for (const QueuedText& queued : m_queued) {
             QGlyphRun run;
             run.setRawFont(queued.font);
@@ -318,7 +337,7 @@ private:
         else if (!look.row_backgrounds.empty())
             background = look.row_backgrounds[body_index % look.row_backgrounds.size()];
         if (background.isValid() && background != Qt::white)
-            m_painter.fillRect(QRectF(left, m_y, width, row.height), background);
+            queue_fill(QRectF(left, m_y, width, row.height), background);
 
         const double size = row.header ? look.header_size : look.body_size;
         const double leading = size * kLineFactor;
@@ -390,6 +409,7 @@ private:
     std::map<std::pair<bool, double>, QHash<QString, Shaped>> m_shaped;
     QVector<QLineF> m_rules; // the row rules of the table part on this page
     std::vector<QueuedText> m_queued;
+    std::vector<std::pair<QColor, QVector<QRectF>>> m_fills;
 };
 
 } // namespace
