@@ -163,6 +163,10 @@ TEST_F(ReportCatalogueTest, ClaimsOfPatientsFollowPatientOrderAndLeaveOutClaimsO
     EXPECT_EQ(ids, (std::vector<std::string>{"record_aaaaaaaaaaa1", "record_aaaaaaaaaaa3", "record_aaaaaaaaaaa6",
                                              "record_aaaaaaaaaaa2", "record_aaaaaaaaaaa4", "record_aaaaaaaaaaa5",
                                              "record_aaaaaaaaaaa7"}));
+    // A patient stored twice does not count its claims twice.
+    Json patients = store["patients"];
+    patients.push_back(patients[0]);
+    EXPECT_EQ(ReportRunner::claims_of_patients(patients, store["claims"]).size(), 7u);
 }
 
 TEST_F(ReportCatalogueTest, DateRangeKeepsClaimsWhoseFirstServiceDateFallsInIt)

@@ -71,7 +71,7 @@ TEST_F(ReportDocumentTest, LongCellTextWrapsInsideItsColumnInsteadOfRunningOffTh
 {
     ReportDocument doc(QMarginsF(72, 72, 72, 36));
     ReportDocument::Table table;
-    table.widths = {1.0 * 72, 1.0 * 72};
+    table.widths = {2.0 * 72, 1.0 * 72};
     const QString code = QString(500, QLatin1Char('Z'));
     table.rows = {{QStringLiteral("Code"), QStringLiteral("Other")}, {code, QStringLiteral("after")}};
     doc.add(table);
@@ -83,8 +83,33 @@ TEST_F(ReportDocumentTest, LongCellTextWrapsInsideItsColumnInsteadOfRunningOffTh
     int longest = 0;
     for (const QString& line : text.split(QLatin1Char('\n')))
         longest = std::max(longest, int(line.count(QLatin1Char('Z'))));
-    EXPECT_LT(longest, 40); // a one-inch column holds a few dozen letters per line
+    EXPECT_LT(longest, 40); // a two-inch column holds a few dozen letters per line
     EXPECT_TRUE(text.contains(QStringLiteral("after")));
+}
+
+TEST_F(ReportDocumentTest, ACellTallerThanAPageStaysInsideTheMargins)
+{
+    ReportDocument doc(QMarginsF(72, 72, 72, 36));
+    ReportDocument::Table table;
+    table.widths = {0.8 * 72, 2 * 72};
+    QStringList words;
+    for (int i = 0; i < 3000; ++i)
+        words << QStringLiteral("word%1").arg(i);
+    table.rows = {{QStringLiteral("Code"), QStringLiteral("Text")},
+                  {QStringLiteral("huge"), words.join(QLatin1Char(' '))},
+                  {QStringLiteral("next"), QStringLiteral("after the huge row")}};
+    doc.add(table);
+    int pages = 0;
+    ASSERT_FALSE(doc.write(path("tall.pdf"), &pages));
+    EXPECT_EQ(pages, 2);
+    const QString boxes = pdf_text::run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path("tall.pdf"), QStringLiteral("-")});
+    const QRegularExpression y_max(QStringLiteral("yMax=\"([0-9.]+)\""));
+    double lowest = 0;
+    for (auto it = y_max.globalMatch(boxes); it.hasNext();)
+        lowest = std::max(lowest, it.next().captured(1).toDouble());
+    EXPECT_GT(lowest, 600.0);
+    EXPECT_LE(lowest, ReportDocument::kPageHeight - 36 + 0.5);
+    EXPECT_TRUE(pdf_text::text(path("tall.pdf")).contains(QStringLiteral("after the huge row")));
 }
 
 TEST_F(ReportDocumentTest, PagesAreLetterTextIsSelectableAndFontsAreEmbedded)

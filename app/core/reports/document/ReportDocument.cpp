@@ -214,8 +214,27 @@ private:
             it->positions.append(position + origin);
     }
 
+    // Row backgrounds likewise: one fill per colour for the page's part of the table.
+    void queue_fill(const QRectF& rect, const QColor& color)
+    {
+        auto it = std::find_if(m_fills.begin(), m_fills.end(), [&](const auto& fill) { return fill.first == color; });
+        if (it == m_fills.end()) {
+            m_fills.emplace_back(color, QVector<QRectF>());
+            it = m_fills.end() - 1;
+        }
+        it->second.append(rect);
+    }
+
+    // Backgrounds first, then the text over them.
     void flush_cell_text()
     {
+        m_painter.setPen(Qt::NoPen);
+        for (const auto& [color, rects] : m_fills) {
+            m_painter.setBrush(color);
+            m_painter.drawRects(rects);
+        }
+        m_painter.setBrush(Qt::NoBrush);
+        m_fills.clear();
         for (const QueuedText& queued : m_queued) {
             QGlyphRun run;
             run.setRawFont(queued.font);
@@ -281,9 +300,19 @@ private:
             next_page();
         segment_top = m_y;
         draw_headers();
+        // A row never runs past the bottom margin: one taller than a whole page keeps the lines
+        // that fit (cells are cut to their reports' lengths, so only extreme data gets here).
+        const double leading = look.body_size * kLineFactor;
+        const double padding = look.padding_top + look.padding_bottom;
+        const int most_lines = std::max(1, int((bottom() - top() - header_height - padding) / leading));
         size_t body_index = 0;
         for (size_t i = headers.size(); i < table.rows.size(); ++i, ++body_index) {
-            const LaidRow row = lay_row(table, i, body_metrics, body_font, look.body_size * kLineFactor);
+            LaidRow row = lay_row(table, i, body_metrics, body_font, leading);
+            if (row.height > padding + most_lines * leading) {
+                for (QStringList& lines : row.cells)
+                    lines = lines.mid(0, most_lines);
+                row.height = padding + most_lines * leading;
+            }
             if (m_y + row.height > bottom() && m_y > segment_top + header_height + 0.01) {
                 close_segment();
                 next_page();
@@ -308,7 +337,7 @@ private:
         else if (!look.row_backgrounds.empty())
             background = look.row_backgrounds[body_index % look.row_backgrounds.size()];
         if (background.isValid() && background != Qt::white)
-            m_painter.fillRect(QRectF(left, m_y, width, row.height), background);
+            queue_fill(QRectF(left, m_y, width, row.height), background);
 
         const double size = row.header ? look.header_size : look.body_size;
         const double leading = size * kLineFactor;
@@ -380,6 +409,7 @@ private:
     std::map<std::pair<bool, double>, QHash<QString, Shaped>> m_shaped;
     QVector<QLineF> m_rules; // the row rules of the table part on this page
     std::vector<QueuedText> m_queued;
+    std::vector<std::pair<QColor, QVector<QRectF>>> m_fills;
 };
 
 } // namespace
