@@ -157,6 +157,8 @@ TEST_F(DatabaseTest, UnreadableFilesGiveDefaultsAndAreKeptAsideBeforeTheyAreRepl
         {"not a list", R"({"id":"record_1"})", 0},
         {"invalid UTF-8", "[{\"id\":\"record_\xff\"}]", 0},
         {"elements not objects", R"([1, "two", {"id":"record_ok"}])", 1},
+        {"100,000 nested lists", "[{\"id\":\"record_1\",\"data\":" + QByteArray(100000, '[') + QByteArray(100000, ']') + "}]", 0},
+        {"a number out of range", R"([{"id":"record_1","fee":1e400}])", 0},
     };
     for (const auto& c : cases) {
         QTemporaryDir t;

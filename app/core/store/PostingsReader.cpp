@@ -32,8 +32,14 @@ std::string text_member(const Json& record, const char* key)
     return value.is_string() ? value.get<std::string>() : std::string();
 }
 
-long long to_cents(double amount)
+// Amounts beyond this (ten trillion dollars) are no practice's money but a damaged file; they
+// count as unreadable, so the conversion to cents and the sums stay far inside 64 bits.
+constexpr double kLargestAmount = 1e13;
+
+std::optional<long long> to_cents(double amount)
 {
+    if (!std::isfinite(amount) || std::fabs(amount) > kLargestAmount)
+        return std::nullopt;
     return std::llround(amount * 100.0);
 }
 
@@ -42,8 +48,7 @@ long long amount_cents(const Json& posting, const char* key)
 {
     const Json& value = member(posting, key);
     if (value.is_number()) {
-        const double amount = value.get<double>();
-        return std::isfinite(amount) ? to_cents(amount) : 0;
+        return to_cents(value.get<double>()).value_or(0);
     }
     if (value.is_string())
         return PostingsReader::money_cents(value.get<std::string>()).value_or(0);
@@ -81,7 +86,7 @@ std::optional<long long> PostingsReader::money_cents(const std::string& text)
     cleaned.remove(QLatin1Char('$')).remove(QLatin1Char(','));
     bool ok = false;
     const double amount = cleaned.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(amount))
+    if (!ok)
         return std::nullopt;
     return to_cents(amount);
 }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <iterator>
@@ -372,6 +374,14 @@ private:
         const auto r = std::from_chars(start, m_p, d);
         if (r.ptr != m_p)
             fail("invalid number");
+        if (r.ec == std::errc::result_out_of_range) {
+            // As the library: a number too large for a double is refused, a number too small
+            // reads as what strtod makes of it (zero or a denormal).
+            const std::string token(start, m_p);
+            d = std::strtod(token.c_str(), nullptr);
+            if (!std::isfinite(d))
+                fail("number overflow");
+        }
         return Json(d);
     }
 
