@@ -2,6 +2,7 @@
 // system (a 2 MB tmpfs mounted for the test, where the machine allows it) and under a file-size
 // limit set by the kernel (which any machine allows). Each save must answer the system's reason
 // and leave the old file whole and alone.
+#include "SmallDisk.h"
 #include "StoreTestSupport.h"
 #include "common/AtomicFile.h"
 #include "store/Database.h"
@@ -30,52 +31,6 @@ using namespace store_test;
 namespace {
 
 #ifndef _WIN32
-
-// A 2 MB tmpfs at a temporary folder for the life of the object.
-class SmallDisk final {
-public:
-    SmallDisk()
-    {
-        m_mounted = m_dir.isValid() &&
-                    ::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0, "size=2m") == 0;
-        if (!m_mounted)
-            m_why = std::strerror(errno);
-    }
-    ~SmallDisk()
-    {
-        if (m_mounted)
-            ::umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
-    }
-    bool mounted() const { return m_mounted; }
-    const std::string& why_not() const { return m_why; }
-    QString path() const { return m_dir.path(); }
-
-    // Fills every free block with a file of its own.
-    void fill() const
-    {
-        QFile filler(QDir(path()).filePath("filler"));
-        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
-        const QByteArray block(4096, 'x');
-        while (filler.write(block) == block.size() && filler.flush()) {
-        }
-        // Smaller pieces use up the last partial room.
-        const QByteArray byte(1, 'x');
-        while (filler.write(byte) == 1 && filler.flush()) {
-        }
-    }
-    void remount_read_only() const
-    {
-        ASSERT_EQ(::mount("tmpfs", QFile::encodeName(path()).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY,
-                          "size=2m"),
-                  0)
-            << std::strerror(errno);
-    }
-
-private:
-    QTemporaryDir m_dir;
-    bool m_mounted = false;
-    std::string m_why;
-};
 
 // Any write that would make a file longer than one byte fails, as the kernel enforces it.
 class FileSizeLimit final {
@@ -224,7 +179,7 @@ TEST(FullDisk, EveryKindOfFileKeepsItsOldContentOnAFullDisk)
             GTEST_SKIP() << "a tmpfs cannot be mounted here (" << disk.why_not()
                          << "); the file-size-limit test below covers the same writers";
         const auto change = kind.prepare(disk.path());
-        disk.fill();
+        ASSERT_TRUE(disk.fill());
         expect_failed_and_untouched(kind, disk.path(), change, "No space left on device");
     }
 }
@@ -246,7 +201,7 @@ TEST(FullDisk, TheStoreKeepsAFailedChangeInMemoryAndTheNextSaveWritesIt)
         GTEST_SKIP() << "a tmpfs cannot be mounted here: " << disk.why_not();
     Database db(disk.path());
     db.add_record(Json{{"name", "First"}, {"templateId", "template_a"}});
-    disk.fill();
+    ASSERT_TRUE(disk.fill());
     Saved<Json> saved;
     {
         StdoutCapture quiet;
@@ -256,7 +211,7 @@ TEST(FullDisk, TheStoreKeepsAFailedChangeInMemoryAndTheNextSaveWritesIt)
     EXPECT_EQ(saved.written.reason, "No space left on device");
     EXPECT_EQ(db.get_record_count("template_a"), 2) << "the change stays in memory";
 
-    QFile::remove(QDir(disk.path()).filePath("filler"));
+    disk.free();
     Saved<Json> third = db.add_record(Json{{"name", "Third"}, {"templateId", "template_a"}});
     EXPECT_TRUE(third.written) << third.written.reason;
     EXPECT_EQ(read_json(QDir(disk.path()).filePath("claims.json")).size(), 3u);
@@ -284,7 +239,7 @@ TEST(FullDisk, AFolderOnAReadOnlyOrFullDiskIsNotTakenAndSaysWhy)
         SmallDisk disk;
         if (!disk.mounted())
             GTEST_SKIP() << "a tmpfs cannot be mounted here: " << disk.why_not();
-        disk.fill();
+        ASSERT_TRUE(disk.fill());
         EXPECT_EQ(FolderLock::probe(disk.path()).status, FolderLock::Status::DiskFull);
         StdoutCapture quiet;
         Database db(disk.path());
@@ -294,7 +249,7 @@ TEST(FullDisk, AFolderOnAReadOnlyOrFullDiskIsNotTakenAndSaysWhy)
     }
     {
         SmallDisk disk;
-        disk.remount_read_only();
+        ASSERT_TRUE(disk.remount_read_only()) << std::strerror(errno);
         EXPECT_EQ(FolderLock::probe(disk.path()).status, FolderLock::Status::ReadOnly);
         StdoutCapture quiet;
         Database db(disk.path());
