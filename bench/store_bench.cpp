@@ -5,6 +5,8 @@
 #include "common/FileBytes.h"
 #include "store/Database.h"
 #include "store/JsonFile.h"
+#include "store/json/JsonReader.h"
+#include "common/Cpu.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -105,6 +107,16 @@ int main(int argc, char* argv[])
         },
         [&] { QFile::remove(copy_path); });
 
+    // The reader's worker threads, weighed on the same file: one thread against the default.
+    FileBytes claims_bytes;
+    claims_bytes.read(claims_path, nullptr);
+    const double read_one_ms =
+        median_ms(3, [&] { (void)JsonReader::parse(claims_bytes.begin(), claims_bytes.end(), 1).size(); });
+    const double read_default_ms =
+        median_ms(3, [&] { (void)JsonReader::parse(claims_bytes.begin(), claims_bytes.end()).size(); });
+
+    std::printf("parse claims.json, 1 thread:   %8.1f ms\n", read_one_ms);
+    std::printf("parse claims.json, %u threads: %8.1f ms\n", std::min(8u, usable_cores()), read_default_ms);
     std::printf("save one new claim:            %8.1f ms\n", save_ms);
     std::printf("plain durable copy:            %8.1f ms\n", copy_ms);
     std::printf("get_records() unchanged:       %8.3f ms\n", unchanged_ms);

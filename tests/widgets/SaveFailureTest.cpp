@@ -1,7 +1,11 @@
 #include "FormViewFixture.h"
 #include "WidgetTestRegistry.h"
 #include "core/SmallDisk.h"
+#include "widgets/browser/DatabaseView.h"
+#include "widgets/browser/PatientRowWidget.h"
 #include "widgets/main/MainWindow.h"
+
+#include <QTableWidget>
 
 #include <QSignalSpy>
 
@@ -75,6 +79,47 @@ private slots:
         QCOMPARE(patients.count(), 0);
         QCOMPARE(saved.count(), 0);
         QVERIFY(!QFileInfo::exists(disk.file_path(QStringLiteral("claims.json"))));
+#endif
+    }
+
+    void browserDeletesOnAFullDiskSayWhyAndKeepTheRows()
+    {
+#ifndef _WIN32
+        SmallDisk disk;
+        if (!disk.mounted())
+            QSKIP("a tmpfs cannot be mounted here");
+        ScriptedDialogs dialogs;
+        Database database(disk.path());
+        const Json patient = database.add_template({{"name", "Adams, Amy"}}).value;
+        database.add_record({{"name", "Visit"}, {"templateId", patient["id"]}});
+        DatabaseView view(&database);
+        view.resize(1100, 700);
+        view.show();
+        QCoreApplication::processEvents();
+        PatientRowWidget* row = nullptr;
+        for (auto* r : view.findChildren<PatientRowWidget*>())
+            if (r->display_name() == QStringLiteral("Adams, Amy"))
+                row = r;
+        QVERIFY(row);
+        QTest::mouseClick(row, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        auto* table = view.findChild<QTableWidget*>(QStringLiteral("claimsTable"));
+        QVERIFY(table);
+        QVERIFY(disk.fill());
+
+        dialogs.questions = {true};
+        qobject_cast<QPushButton*>(table->cellWidget(0, 1))->click();
+        QCoreApplication::processEvents();
+        QCOMPARE(dialogs.shown.last().title, QString("Error"));
+        QCOMPARE(dialogs.shown.last().text, QString("Failed to delete claim: No space left on device"));
+        QCOMPARE(database.get_records().size(), std::size_t(1));
+
+        dialogs.questions = {true};
+        view.findChild<QPushButton*>(QStringLiteral("deletePatientButton"))->click();
+        QCoreApplication::processEvents();
+        QCOMPARE(dialogs.shown.last().text, QString("Failed to delete patient: No space left on device"));
+        QCOMPARE(database.get_templates().size(), std::size_t(1));
+        QCOMPARE(database.get_records().size(), std::size_t(1));
 #endif
     }
 

@@ -240,8 +240,12 @@ WriteResult Database::delete_template(const std::string& id)
         it = belongs_to(*it, id) ? claims.erase(it) : it + 1;
     m_claim_index_valid = false;
     WriteResult written = save_templates();
-    if (!written)
+    if (!written) {
+        // The claims were taken out of memory but not off the disk: read them again rather
+        // than let a later save drop them.
+        m_claims_file->forget_sync();
         return written;
+    }
     return save_records();
 }
 

@@ -30,6 +30,8 @@ public:
     // Replaces the file atomically. On failure: "Error saving {path}: {e}" on standard output,
     // the old file left as it was, and the system's reason in the answer.
     WriteResult write(const Json& value);
+    // Memory no longer matches the file (a change that was not written): the next reload reads it.
+    void forget_sync() { m_synced = false; }
     // Refuses every write with this reason (the data folder belongs to another process).
     void refuse_writes(const QString& reason) { m_refusal = reason; }
 

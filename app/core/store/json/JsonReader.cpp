@@ -500,8 +500,13 @@ std::optional<Json> parse_list_in_runs(const char* begin, const char* end, std::
 
 Json JsonReader::parse(const char* begin, const char* end)
 {
+    return parse(begin, end, 0);
+}
+
+Json JsonReader::parse(const char* begin, const char* end, unsigned wanted)
+{
     constexpr std::ptrdiff_t kParallelFrom = 4 << 20;
-    const std::size_t threads = std::min(8u, usable_cores());
+    const std::size_t threads = wanted > 0 ? wanted : std::min(8u, usable_cores());
     if (end - begin >= kParallelFrom && threads > 1)
         if (auto root = parse_list_in_runs(begin, end, threads))
             return std::move(*root);
