@@ -54,3 +54,22 @@ TEST(FolderLock, AHeldFolderIsRefusedUntilItsHolderLetsGo)
     EXPECT_EQ(second.acquire().status, FolderLock::Status::Held);
     EXPECT_EQ(FolderLock::probe(QDir(dir.path()).filePath("not-yet")).status, FolderLock::Status::Free);
 }
+
+// What a save that was cut short left behind goes once the folder is held again.
+TEST(FolderLock, TheHolderRemovesTemporaryFilesOfUnfinishedSaves)
+{
+    QTemporaryDir dir;
+    const QString left = QDir(dir.path()).filePath(".claims.json.tmp-k3j9x2");
+    write_file(left, "[{\"id\": \"rec");
+    write_file(QDir(dir.path()).filePath("claims.json"), "[]");
+    {
+        FolderLock other(dir.path());
+        ASSERT_EQ(other.acquire().status, FolderLock::Status::Held);
+        StdoutCapture quiet;
+        Database reader(dir.path());
+        EXPECT_TRUE(QFileInfo::exists(left)) << "a store that does not hold the folder leaves it";
+    }
+    Database db(dir.path());
+    EXPECT_FALSE(QFileInfo::exists(left));
+    EXPECT_TRUE(QFileInfo::exists(QDir(dir.path()).filePath("claims.json")));
+}

@@ -91,8 +91,10 @@ Database::Database(const QString& data_dir)
                   << "; changes will not be saved" << std::endl;
     }
 
-    if (m_lock->held())
+    if (m_lock->held()) {
+        remove_unfinished_saves();
         ensure_cms1500_form();
+    }
     m_templates = m_patients_file->read();
     m_records = m_claims_file->read();
     m_claim_index_valid = false;
@@ -110,6 +112,15 @@ bool Database::folder_in_use(const QString& data_dir)
 QString Database::pdf_dir() const
 {
     return QDir(m_data_dir).filePath(QStringLiteral("pdfs"));
+}
+
+// A save cut short (the program killed, the power gone) leaves its temporary file beside the
+// data file; the data file itself is whole. Only the holder of the folder may remove them.
+void Database::remove_unfinished_saves()
+{
+    QDir dir(m_data_dir);
+    for (const QString& name : dir.entryList({QStringLiteral(".*.json.tmp-*")}, QDir::Files | QDir::Hidden))
+        dir.remove(name);
 }
 
 void Database::ensure_cms1500_form()

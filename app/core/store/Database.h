@@ -95,6 +95,7 @@ private:
     void reload_templates();
     void reload_records();
     void ensure_cms1500_form();
+    void remove_unfinished_saves();
     void migrate_pdf_paths();
     CustomCodeStore custom_code_store();
     // postings.json as on disk (parsed again only when the file changed).

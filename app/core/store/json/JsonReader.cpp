@@ -505,6 +505,8 @@ Json JsonReader::parse(const char* begin, const char* end)
 
 Json JsonReader::parse(const char* begin, const char* end, unsigned wanted)
 {
+    // Threads pay on a 240 MB claims.json (store_bench, loaded machine): 3337 -> 2587 ms on
+    // all cores, 3588-4253 -> 3212-3401 ms pinned to two.
     constexpr std::ptrdiff_t kParallelFrom = 4 << 20;
     const std::size_t threads = wanted > 0 ? wanted : std::min(8u, usable_cores());
     if (end - begin >= kParallelFrom && threads > 1)
