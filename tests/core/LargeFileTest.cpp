@@ -22,13 +22,16 @@ namespace {
 
 constexpr qint64 kPastTwoGiB = (qint64(2) << 30) + (qint64(64) << 20);
 
+// What the system can give without swapping (MemAvailable), in bytes.
 qint64 available_memory()
 {
-#ifdef _WIN32
+    QFile meminfo(QStringLiteral("/proc/meminfo"));
+    if (!meminfo.open(QIODevice::ReadOnly))
+        return 0;
+    for (QByteArray line = meminfo.readLine(); !line.isEmpty(); line = meminfo.readLine())
+        if (line.startsWith("MemAvailable:"))
+            return line.mid(13).trimmed().split(' ').value(0).toLongLong() * 1024;
     return 0;
-#else
-    return qint64(::sysconf(_SC_AVPHYS_PAGES)) * qint64(::sysconf(_SC_PAGESIZE));
-#endif
 }
 
 const QByteArray kTail = "{\"id\": \"record_last\", \"name\": \"Last\"}]";
@@ -71,9 +74,10 @@ TEST(LargeFile, AClaimsFilePastTwoGiBWritesAndReadsWhole)
     const qint64 free_disk = QStorageInfo(dir.path()).bytesAvailable();
     if (free_disk < kPastTwoGiB + (qint64(16) << 20))
         GTEST_SKIP() << "needs " << (kPastTwoGiB >> 20) << " MB of free disk, " << (free_disk >> 20) << " MB free";
-    if (available_memory() < 2 * kPastTwoGiB)
-        GTEST_SKIP() << "needs " << (2 * kPastTwoGiB >> 20) << " MB of free memory, " << (available_memory() >> 20)
-                     << " MB free";
+    // The whole file is read into memory once.
+    if (available_memory() < kPastTwoGiB + kPastTwoGiB / 4)
+        GTEST_SKIP() << "needs " << ((kPastTwoGiB + kPastTwoGiB / 4) >> 20) << " MB of available memory, "
+                     << (available_memory() >> 20) << " MB available";
     const QString claims = QDir(dir.path()).filePath("claims.json");
     const WriteResult written = write_spaced_claims(claims, kPastTwoGiB);
     ASSERT_TRUE(written) << written.reason;
