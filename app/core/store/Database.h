@@ -2,10 +2,12 @@
 
 #include "common/Json.h"
 #include "store/FolderLock.h"
+#include "store/ListTexts.h"
 #include "store/Saved.h"
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -86,6 +88,7 @@ public:
     Json& records()
     {
         m_claim_index_valid = false;
+        m_record_texts.forget_all(); // any claim may change through this reference
         return m_records;
     }
     WriteResult save_templates();
@@ -96,6 +99,7 @@ private:
     void reload_records();
     void ensure_cms1500_form();
     void remove_unfinished_saves();
+    void remove_claims_where(const std::function<bool(const Json&)>& removed);
     void migrate_pdf_paths();
     CustomCodeStore custom_code_store();
     // postings.json as on disk (parsed again only when the file changed).
@@ -116,4 +120,6 @@ private:
     // browser asks for every visible patient's claims in a row.
     std::unordered_map<std::string, std::vector<std::size_t>> m_claims_by_patient;
     bool m_claim_index_valid = false;
+    // Each claim's text as claims.json holds it: a save serialises only the claims that changed.
+    ListTexts m_record_texts;
 };

@@ -153,6 +153,34 @@ WriteResult JsonFile::refuse(const std::string& reason)
 
 WriteResult JsonFile::write(const Json& value)
 {
+    return replace_with([&](AtomicFile& file) {
+        WriteResult result;
+        if (!JsonWriter::dump_to(value, 2, m_escape == Escape::NonAscii, [&](const std::string& piece) {
+                result = file.write(piece);
+                return bool(result);
+            }) && result)
+            result = WriteResult::failure("the text could not be produced");
+        return result;
+    });
+}
+
+WriteResult JsonFile::write_list(const std::vector<std::string>& element_texts)
+{
+    return replace_with([&](AtomicFile& file) {
+        if (element_texts.empty())
+            return file.write("[]");
+        WriteResult result = file.write("[");
+        for (std::size_t i = 0; result && i < element_texts.size(); ++i) {
+            result = file.write(i == 0 ? "\n  " : ",\n  ");
+            if (result)
+                result = file.write(element_texts[i]);
+        }
+        return result ? file.write("\n]") : result;
+    });
+}
+
+WriteResult JsonFile::replace_with(const std::function<WriteResult(AtomicFile&)>& produce)
+{
     if (!m_refusal.isEmpty())
         return refuse(m_refusal.toStdString());
     // Never replace a file that could not be read without keeping it first.
@@ -164,11 +192,8 @@ WriteResult JsonFile::write(const Json& value)
     AtomicFile file(m_path);
     WriteResult result = file.open();
     try {
-        if (result && !JsonWriter::dump_to(value, 2, m_escape == Escape::NonAscii, [&](const std::string& piece) {
-                result = file.write(piece);
-                return bool(result);
-            }) && result)
-            result = WriteResult::failure("the text could not be produced");
+        if (result)
+            result = produce(file);
     } catch (const std::exception& e) {
         result = WriteResult::failure(e.what());
     }
