@@ -76,6 +76,7 @@ void touch_from_outside(const QString& path)
 
 struct Figures {
     double save_ms, edit_ms, copy_ms, unchanged_ms, changed_ms, refresh500_ms, read_one_ms, read_default_ms;
+    double peak_rss_mb; // after opening, saving and editing, before the reads from outside
 };
 
 // One pass over a built folder, on the cores the process may use now.
@@ -91,11 +92,18 @@ Figures measure(const QString& dir, int claim_count)
         claim["id"] = "record_bench" + std::to_string(added++);
         db.add_record(claim);
     });
+    // The memory of the store as the application holds it: opened, saved into, edited.
+    const auto peak_so_far = [] {
+        rusage usage {};
+        getrusage(RUSAGE_SELF, &usage);
+        return double(usage.ru_maxrss) / 1024.0;
+    };
     const std::string middle = bench::claim_id(claim_count / 2);
     int edits = 0;
     f.edit_ms = median_ms(5, [&] {
         db.update_record(middle, Json{{"name", "Edited " + std::to_string(edits++)}});
     });
+    f.peak_rss_mb = peak_so_far();
     f.unchanged_ms = median_ms(21, [&] { (void)db.get_records().size(); });
     f.changed_ms = median_ms(3, [&] { (void)db.get_records().size(); }, [&] { touch_from_outside(claims_path); });
     f.refresh500_ms = median_ms(5, [&] {
@@ -189,9 +197,7 @@ int main(int argc, char* argv[])
     const unsigned all_cores = usable_cores();
     const Figures all = measure(dir, claim_count);
     print(all, all_cores);
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("peak_rss_mb=%.0f file_mb=%.0f\n", double(usage.ru_maxrss) / 1024.0, file_mb);
+    std::printf("peak_rss_mb=%.0f file_mb=%.0f\n", all.peak_rss_mb, file_mb);
     summaries.push_back(summary(all, all_cores));
     if (all_cores > 2 && pin_to_two_cores()) {
         const Figures two = measure(dir, claim_count);

@@ -168,14 +168,16 @@ WriteResult JsonFile::write_list(const std::vector<std::string>& element_texts)
 {
     return replace_with([&](AtomicFile& file) {
         if (element_texts.empty())
-            return file.write("[]");
-        WriteResult result = file.write("[");
-        for (std::size_t i = 0; result && i < element_texts.size(); ++i) {
-            result = file.write(i == 0 ? "\n  " : ",\n  ");
-            if (result)
-                result = file.write(element_texts[i]);
+            return file.write(std::string_view("[]"));
+        std::vector<std::string_view> pieces;
+        pieces.reserve(element_texts.size() * 2 + 2);
+        pieces.emplace_back("[");
+        for (std::size_t i = 0; i < element_texts.size(); ++i) {
+            pieces.emplace_back(i == 0 ? "\n  " : ",\n  ");
+            pieces.emplace_back(element_texts[i]);
         }
-        return result ? file.write("\n]") : result;
+        pieces.emplace_back("\n]");
+        return file.write(pieces);
     });
 }
 
