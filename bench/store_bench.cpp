@@ -139,7 +139,7 @@ void print(const Figures& f, unsigned cores)
     std::printf("get_records() after a change:  %8.1f ms\n", f.changed_ms);
     std::printf("500 x get_records(patient):    %8.1f ms\n", f.refresh500_ms);
     std::printf("parse claims.json, 1 thread:   %8.1f ms\n", f.read_one_ms);
-    std::printf("parse claims.json, %u threads: %8.1f ms\n", std::min(8u, cores), f.read_default_ms);
+    std::printf("parse claims.json, default:    %8.1f ms (threads from 4 cores)\n", f.read_default_ms);
 }
 
 std::string summary(const Figures& f, unsigned cores)

@@ -505,10 +505,13 @@ Json JsonReader::parse(const char* begin, const char* end)
 
 Json JsonReader::parse(const char* begin, const char* end, unsigned wanted)
 {
-    // Threads pay on a 240 MB claims.json (store_bench, loaded machine): 3337 -> 2587 ms on
-    // all cores, 3588-4253 -> 3212-3401 ms pinned to two.
+    // Threads pay on many cores and not on two (store_bench, 240 MB claims.json, a loaded
+    // machine): 3469 -> 1959 ms on 15 cores; on two, four runs from 2288/3164 to 4253/3212 ms,
+    // no steady gain. So they run only where at least four cores are free to take them.
     constexpr std::ptrdiff_t kParallelFrom = 4 << 20;
-    const std::size_t threads = wanted > 0 ? wanted : std::min(8u, usable_cores());
+    constexpr unsigned kThreadsFromCores = 4;
+    const unsigned cores = usable_cores();
+    const std::size_t threads = wanted > 0 ? wanted : cores >= kThreadsFromCores ? std::min(8u, cores) : 1;
     if (end - begin >= kParallelFrom && threads > 1)
         if (auto root = parse_list_in_runs(begin, end, threads))
             return std::move(*root);
