@@ -156,6 +156,8 @@ TEST_F(DatabaseTest, UnreadableFilesGiveDefaultsAndAreKeptAsideBeforeTheyAreRepl
         {"not a list", R"({"id":"record_1"})", 0},
         {"invalid UTF-8", "[{\"id\":\"record_\xff\"}]", 0},
         {"elements not objects", R"([1, "two", {"id":"record_ok"}])", 1},
+        {"100,000 nested lists", "[{\"id\":\"record_1\",\"data\":" + QByteArray(100000, '[') + QByteArray(100000, ']') + "}]", 0},
+        {"a number out of range", R"([{"id":"record_1","fee":1e400}])", 0},
     };
     for (const auto& c : cases) {
         QTemporaryDir t;
@@ -260,4 +262,56 @@ TEST_F(DatabaseTest, PostingsAreReadAsTheyAreOnDisk)
                                       R"({"claim_id":"record_1","type":"denial","amount":5}])");
     EXPECT_EQ(db.get_all_postings().size(), 2u);
     EXPECT_EQ(db.get_all_postings("denial").size(), 1u);
+}
+
+// A save writes only the claims that changed from their kept text; the file must still be
+// exactly what the JSON library writes for the whole list, through every kind of change,
+// including a change made by another program, whose claims are read fresh.
+TEST_F(DatabaseTest, SavesFromKeptClaimTextsWriteWhatTheLibraryWrites)
+{
+    auto library_text = [](const Json& list) {
+        return QByteArray::fromStdString(list.dump(2, ' ', false, Json::error_handler_t::replace));
+    };
+    auto expect_file_is_the_list = [&](Database& db, const char* step) {
+        const QByteArray on_disk = read_file(file("claims.json"));
+        EXPECT_EQ(on_disk, library_text(db.get_records())) << step;
+        EXPECT_EQ(on_disk, library_text(read_json(file("claims.json")))) << step;
+    };
+    Database db(dir());
+    std::vector<std::string> ids;
+    for (int i = 0; i < 2100; ++i) { // past the count from which a whole save uses threads
+        ids.push_back("record_" + std::to_string(i));
+        db.records().push_back(Json{{"id", ids.back()},
+                                    {"templateId", i % 3 ? "template_a" : "template_b"},
+                                    {"name", "Claim " + std::to_string(i)},
+                                    {"data", Json{{"page1_0_2_patient_s_name", "Müller, José"}, {"n", i}}}});
+    }
+    ASSERT_TRUE(db.save_records());
+    expect_file_is_the_list(db, "a whole list");
+    ids.push_back(db.add_record(Json{{"templateId", "template_a"}, {"name", "Added"}}).value["id"]);
+    expect_file_is_the_list(db, "an add");
+    db.update_record(ids[1000], Json{{"data", Json{{"changed", "yes \"quoted\""}}}, {"extra", 1.5}});
+    expect_file_is_the_list(db, "an update in the middle");
+    db.delete_record(ids[0]);
+    db.delete_record(ids[2100]);
+    expect_file_is_the_list(db, "deletes at both ends");
+    db.delete_template("template_b");
+    expect_file_is_the_list(db, "a patient's claims removed");
+
+    // Another program rewrites the file: the kept texts are not trusted across it.
+    Json outside = read_json(file("claims.json"));
+    outside[5]["name"] = "Renamed elsewhere";
+    outside.erase(outside.begin() + 7);
+    write_file(file("claims.json"), library_text(outside));
+    QFile(file("claims.json")).setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
+    EXPECT_EQ(db.get_records()[5]["name"], "Renamed elsewhere");
+    db.update_record(ids[1001], Json{{"name", "After the outside change"}});
+    expect_file_is_the_list(db, "an update after an outside change");
+    EXPECT_EQ(read_json(file("claims.json"))[5]["name"], "Renamed elsewhere");
+
+    // The whole-store import hands the list out for changes: nothing kept is trusted.
+    db.records()[3]["name"] = "Changed through the list";
+    ASSERT_TRUE(db.save_records());
+    expect_file_is_the_list(db, "a change through records()");
+    EXPECT_EQ(read_json(file("claims.json"))[3]["name"], "Changed through the list");
 }

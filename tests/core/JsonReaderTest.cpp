@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 Json library(const std::string& text)
@@ -78,5 +80,33 @@ TEST(JsonReader, ALargeListReadOnSeveralThreadsIsTheSameValue)
          }) {
         EXPECT_THROW(library(bad), Json::parse_error) << what;
         EXPECT_THROW(ours(bad), JsonReader::Error) << what;
+    }
+}
+
+TEST(JsonReader, NumbersOutOfRangeAreTreatedAsTheLibraryTreatsThem)
+{
+    // Too large for a double: refused by both.
+    for (const std::string text : {"[1e400]", "[-1e400]", "{\"fee\": 1.8e308}", "[123456789e999]"}) {
+        EXPECT_THROW(library(text), Json::exception) << text;
+        EXPECT_THROW(ours(text), JsonReader::Error) << text;
+    }
+    // Too small: both read what strtod makes of it, a zero of the right sign or a denormal.
+    for (const std::string text : {"[1e-400]", "[-1e-400]", "[4.9e-324]", "[2.5e-310]"}) {
+        const Json a = ours(text);
+        const Json b = library(text);
+        EXPECT_EQ(a.dump(), b.dump()) << text;
+        EXPECT_EQ(std::signbit(a[0].get<double>()), std::signbit(b[0].get<double>())) << text;
+    }
+}
+
+TEST(JsonReader, NestingIsBoundedAndDeeperDocumentsAreRefused)
+{
+    const auto nested = [](int depth) { return std::string(std::size_t(depth), '[') + std::string(std::size_t(depth), ']'); };
+    EXPECT_EQ(ours(nested(500)), library(nested(500)));
+    // 100,000 levels would overflow the stack of any recursive reader or copy: refused at once.
+    for (const int depth : {600, 100000}) {
+        EXPECT_THROW(ours(nested(depth)), JsonReader::Error) << depth;
+        const std::string in_object = "{\"a\":" + nested(depth) + "}";
+        EXPECT_THROW(ours(in_object), JsonReader::Error) << depth;
     }
 }

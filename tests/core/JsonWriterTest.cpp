@@ -50,3 +50,25 @@ TEST(JsonWriter, AFailingSinkStopsTheWriting)
     EXPECT_FALSE(JsonWriter::dump_to(list, 2, false, [&](const std::string&) { return ++calls < 3; }));
     EXPECT_EQ(calls, 3);
 }
+
+// Nothing produces such text today, but a writer must never stop the program over it: it is
+// replaced as the library's replacing error handler does, also where the writer sizes its output
+// from the first element of a list.
+TEST(JsonWriter, InvalidUtf8InTheFirstElementIsReplaced)
+{
+    for (const std::size_t count : {std::size_t(1), std::size_t(2500)}) {
+        Json list = Json::array();
+        for (std::size_t i = 0; i < count; ++i)
+            list.push_back(Json{{"name", std::string("bad \xff\xc3 text")}, {"n", i}});
+        for (const bool ascii : {false, true}) {
+            const std::string expected = list.dump(2, ' ', ascii, Json::error_handler_t::replace);
+            EXPECT_EQ(JsonWriter::dump(list, 2, ascii), expected);
+            std::string joined;
+            EXPECT_TRUE(JsonWriter::dump_to(list, 2, ascii, [&](const std::string& piece) {
+                joined += piece;
+                return true;
+            }));
+            EXPECT_EQ(joined, expected) << count << " elements, ensure_ascii=" << ascii;
+        }
+    }
+}

@@ -179,3 +179,18 @@ TEST(PostingsReader, PostingsFilterByExactTypeAndRecentDate)
     EXPECT_EQ(claim_ids(reader.get_all_postings("payment", 90)), "a");
     EXPECT_EQ(claim_ids(reader.get_all_postings("", 90)), "abe");
 }
+
+// Amounts no practice has (a damaged or hostile file) count as unreadable, before any
+// conversion to cents could overflow.
+TEST(PostingsReader, AmountsOutOfRangeCountAsUnreadable)
+{
+    const Json claims = {billed("claim", 10, "100.00")};
+    for (const Json& amount : {Json(1e308), Json(-1e308), Json(1e20), Json("1e308"), Json("$99,999,999,999,999.00"),
+                               Json(18446744073709551615ull)}) {
+        const Json postings = {{{"claim_id", "claim"}, {"type", "payment"}, {"amount", amount}, {"contractual_adj", amount}}};
+        const Json aging = PostingsReader(claims, postings, kNow).get_ar_aging_data();
+        EXPECT_EQ(aging["current"], bucket(1, 100.0)) << amount.dump();
+    }
+    EXPECT_EQ(PostingsReader::money_cents("1e308"), std::nullopt);
+    EXPECT_EQ(PostingsReader::money_cents("$1,250.00"), 125000);
+}

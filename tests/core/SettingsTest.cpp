@@ -158,6 +158,9 @@ TEST_F(SettingsTest, UnreadableFileGivesDefaultsAndIsKeptBeforeTheFirstSave)
         {"not JSON", "{\"practice\": {\"name\": "},
         {"not an object", "[{\"practice\": 1}]"},
         {"invalid UTF-8", "{\"practice\": {\"name\": \"Cl\xEDnica\"}}"},
+        // Copying or merging this would overflow the stack: it is refused when read.
+        {"100,000 nested lists", "{\"practice\": " + QByteArray(100000, '[') + QByteArray(100000, ']') + "}"},
+        {"a number out of range", "{\"practice\": {\"fee\": 1e400}}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
+#include <climits>
 #include <unistd.h>
 #endif
 
@@ -254,6 +256,59 @@ WriteResult AtomicFile::write(std::string_view bytes)
         m_buffer.reserve(kBufferBytes);
     m_buffer.append(bytes.data(), bytes.size());
     return m_state;
+}
+
+WriteResult AtomicFile::write(const std::vector<std::string_view>& pieces)
+{
+#ifdef _WIN32
+    for (const std::string_view piece : pieces)
+        if (!write(piece))
+            break;
+    return m_state;
+#else
+    if (!m_state)
+        return m_state;
+    if (!m_open)
+        return fail("the file was not opened");
+    if (!flush_buffer())
+        return m_state;
+    // Handed to the system in batches of whole pieces; a short write finishes its batch piece
+    // by piece.
+    constexpr std::size_t kBatch = IOV_MAX < 1024 ? IOV_MAX : 1024;
+    std::vector<iovec> batch;
+    batch.reserve(kBatch);
+    for (std::size_t at = 0; at < pieces.size();) {
+        batch.clear();
+        std::size_t bytes = 0;
+        for (; at < pieces.size() && batch.size() < kBatch; ++at) {
+            if (pieces[at].empty())
+                continue;
+            batch.push_back({const_cast<char*>(pieces[at].data()), pieces[at].size()});
+            bytes += pieces[at].size();
+        }
+        if (batch.empty())
+            continue;
+        ssize_t written;
+        do
+            written = ::writev(m_fd, batch.data(), int(batch.size()));
+        while (written < 0 && errno == EINTR);
+        if (written < 0)
+            return fail(system_reason());
+        if (std::size_t(written) == bytes)
+            continue;
+        std::size_t done = std::size_t(written);
+        for (const iovec& piece : batch) {
+            if (done >= piece.iov_len) {
+                done -= piece.iov_len;
+                continue;
+            }
+            if (!write_all(m_fd, static_cast<const char*>(piece.iov_base) + done, piece.iov_len - done))
+                return fail(system_reason());
+            done = 0;
+        }
+    }
+    return m_state;
+#endif
 }
 
 WriteResult AtomicFile::replace(const QString& path, std::string_view bytes)

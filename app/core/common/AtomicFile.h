@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Replaces a file so that it holds either its old content or the whole new content, never a
 // part of it. The bytes go to a temporary file in the same folder; every write, the flush and
@@ -32,6 +33,8 @@ public:
     WriteResult open();
     // Appends bytes. After a failure nothing more is written and commit() answers that failure.
     WriteResult write(std::string_view bytes);
+    // Appends many pieces in order, without gathering them into one buffer first.
+    WriteResult write(const std::vector<std::string_view>& pieces);
     // Flushes and checks everything, renames the temporary file over the target, flushes the
     // folder. The first failure is answered and the target keeps its old content.
     WriteResult commit();

@@ -74,9 +74,18 @@ std::string two_digits(long long value)
 
 } // namespace
 
+std::optional<Money> Money::within_range(long long cents)
+{
+    if (cents > kLargestCents || cents < -kLargestCents)
+        return std::nullopt;
+    return Money(cents);
+}
+
 std::optional<Money> Money::from_double(double amount)
 {
-    if (!std::isfinite(amount) || std::fabs(amount) > 9.0e15)
+    // Beyond ten trillion dollars is no practice's money but a damaged file; refusing it keeps the
+    // cents and their sums far inside 64 bits.
+    if (!std::isfinite(amount) || std::fabs(amount) > 1.0e13)
         return std::nullopt;
     return Money(std::llround(amount * 100.0));
 }
@@ -90,7 +99,7 @@ std::optional<Money> Money::parse(std::string_view text)
             cleaned += c;
     const std::string_view value = trimmed(cleaned);
     if (const auto exact = exact_decimal_cents(value, true))
-        return Money(*exact);
+        return within_range(*exact);
     // Other spellings of a number ("1e3") read as a floating-point value, as before.
     if (value.empty() || value.find_first_not_of("+-.0123456789eE") != std::string_view::npos)
         return std::nullopt;
@@ -105,7 +114,7 @@ std::optional<Money> Money::parse(std::string_view text)
 std::optional<Money> Money::parse_x12(std::string_view element)
 {
     if (const auto exact = exact_decimal_cents(element, false))
-        return Money(*exact);
+        return within_range(*exact);
     return std::nullopt;
 }
 

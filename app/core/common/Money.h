@@ -52,6 +52,9 @@ public:
     constexpr bool operator>=(Money o) const { return m_cents >= o.m_cents; }
 
 private:
+    // Ten trillion dollars: beyond it an amount is a damaged file, not money.
+    static constexpr long long kLargestCents = 1'000'000'000'000'000LL;
+    static std::optional<Money> within_range(long long cents);
     constexpr explicit Money(long long cents) : m_cents(cents) {}
     long long m_cents = 0;
 };

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QUuid>
 
+#include <algorithm>
 #include <iostream>
 
 namespace {
@@ -92,12 +93,15 @@ Database::Database(const QString& data_dir)
                   << "; changes will not be saved" << std::endl;
     }
 
-    if (m_lock->held())
+    if (m_lock->held()) {
+        remove_unfinished_saves();
         ensure_cms1500_form();
+    }
     m_templates = m_patients_file->read();
     m_records = m_claims_file->read();
     m_claim_index_valid = false;
     ++m_records_revision;
+    m_record_texts.forget_all();
     migrate_pdf_paths();
     m_custom_codes = m_codes_file->read();
 }
@@ -112,6 +116,15 @@ bool Database::folder_in_use(const QString& data_dir)
 QString Database::pdf_dir() const
 {
     return QDir(m_data_dir).filePath(QStringLiteral("pdfs"));
+}
+
+// A save cut short (the program killed, the power gone) leaves its temporary file beside the
+// data file; the data file itself is whole. Only the holder of the folder may remove them.
+void Database::remove_unfinished_saves()
+{
+    QDir dir(m_data_dir);
+    for (const QString& name : dir.entryList({QStringLiteral(".*.json.tmp-*")}, QDir::Files | QDir::Hidden))
+        dir.remove(name);
 }
 
 void Database::ensure_cms1500_form()
@@ -169,6 +182,7 @@ void Database::reload_records()
     m_records = m_claims_file->read();
     m_claim_index_valid = false;
     ++m_records_revision;
+    m_record_texts.forget_all(); // the kept texts never outlive a change they did not see
 }
 
 const std::vector<std::size_t>& Database::claim_positions_of(const std::string& patient_id)
@@ -198,9 +212,30 @@ WriteResult Database::save_templates()
     return m_patients_file->write(m_templates);
 }
 
+void Database::remove_claims_where(const std::function<bool(const Json&)>& removed)
+{
+    if (!m_records.is_array())
+        return;
+    auto& claims = m_records.get_ref<Json::array_t&>();
+    std::vector<char> gone(claims.size(), 0);
+    for (std::size_t i = 0; i < claims.size(); ++i)
+        gone[i] = removed(claims[i]) ? 1 : 0;
+    m_record_texts.erase_if([&](std::size_t i) { return i < gone.size() && gone[i]; });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < claims.size(); ++i) {
+        if (gone[i])
+            continue;
+        if (kept != i)
+            claims[kept] = std::move(claims[i]);
+        ++kept;
+    }
+    claims.erase(claims.begin() + static_cast<std::ptrdiff_t>(kept), claims.end());
+}
+
 WriteResult Database::save_records()
 {
-    return m_claims_file->write(m_records);
+    m_record_texts.bring_up_to_date(m_records, false);
+    return m_claims_file->write_list(m_record_texts.texts());
 }
 
 // ---- patients
@@ -238,14 +273,16 @@ WriteResult Database::delete_template(const std::string& id)
     auto& patients = m_templates;
     for (auto it = patients.begin(); it != patients.end();)
         it = text_equals(*it, "id", id) ? patients.erase(it) : it + 1;
-    auto& claims = m_records;
-    for (auto it = claims.begin(); it != claims.end();)
-        it = belongs_to(*it, id) ? claims.erase(it) : it + 1;
+    remove_claims_where([&](const Json& claim) { return belongs_to(claim, id); });
     m_claim_index_valid = false;
     ++m_records_revision;
     WriteResult written = save_templates();
-    if (!written)
+    if (!written) {
+        // The claims were taken out of memory but not off the disk: read them again rather
+        // than let a later save drop them.
+        m_claims_file->forget_sync();
         return written;
+    }
     return save_records();
 }
 
@@ -304,9 +341,11 @@ Saved<Json> Database::add_record(Json record)
 
 Saved<std::optional<Json>> Database::update_record(const std::string& id, const Json& members)
 {
-    for (auto& claim : m_records) {
+    for (std::size_t index = 0; index < m_records.size(); ++index) {
+        Json& claim = m_records[index];
         if (!text_equals(claim, "id", id))
             continue;
+        m_record_texts.changed(index);
         if (members.is_object())
             for (auto it = members.begin(); it != members.end(); ++it)
                 claim[it.key()] = it.value();
@@ -321,9 +360,7 @@ Saved<std::optional<Json>> Database::update_record(const std::string& id, const 
 
 WriteResult Database::delete_record(const std::string& id)
 {
-    auto& claims = m_records;
-    for (auto it = claims.begin(); it != claims.end();)
-        it = text_equals(*it, "id", id) ? claims.erase(it) : it + 1;
+    remove_claims_where([&](const Json& claim) { return text_equals(claim, "id", id); });
     m_claim_index_valid = false;
     ++m_records_revision;
     return save_records();

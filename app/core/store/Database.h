@@ -2,11 +2,13 @@
 
 #include "common/Json.h"
 #include "store/FolderLock.h"
+#include "store/ListTexts.h"
 #include "store/Saved.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -101,6 +103,7 @@ public:
     {
         m_claim_index_valid = false;
         ++m_records_revision;
+        m_record_texts.forget_all(); // any claim may change through this reference
         return m_records;
     }
     WriteResult save_templates();
@@ -110,6 +113,8 @@ private:
     void reload_templates();
     void reload_records();
     void ensure_cms1500_form();
+    void remove_unfinished_saves();
+    void remove_claims_where(const std::function<bool(const Json&)>& removed);
     void migrate_pdf_paths();
     CustomCodeStore custom_code_store();
     // postings.json as on disk (parsed again only when the file changed).
@@ -131,4 +136,6 @@ private:
     std::unordered_map<std::string, std::vector<std::size_t>> m_claims_by_patient;
     bool m_claim_index_valid = false;
     std::uint64_t m_records_revision = 0;
+    // Each claim's text as claims.json holds it: a save serialises only the claims that changed.
+    ListTexts m_record_texts;
 };

@@ -153,6 +153,36 @@ WriteResult JsonFile::refuse(const std::string& reason)
 
 WriteResult JsonFile::write(const Json& value)
 {
+    return replace_with([&](AtomicFile& file) {
+        WriteResult result;
+        if (!JsonWriter::dump_to(value, 2, m_escape == Escape::NonAscii, [&](const std::string& piece) {
+                result = file.write(piece);
+                return bool(result);
+            }) && result)
+            result = WriteResult::failure("the text could not be produced");
+        return result;
+    });
+}
+
+WriteResult JsonFile::write_list(const std::vector<std::string>& element_texts)
+{
+    return replace_with([&](AtomicFile& file) {
+        if (element_texts.empty())
+            return file.write(std::string_view("[]"));
+        std::vector<std::string_view> pieces;
+        pieces.reserve(element_texts.size() * 2 + 2);
+        pieces.emplace_back("[");
+        for (std::size_t i = 0; i < element_texts.size(); ++i) {
+            pieces.emplace_back(i == 0 ? "\n  " : ",\n  ");
+            pieces.emplace_back(element_texts[i]);
+        }
+        pieces.emplace_back("\n]");
+        return file.write(pieces);
+    });
+}
+
+WriteResult JsonFile::replace_with(const std::function<WriteResult(AtomicFile&)>& produce)
+{
     if (!m_refusal.isEmpty())
         return refuse(m_refusal.toStdString());
     // Never replace a file that could not be read without keeping it first.
@@ -164,11 +194,8 @@ WriteResult JsonFile::write(const Json& value)
     AtomicFile file(m_path);
     WriteResult result = file.open();
     try {
-        if (result && !JsonWriter::dump_to(value, 2, m_escape == Escape::NonAscii, [&](const std::string& piece) {
-                result = file.write(piece);
-                return bool(result);
-            }) && result)
-            result = WriteResult::failure("the text could not be produced");
+        if (result)
+            result = produce(file);
     } catch (const std::exception& e) {
         result = WriteResult::failure(e.what());
     }

@@ -6,6 +6,11 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class AtomicFile;
 
 // One JSON file of the store. Reads parse the file; writes replace it atomically (temporary
 // file, flush to disk, rename). The file's signature (size, modification time, inode) is
@@ -30,6 +35,11 @@ public:
     // Replaces the file atomically. On failure: "Error saving {path}: {e}" on standard output,
     // the old file left as it was, and the system's reason in the answer.
     WriteResult write(const Json& value);
+    // Replaces a list file from the text of each element (as JsonWriter::dump_nested writes
+    // an element at depth 1); the same bytes as write() of the list.
+    WriteResult write_list(const std::vector<std::string>& element_texts);
+    // Memory no longer matches the file (a change that was not written): the next reload reads it.
+    void forget_sync() { m_synced = false; }
     // Refuses every write with this reason (the data folder belongs to another process).
     void refuse_writes(const QString& reason) { m_refusal = reason; }
 
@@ -51,6 +61,7 @@ private:
     Json empty() const;
     bool copy_aside_unreadable();
     WriteResult refuse(const std::string& reason);
+    WriteResult replace_with(const std::function<WriteResult(AtomicFile&)>& produce);
 
     QString m_path;
     Kind m_kind;

@@ -19,9 +19,12 @@ const Json& empty_object()
     return value;
 }
 
-long long to_cents(double amount)
+// Amounts beyond what Money reads (ten trillion dollars) are a damaged file, not money: they
+// count as unreadable.
+std::optional<long long> to_cents(double amount)
 {
-    return std::llround(amount * 100.0);
+    const auto money = Money::from_double(amount);
+    return money ? std::optional<long long>(money->cents()) : std::nullopt;
 }
 
 // A posting's number: a JSON number, or text that reads as money; anything else counts as 0.
@@ -29,8 +32,7 @@ long long amount_cents(const Json& posting, const char* key)
 {
     const Json& value = JsonText::member(posting, key);
     if (value.is_number()) {
-        const double amount = value.get<double>();
-        return std::isfinite(amount) ? to_cents(amount) : 0;
+        return to_cents(value.get<double>()).value_or(0);
     }
     if (value.is_string())
         return PostingsReader::money_cents(value.get<std::string>()).value_or(0);

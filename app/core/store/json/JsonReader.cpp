@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <iterator>
@@ -372,6 +374,14 @@ private:
         const auto r = std::from_chars(start, m_p, d);
         if (r.ptr != m_p)
             fail("invalid number");
+        if (r.ec == std::errc::result_out_of_range) {
+            // As the library: a number too large for a double is refused, a number too small
+            // reads as what strtod makes of it (zero or a denormal).
+            const std::string token(start, m_p);
+            d = std::strtod(token.c_str(), nullptr);
+            if (!std::isfinite(d))
+                fail("number overflow");
+        }
         return Json(d);
     }
 
@@ -490,8 +500,18 @@ std::optional<Json> parse_list_in_runs(const char* begin, const char* end, std::
 
 Json JsonReader::parse(const char* begin, const char* end)
 {
+    return parse(begin, end, 0);
+}
+
+Json JsonReader::parse(const char* begin, const char* end, unsigned wanted)
+{
+    // Threads pay on many cores and not on two (store_bench, 240 MB claims.json, a loaded
+    // machine): 3469 -> 1959 ms on 15 cores; on two, four runs from 2288/3164 to 4253/3212 ms,
+    // no steady gain. So they run only where at least four cores are free to take them.
     constexpr std::ptrdiff_t kParallelFrom = 4 << 20;
-    const std::size_t threads = std::min(8u, usable_cores());
+    constexpr unsigned kThreadsFromCores = 4;
+    const unsigned cores = usable_cores();
+    const std::size_t threads = wanted > 0 ? wanted : cores >= kThreadsFromCores ? std::min(8u, cores) : 1;
     if (end - begin >= kParallelFrom && threads > 1)
         if (auto root = parse_list_in_runs(begin, end, threads))
             return std::move(*root);

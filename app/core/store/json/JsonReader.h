@@ -18,4 +18,7 @@ public:
     };
     // Throws JsonReader::Error with the byte offset of the fault.
     static Json parse(const char* begin, const char* end);
+    // The same on at most `threads` threads (0: up to 8 by the cores the process may use, one
+    // on fewer than four cores), for the benchmark that weighs the threads.
+    static Json parse(const char* begin, const char* end, unsigned threads);
 };

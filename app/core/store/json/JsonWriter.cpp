@@ -185,11 +185,18 @@ private:
     bool m_ascii;
 };
 
+// The size of a list's first element as text; invalid UTF-8 in it is replaced as the writer
+// replaces it, never refused.
+std::size_t first_element_size(const Json& list)
+{
+    return list.front().dump(-1, ' ', false, Json::error_handler_t::replace).size();
+}
+
 std::size_t estimate_size(const Json& v)
 {
     // A rough guess that avoids most reallocations of the output buffer.
     if (v.is_array() && !v.empty())
-        return v.size() * (v.front().dump().size() * 13 / 10 + 64) + 16;
+        return v.size() * (first_element_size(v) * 13 / 10 + 64) + 16;
     return 4096;
 }
 
@@ -214,7 +221,7 @@ bool JsonWriter::dump_to(const Json& value, int indent, bool ensure_ascii,
     std::atomic<bool> stop{false};
     std::mutex mutex;
     std::condition_variable finished;
-    const std::size_t per_element = value[0].dump().size() * 13 / 10 + 64;
+    const std::size_t per_element = first_element_size(value) * 13 / 10 + 64;
 
     auto work = [&] {
         for (std::size_t r; !stop && (r = next.fetch_add(1)) < run_count;) {
