@@ -1,5 +1,6 @@
 #include "widgets/billing/BillingPanel.h"
 
+#include "widgets/assistant/AssistantChatPage.h"
 #include "widgets/common/Styles.h"
 #include "widgets/common/UserDialogs.h"
 #include "widgets/common/VerticalLabel.h"
@@ -168,8 +169,7 @@ QWidget* BillingPanel::_create_dashboard_tab() { return _create_page(QStringLite
 QWidget* BillingPanel::_create_ar_tab() { return _create_page(QStringLiteral("arPage")); }
 QWidget* BillingPanel::_create_payments_tab() { return _create_page(QStringLiteral("paymentsPage")); }
 QWidget* BillingPanel::_create_denials_tab() { return _create_page(QStringLiteral("denialsPage")); }
-// The assistant page: the report bar on top, the chat in between (built with the assistant),
-// the ready bar above the input.
+// The assistant page: the report bar on top, then the chat, which holds the ready bar above its input.
 QWidget* BillingPanel::_create_ai_tab()
 {
     QWidget* page = _create_page(QStringLiteral("aiAgentPage"));
@@ -180,9 +180,11 @@ QWidget* BillingPanel::_create_ai_tab()
     m_report_ready_bar = new ReportReadyBar(page);
     m_reports_launcher = new ReportsLauncher(m_report_ready_bar, this);
     connect(m_report_bar, &ReportBar::reports_requested, m_reports_launcher, &ReportsLauncher::_show_reports_dialog);
+    m_chat_page = new AssistantChatPage(m_report_ready_bar, page);
+    connect(m_report_bar, &ReportBar::clear_requested, m_chat_page, &AssistantChatPage::_clear_ai_chat);
+    connect(m_chat_page, &AssistantChatPage::code_fill_requested, this, &BillingPanel::code_fill_requested);
     layout->addWidget(m_report_bar);
-    layout->addStretch(1);
-    layout->addWidget(m_report_ready_bar);
+    layout->addWidget(m_chat_page, 1);
     return page;
 }
 QWidget* BillingPanel::_create_setup_tab() { return _create_page(QStringLiteral("setupPage")); }
@@ -191,14 +193,14 @@ void BillingPanel::set_database(Database* database)
 {
     m_database = database;
     m_reports_launcher->set_database(database);
-    // The assistant, once created on the first question, is to be handed this store too.
+    m_chat_page->set_database(database);
 }
 
 void BillingPanel::set_settings(Settings* settings)
 {
     m_settings = settings;
     m_reports_launcher->set_settings(settings);
-    // The assistant, once created on the first question, is to be handed these settings too.
+    m_chat_page->set_settings(settings);
 }
 
 void BillingPanel::set_form_view(PDFFormView* form_view) { m_form_view = form_view; }
@@ -219,6 +221,12 @@ void BillingPanel::_switch_tab(int index)
 void BillingPanel::on_field_focused(const QString& field_id, const QVariantMap&)
 {
     m_focused_field_name = field_id;
+    m_chat_page->on_field_focused(field_id);
+}
+
+void BillingPanel::on_code_filled(const QString& field_id, const QString& text, bool found, bool filled)
+{
+    m_chat_page->on_code_filled(field_id, text, found, filled);
 }
 
 void BillingPanel::_toggle_collapse()
@@ -270,9 +278,8 @@ void BillingPanel::_refresh_data()
 
 CMS1500Agent* BillingPanel::_get_agent()
 {
-    // The assistant is created on the first question, with the store and settings handed to
-    // the panel so far; until the assistant exists there is nothing to create here.
-    return m_agent;
+    // Created by the chat on the first question, with the store and settings handed over so far.
+    return m_chat_page->agent();
 }
 
 QString BillingPanel::_get_button_style() { return Styles::dark_panel_button(); }

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class AssistantChatPage;
 class CMS1500Agent;
 class Database;
 class PDFFormView;
@@ -56,6 +57,7 @@ public:
     ReportBar* report_bar() const { return m_report_bar; }
     ReportReadyBar* report_ready_bar() const { return m_report_ready_bar; }
     ReportsLauncher* reports_launcher() const { return m_reports_launcher; }
+    AssistantChatPage* chat_page() const { return m_chat_page; }
 
     // The id of the form field that last had keyboard focus; absent until one has.
     std::optional<QString> focused_field_name() const { return m_focused_field_name; }
@@ -67,11 +69,15 @@ public:
 
 signals:
     void panel_collapsed(bool collapsed);
+    // A code clicked in the assistant, for the form field that last had focus.
+    void code_fill_requested(const QString& field_id, const QString& text);
 
 public slots:
     void _switch_tab(int index);
     void on_field_focused(const QString& field_id, const QVariantMap& field_info);
     void _toggle_collapse();
+    // The form's answer to code_fill_requested.
+    void on_code_filled(const QString& field_id, const QString& text, bool found, bool filled);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -96,7 +102,6 @@ private:
     Database* m_database = nullptr;
     Settings* m_settings = nullptr;
     PDFFormView* m_form_view = nullptr;
-    CMS1500Agent* m_agent = nullptr;
     std::optional<QString> m_focused_field_name;
     bool m_collapsed = false;
 
@@ -113,4 +118,5 @@ private:
     ReportBar* m_report_bar = nullptr;
     ReportReadyBar* m_report_ready_bar = nullptr;
     ReportsLauncher* m_reports_launcher = nullptr;
+    AssistantChatPage* m_chat_page = nullptr;
 };

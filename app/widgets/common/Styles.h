@@ -79,6 +79,16 @@ QString report_ready_label();
 QString report_ready_button();
 QString report_ready_close_button();
 
+// Assistant chat: the page, the conversation's scroll area, the input area with its input and
+// send button, the two kinds of bubble, and the colour of code links.
+QString chat_page();
+QString chat_scroll_area();
+QString chat_input_area();
+QString chat_input();
+QString chat_send_button();
+QString chat_bubble(bool from_user);
+inline const char* const kChatLinkColour = "#E875A1";
+
 // A black drop shadow under a widget (owned by the widget).
 void add_shadow(QWidget* widget, qreal blur_radius, qreal dx, qreal dy, int alpha);
 

@@ -1,0 +1,44 @@
+#include "widgets/assistant/ChatMessage.h"
+
+#include "widgets/assistant/ChatMarkup.h"
+#include "widgets/common/Styles.h"
+
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QUrl>
+#include <QVBoxLayout>
+
+ChatMessage::ChatMessage(const QString& text, bool from_user, QWidget* parent)
+    : QFrame(parent), m_from_user(from_user)
+{
+    setStyleSheet(QStringLiteral("ChatMessage { background: transparent; }"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 4, 0, 4);
+    layout->setSpacing(0);
+
+    m_browser = new QTextBrowser(this);
+    m_browser->setReadOnly(true);
+    m_browser->setOpenLinks(false);
+    m_browser->setOpenExternalLinks(false);
+    m_browser->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_browser->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_browser->setFrameShape(QFrame::NoFrame);
+    m_browser->setStyleSheet(Styles::chat_bubble(from_user));
+    m_browser->setHtml(QStringLiteral("<div style=\"line-height: %1%;\">%2</div>")
+                           .arg(from_user ? 140 : 150)
+                           .arg(ChatMarkup::to_rich_text(text)));
+    connect(m_browser, &QTextBrowser::anchorClicked, this, &ChatMessage::_on_link_clicked);
+    layout->addWidget(m_browser);
+
+    m_browser->document()->setTextWidth(kLayoutWidth);
+    m_browser->setFixedHeight(static_cast<int>(m_browser->document()->size().height()) + 20);
+}
+
+void ChatMessage::_on_link_clicked(const QUrl& url)
+{
+    const QString target = url.toString();
+    const int colon = target.indexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return;
+    emit code_clicked(target.mid(colon + 1), target.left(colon));
+}

@@ -1,0 +1,219 @@
+// The assistant's answers about the practice's own claims and postings, over a small store whose
+// claims are saved the way the claim form saves them (form ids, Box 21 rows in two cells).
+
+#include "ai_agent/CMS1500Agent.h"
+#include "ai_agent/answers/DatabasePracticeData.h"
+#include "ai_agent/answers/PracticeDataAnswers.h"
+#include "common/TimeStamp.h"
+#include "store/Database.h"
+
+#include "StoreTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <fstream>
+
+namespace {
+
+Json form_saved_data()
+{
+    std::ifstream in(std::string(VERADESK_FIXTURES) + "/claim_form_saved.json");
+    return Json::parse(in);
+}
+
+std::string days_ago(int days) { return TimeStamp::format(TimeStamp::now().addDays(-days)); }
+
+// A: the fixture as the form saved it, 2 days old: DOE, JANE A at SPRINGFIELD FAMILY PRACTICE,
+//    $208.25 in Box 28, lines 99214 $150.00 (mod 25), 83036 $45.50, J1100 $12.75 (2 units, mod JZ),
+//    Box 21 E11 | 9, I10, Z79 | 4, plan BLUE CROSS BLUE SHIELD - PPO.
+// B: 40 days old, O'BRIEN <JR>, no billing provider, no plan but Medicare ticked, no Box 28 so the
+//    lines count: 99214 $100.00 (2.7 units), 83036 $50.50, J1100 no charge.
+// C: 400 days old: outside every 365-day answer.
+Json store_claims()
+{
+    Json a = {{"id", "record_a"}, {"templateId", "template_doe"}, {"name", "DOE, JANE A"},
+              {"createdAt", days_ago(2)}, {"data", form_saved_data()}};
+    Json b = a;
+    b["id"] = "record_b";
+    b["templateId"] = "template_obrien";
+    b["name"] = "O'BRIEN <JR>, PAT";
+    b["createdAt"] = days_ago(40);
+    Json& d = b["data"];
+    d["page1_0_2_patient_s_name_last_first_middle_initial"] = "O'BRIEN <JR>, PAT";
+    for (const char* key : {"page1_0_33_billing_provider_info_line1", "page1_0_33_billing_provider_info_line2",
+                            "page1_0_33_billing_provider_info_line3", "page1_0_11c_insureds_insurance_plan_name",
+                            "page1_0_1_group_health_plan", "page1_0_28_total_charges_dollars",
+                            "page1_0_28_total_charges_cents", "page1_0_24f_3_charges_dollars",
+                            "page1_0_24f_3_charges_cents"})
+        d[key] = "";
+    d["page1_0_1_medicare"] = "X";
+    d["page1_0_24f_1_charges_dollars"] = "100";
+    d["page1_0_24f_2_charges_dollars"] = "50";
+    d["page1_0_24g_1_days_or_units"] = "2.7";
+    Json c = a;
+    c["id"] = "record_c";
+    c["createdAt"] = days_ago(400);
+    return Json::array({a, b, c});
+}
+
+Json store_patients()
+{
+    return Json::array({Json{{"id", "template_doe"}, {"name", "DOE, JANE A"}, {"data", Json::object()}},
+                        Json{{"id", "template_obrien"}, {"name", "O'BRIEN <JR>, PAT"}, {"data", Json::object()}}});
+}
+
+Json store_postings()
+{
+    return Json::array(
+        {Json{{"id", "p1"}, {"claim_id", "record_a"}, {"type", "payment"}, {"date", days_ago(1)}, {"amount", 50.0},
+              {"contractual_adj", 10.0}, {"source", "ERA"}},
+         Json{{"id", "p2"}, {"claim_id", "record_b"}, {"type", "denial"}, {"date", days_ago(5)}, {"amount", 25.0},
+              {"denial_code", "CO-16"}, {"will_appeal", true}}});
+}
+
+class PracticeDataAnswersTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Reports lay out text, which needs the font machinery of a GUI application.
+        static int argc = 1;
+        static char name[] = "core_tests";
+        static char* argv[] = {name, nullptr};
+        if (!QGuiApplication::instance())
+            new QGuiApplication(argc, argv);
+        m_old_home = qgetenv("HOME");
+        qputenv("HOME", m_home.path().toUtf8());
+    }
+    void TearDown() override { qputenv("HOME", m_old_home); }
+
+    // A store in a fresh folder holding the given lists.
+    std::unique_ptr<Database> make_store(const Json& patients, const Json& claims, const Json& postings)
+    {
+        const QDir dir(m_data.path());
+        store_test::write_file(dir.filePath("patients.json"), QByteArray::fromStdString(patients.dump(2)));
+        store_test::write_file(dir.filePath("claims.json"), QByteArray::fromStdString(claims.dump(2)));
+        store_test::write_file(dir.filePath("postings.json"), QByteArray::fromStdString(postings.dump(2)));
+        return std::make_unique<Database>(m_data.path());
+    }
+
+    QString reports_dir() const { return QDir(m_home.path()).filePath(".veradeskbilling/reports"); }
+
+    QTemporaryDir m_home;
+    QTemporaryDir m_data;
+    QByteArray m_old_home;
+};
+
+struct Asked {
+    QString text;
+    QString report;
+};
+
+Asked ask(Database& store, const char* message)
+{
+    DatabasePracticeData data(store, nullptr);
+    PracticeDataAnswers answers(data);
+    const QString typed = QString::fromUtf8(message);
+    return {answers.answer(typed.toLower().trimmed(), typed), answers.last_report_path()};
+}
+
+const char* const kReportNote = "\n\n**Report Generated!**\nClick VIEW or Download above.";
+
+} // namespace
+
+TEST(PracticeDataDispatch, PicksTheFirstTestThatHolds)
+{
+    struct Case {
+        const char* message;
+        const char* topic;
+    };
+    const Case cases[] = {
+        {"claims statistics", "statistics"},
+        {"patient summary", "statistics"},
+        {"daily summary", "statistics"},
+        {"How many claims this month?", "statistics"},
+        {"charges by provider report", "provider"},
+        {"cpt report", "cpt"},
+        {"payer report", "payer"},
+        {"diagnosis report", "diagnosis"},
+        {"pos report", "place_of_service"},
+        {"charges by referring physician", "referring"},
+        {"facility report", "facility"},
+        {"patients report", "patient_summary"},
+        {"top patients", "top_patients"},
+        {"monthly trend report", "monthly"},
+        {"modifier usage", "modifiers"},
+        {"units report", "units"},
+        {"charge per visit", "average_charge"},
+        {"charges by date range", "weekly"},
+        {"daily charges report", "daily"},
+        {"a/r aging report", "ar_aging"},
+        {"generate a payment report", "payments"},
+        {"show me the payment report", "options"},
+        {"denial report", "denials"},
+        {"write-off report", "write_offs"},
+        {"collection report", "collections"},
+        {"days in a/r", "days_in_ar"},
+        {"claims this week", "recent_claims"},
+        {"latest claims", "recent_claims"},
+        {"claims from last month", "options"},
+        {"claims with s82.90xa", "diagnosis_claims"},
+        {"claims with icd code", "diagnosis_claims"},
+        {"claims with 99213", "procedure_claims"},
+        {"claims with procedure code", "procedure_claims"},
+        // An ICD-10 look-alike is tested before HCPCS codes: J1100 reads as a diagnosis code.
+        {"claims with j1100", "diagnosis_claims"},
+        {"find claims for Jane Doe?", "patient_claims"},
+        {"anything else", "options"},
+    };
+    for (const Case& c : cases) {
+        const QString typed = QString::fromUtf8(c.message);
+        EXPECT_STREQ(PracticeDataAnswers::topic(typed.toLower(), typed), c.topic) << c.message;
+    }
+}
+
+TEST_F(PracticeDataAnswersTest, GroupedAnswersReadFormSavedClaimsAndWriteReports)
+{
+    const auto store = make_store(store_patients(), store_claims(), store_postings());
+    struct Case {
+        const char* message;
+        QString text; // the whole answer, report note included
+    };
+    const Case cases[] = {
+        {"charges by provider report",
+         "**Report: Charges by Provider**\n\n- **SPRINGFIELD FAMILY PRACTICE**: 1 claims, $208.25\n"
+         "- **Unknown Provider**: 1 claims, $150.50"},
+        {"payer report",
+         "**Report: Charges by Payer**\n\n- **BLUE CROSS BLUE SHIELD - PPO**: 1 claims, $208.25\n"
+         "- **Medicare**: 1 claims, $150.50"},
+        {"cpt report",
+         "**Report: Charges by CPT Code**\n\n- **99214**: 2 uses, $250.00\n- **83036**: 2 uses, $96.00\n"
+         "- **J1100**: 2 uses, $12.75"},
+        // Three slots share each claim's total: 208.25 / 3 and 150.50 / 3.
+        {"diagnosis report",
+         "**Report: Charges by Diagnosis**\n\n- **E11.9**: 2 occurrences, $119.59\n"
+         "- **I10**: 2 occurrences, $119.59\n- **Z79.4**: 2 occurrences, $119.59"},
+        {"pos report", "**Report: Charges by Place of Service**\n\n- **Office**: 6 services, $358.75"},
+        {"modifier usage", "**Report: Modifier Usage**\n\n- **25**: 2 uses, $250.00\n- **JZ**: 2 uses, $12.75"},
+        // 2.7 units count 2.
+        {"units report",
+         "**Report: Units of Service**\n\n- **J1100**: 4 total units, 2 claims, avg 2.0 units\n"
+         "- **99214**: 3 total units, 2 claims, avg 1.5 units\n- **83036**: 2 total units, 2 claims, avg 1.0 units"},
+        {"average charge",
+         "**Report: Average Charge per Visit**\n\n**Overall Average:** $179.38 per visit\n**Total Claims:** 2\n"
+         "**Total Charges:** $358.75\n\n**By Provider:**\n"
+         "- **SPRINGFIELD FAMILY PRACTICE**: $208.25 avg (1 visits)\n- **Unknown Provider**: $150.50 avg (1 visits)"},
+        {"facility report",
+         "**Report: Charges by Service Facility**\n\n- **SPRINGFIELD MEDICAL CLINIC**: 2 claims, $358.75"},
+    };
+    for (const Case& c : cases) {
+        const Asked asked = ask(*store, c.message);
+        EXPECT_EQ(asked.text, c.text + kReportNote) << c.message;
+        EXPECT_TRUE(asked.report.startsWith(reports_dir())) << c.message << " " << asked.report.toStdString();
+        EXPECT_TRUE(QFile::exists(asked.report)) << c.message;
+    }
+}
