@@ -217,3 +217,126 @@ TEST_F(PracticeDataAnswersTest, GroupedAnswersReadFormSavedClaimsAndWriteReports
         EXPECT_TRUE(QFile::exists(asked.report)) << c.message;
     }
 }
+
+TEST_F(PracticeDataAnswersTest, ClaimListsFindFormSavedClaimsByCodePatientAndDate)
+{
+    const auto store = make_store(store_patients(), store_claims(), store_postings());
+    struct Case {
+        const char* message;
+        const char* opening; // the answer begins so
+        bool report;
+    };
+    const Case cases[] = {
+        // Box 21 holds E11 | 9 on the form: found whole, and without its dot.
+        {"claims with E11.9", "🔍 **Claims with ICD-10: E11.9**\n\nFound **3** matching claims:\n\n1. **DOE, JANE A** - ", true},
+        {"claims with e119 in the last 3 months", "🔍 **Claims with ICD-10: E119** (last 3 months)\n\nFound **2** matching", true},
+        {"claims with Z79.4 last month", "🔍 **Claims with ICD-10: Z79.4** (last 1 months)\n\nFound **1** matching", true},
+        {"claims with diagnosis E11.65", "No claims found with ICD-10 code **E11.65**.", false},
+        {"claims with 83036 in the last 3 months", "🔍 **Claims with Procedure: 83036** (last 3 months)\n\nFound **2**", true},
+        {"claims with 99999", "No claims found with procedure code **99999**.", false},
+        // The name stops at the quote, so "o" matches every claim with an o in its patient name.
+        {"claims for o'brien", "🔍 **Claims for Patient: o**\n\nFound **3** matching claims:\n\n1. **DOE, JANE A** - ", true},
+        {"find claims for Jane Doe?", "No claims found for patient matching **Jane Doe?**.", false},
+        {"claims this week", "**Recent Claims (Last 7 Days)**\n\nFound **1** claims:", true},
+        {"recent claims in the last 90 days", "**Recent Claims (Last 90 Days)**\n\nFound **2** claims:", true},
+        {"How many claims this month?",
+         "**Claims Database Statistics**\n\n**Overview:**\n- Total Claims: **3**\n- Total Patients: **2**\n"
+         "- Claims (Last 30 Days): **1**\n- Claims (Last 90 Days): **2**\n\n**Recent Claims (Last 30 Days):**\n"
+         "- DOE, JANE A (",
+         true},
+        {"claims from last month", "**Database Query Options**", false},
+    };
+    for (const Case& c : cases) {
+        const Asked asked = ask(*store, c.message);
+        EXPECT_TRUE(asked.text.startsWith(QString::fromUtf8(c.opening))) << c.message << "\n" << asked.text.toStdString();
+        EXPECT_EQ(QFile::exists(asked.report), c.report) << c.message;
+    }
+}
+
+TEST_F(PracticeDataAnswersTest, PostingAndReceivablesAnswers)
+{
+    const auto store = make_store(store_patients(), store_claims(), store_postings());
+    const Asked payments = ask(*store, "generate the payment report");
+    EXPECT_EQ(payments.text, QString("**Payment Report (Last 90 Days)**\n\n**Total Payments:** $50.00\n"
+                                     "**Total Adjustments:** $10.00\n**Payment Count:** 1\n\n**By Payment Source:**\n"
+                                     "- **ERA:** 1 payments, $50.00") +
+                                 kReportNote);
+    const Asked denials = ask(*store, "denial report");
+    EXPECT_TRUE(denials.text.startsWith("**Denial Report (Last 90 Days)**\n\n**Total Denied Amount:** $25.00\n"
+                                        "**Denial Count:** 1\n**Pending Appeals:** 1\n\n**By Denial Code:**\n"
+                                        "- **CO-16:** 1 denials, $25.00"))
+        << denials.text.toStdString();
+    const Asked none = ask(*store, "collection report");
+    EXPECT_EQ(none.text, QString("**Collection Report**\n\nNo accounts currently in collections.\n\n"
+                                 "*Use the Payment Posting feature to track collection status.*"));
+    EXPECT_TRUE(none.report.isEmpty());
+
+    // A: $208.25 less $60.00 posted, 2 days old; B: $150.50, 40 days old; C: 400 days old.
+    const Asked aging = ask(*store, "a/r aging report");
+    EXPECT_EQ(aging.text.toStdString(), (QString("**Report: A/R Aging**\n\n**Total A/R:** $507.00\n**Open Claims:** 3\n\n"
+                                  "**Aging Buckets:**\n- **Current (0-30 days):** 1 claims, $148.25\n"
+                                  "- **31-60 days:** 1 claims, $150.50\n- **61-90 days:** 0 claims, $0.00\n"
+                                  "- **91-120 days:** 0 claims, $0.00\n- **Over 120 days:** 1 claims, $208.25") +
+                              kReportNote).toStdString());
+    const Asked days = ask(*store, "days in a/r");
+    EXPECT_TRUE(days.text.contains("**Average Days in A/R:** 1.0 days\n\n**Current A/R Balance:** $507.00"))
+        << days.text.toStdString();
+    EXPECT_TRUE(days.text.endsWith("Your days in A/R is within best practice range!"));
+}
+
+TEST_F(PracticeDataAnswersTest, AnEmptyStoreSaysSoAndWritesNoReport)
+{
+    const auto store = make_store(Json::array(), Json::array(), Json::array());
+    struct Case {
+        const char* message;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"charges by provider report", "No claims found in the database to generate a provider report."},
+        {"cpt report", "No claims found in the database to generate a CPT report."},
+        {"top patients", "No claims found in the database."},
+        {"modifier usage", "No claims found in the database."},
+        {"daily charges report", "No claims found in the database."},
+        {"recent claims", "No claims found in the last 30 days."},
+        {"claims with E11.9", "No claims found with ICD-10 code **E11.9**."},
+        {"generate payment report",
+         "**Report: Payment**\n\nNo payments recorded in the last 90 days.\n\n"
+         "*Use the Payment Posting feature to record payments from EOBs/ERAs.*"},
+    };
+    for (const Case& c : cases) {
+        const Asked asked = ask(*store, c.message);
+        EXPECT_EQ(asked.text, QString::fromUtf8(c.text)) << c.message;
+        EXPECT_TRUE(asked.report.isEmpty()) << c.message;
+    }
+    const Asked aging = ask(*store, "aging report");
+    EXPECT_TRUE(aging.text.endsWith(
+        "\n\n*Tip: Use the Payment Posting feature to track payments and see accurate A/R data.*"));
+    EXPECT_TRUE(ask(*store, "days in ar").text.endsWith("*Record payments using the Payment Posting feature to track Days in A/R.*"));
+}
+
+TEST_F(PracticeDataAnswersTest, AReportThatCannotBeWrittenLeavesTheAnswer)
+{
+    const auto store = make_store(store_patients(), store_claims(), store_postings());
+    // A file where the reports folder's parent should be.
+    store_test::write_file(QDir(m_home.path()).filePath(".veradeskbilling"), "not a folder");
+    const Asked provider = ask(*store, "charges by provider report");
+    EXPECT_TRUE(provider.text.startsWith("**Report: Charges by Provider**\n\n- **SPRINGFIELD FAMILY PRACTICE**"));
+    EXPECT_TRUE(provider.text.contains("\nCould not generate PDF: ")) << provider.text.toStdString();
+    EXPECT_FALSE(provider.text.contains("Report Generated"));
+    EXPECT_TRUE(ask(*store, "statistics").text.contains("\nCould not generate PDF report: "));
+    const Asked list = ask(*store, "claims with E11.9");
+    EXPECT_TRUE(list.text.endsWith("- " + QString::fromStdString(days_ago(400)).left(10)));
+    EXPECT_TRUE(list.report.isEmpty());
+}
+
+TEST_F(PracticeDataAnswersTest, TheAgentRoutesPracticeQuestionsHereAndKeepsTheReportPath)
+{
+    const auto store = make_store(store_patients(), store_claims(), store_postings());
+    CMS1500Agent agent(store.get(), nullptr, m_data.path());
+    EXPECT_TRUE(agent.process_message("Charges by provider report").startsWith("**Report: Charges by Provider**"));
+    const QString report = agent.last_report_path();
+    EXPECT_TRUE(QFile::exists(report));
+    // Answers that write no report leave the path as it was.
+    agent.process_message("collection report");
+    EXPECT_EQ(agent.last_report_path(), report);
+}
