@@ -124,7 +124,9 @@ void AssistantChatPage::_add_ai_welcome_message()
 
 void AssistantChatPage::_add_ai_message(const QString& text, bool from_user)
 {
-    auto* bubble = new ChatMessage(text, from_user, m_chat_widget);
+    // Laid out at the width the conversation has now (less the layout's side margins).
+    const int width = m_scroll_area->viewport()->width() - 32;
+    auto* bubble = new ChatMessage(text, from_user, m_chat_widget, width > 100 ? width : ChatMessage::kLayoutWidth);
     connect(bubble, &ChatMessage::code_clicked, this, &AssistantChatPage::_handle_code_click);
     m_chat_layout->addWidget(bubble);
     QPointer<ChatMessage> added(bubble);

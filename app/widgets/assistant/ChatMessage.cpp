@@ -8,7 +8,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-ChatMessage::ChatMessage(const QString& text, bool from_user, QWidget* parent)
+#include <algorithm>
+
+ChatMessage::ChatMessage(const QString& text, bool from_user, QWidget* parent, int layout_width)
     : QFrame(parent), m_from_user(from_user)
 {
     setStyleSheet(QStringLiteral("ChatMessage { background: transparent; }"));
@@ -30,7 +32,9 @@ ChatMessage::ChatMessage(const QString& text, bool from_user, QWidget* parent)
     connect(m_browser, &QTextBrowser::anchorClicked, this, &ChatMessage::_on_link_clicked);
     layout->addWidget(m_browser);
 
-    m_browser->document()->setTextWidth(kLayoutWidth);
+    // The padding of the bubble's style sits inside the browser, around the document.
+    const int padding = from_user ? 28 : 0;
+    m_browser->document()->setTextWidth(std::max(100, layout_width - padding));
     m_browser->setFixedHeight(static_cast<int>(m_browser->document()->size().height()) + 20);
 }
 

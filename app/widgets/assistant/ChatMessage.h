@@ -10,10 +10,10 @@ class QUrl;
 class ChatMessage final : public QFrame {
     Q_OBJECT
 public:
-    // The width the bubble's text is laid out at to fix its height once.
+    // The width the bubble's text is laid out at to fix its height once, when none is given.
     static constexpr int kLayoutWidth = 380;
 
-    ChatMessage(const QString& text, bool from_user, QWidget* parent = nullptr);
+    ChatMessage(const QString& text, bool from_user, QWidget* parent = nullptr, int layout_width = kLayoutWidth);
 
     bool is_from_user() const { return m_from_user; }
     QTextBrowser* browser() const { return m_browser; }
