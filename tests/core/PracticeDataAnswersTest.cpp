@@ -3,6 +3,7 @@
 
 #include "ai_agent/CMS1500Agent.h"
 #include "ai_agent/answers/DatabasePracticeData.h"
+#include "ai_agent/answers/PracticeData.h"
 #include "ai_agent/answers/PracticeDataAnswers.h"
 #include "common/TimeStamp.h"
 #include "store/Database.h"
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <fstream>
+#include <stdexcept>
 
 namespace {
 
@@ -339,4 +341,51 @@ TEST_F(PracticeDataAnswersTest, TheAgentRoutesPracticeQuestionsHereAndKeepsTheRe
     // Answers that write no report leave the path as it was.
     agent.process_message("collection report");
     EXPECT_EQ(agent.last_report_path(), report);
+}
+
+namespace {
+
+// Practice data whose every read fails, as a store on a vanished disk would.
+class FailingPracticeData final : public PracticeData {
+public:
+    void visit_recent_claims(int, const std::function<void(const Json&)>&) override { fail(); }
+    Json query_recent_claims(int) override { fail(); }
+    Json query_by_icd10(const std::string&, int) override { fail(); }
+    Json query_by_cpt(const std::string&, int) override { fail(); }
+    Json query_by_patient_name(const std::string&) override { fail(); }
+    Json get_claim_statistics() override { fail(); }
+    Json get_all_postings(const std::string&, int) override { fail(); }
+    Json get_ar_aging_data() override { fail(); }
+    double get_days_in_ar() override { fail(); }
+    Json practice_details() override { fail(); }
+
+private:
+    [[noreturn]] static void fail() { throw std::runtime_error("the data folder is gone"); }
+};
+
+} // namespace
+
+TEST(PracticeDataFailures, AFailedReadGivesTheAnswersOwnErrorLine)
+{
+    FailingPracticeData data;
+    struct Case {
+        const char* message;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"charges by provider report", "❌ Error generating provider report: the data folder is gone"},
+        {"top patients", "❌ Error generating top patients report: the data folder is gone"},
+        {"statistics", "❌ Error retrieving statistics: the data folder is gone"},
+        {"recent claims", "❌ Error retrieving claims: the data folder is gone"},
+        {"claims with E11.9", "❌ Error searching claims: the data folder is gone"},
+        {"a/r aging report", "❌ Error generating A/R aging report: the data folder is gone"},
+        {"generate payment report", "❌ Error generating payment report: the data folder is gone"},
+        {"days in a/r", "❌ Error generating days in A/R report: the data folder is gone"},
+    };
+    for (const Case& c : cases) {
+        PracticeDataAnswers answers(data);
+        const QString typed = QString::fromUtf8(c.message);
+        EXPECT_EQ(answers.answer(typed.toLower(), typed), QString::fromUtf8(c.text)) << c.message;
+        EXPECT_TRUE(answers.last_report_path().isEmpty());
+    }
 }

@@ -1,6 +1,7 @@
 #include "widgets/assistant/AssistantChatPage.h"
 #include "widgets/assistant/ChatMarkup.h"
 #include "widgets/assistant/ChatMessage.h"
+#include "widgets/assistant/InterfaceThreadPracticeData.h"
 #include "widgets/reports/ReportReadyBar.h"
 #include "WidgetTestRegistry.h"
 
@@ -15,7 +16,11 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <QThread>
+
 #include <fstream>
+#include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -40,6 +45,33 @@ void type_and_press_return(AssistantChatPage& page, const QString& text)
     page.ai_input()->setPlainText(text);
     QTest::keyClick(page.ai_input(), Qt::Key_Return);
 }
+
+// Records the thread each read runs on; the postings read fails.
+class ThreadRecordingData final : public PracticeData {
+public:
+    QThread* read_on = nullptr;
+    void visit_recent_claims(int, const std::function<void(const Json&)>& visit) override
+    {
+        read_on = QThread::currentThread();
+        visit(Json{{"id", "record_1"}});
+    }
+    Json query_recent_claims(int) override { return record(Json::array()); }
+    Json query_by_icd10(const std::string&, int) override { return record(Json::array()); }
+    Json query_by_cpt(const std::string&, int) override { return record(Json::array()); }
+    Json query_by_patient_name(const std::string&) override { return record(Json::array()); }
+    Json get_claim_statistics() override { return record(Json::object()); }
+    Json get_all_postings(const std::string&, int) override { throw std::runtime_error("postings.json is unreadable"); }
+    Json get_ar_aging_data() override { return record(Json::object()); }
+    double get_days_in_ar() override { return 0; }
+    Json practice_details() override { return record(Json::object()); }
+
+private:
+    Json record(Json value)
+    {
+        read_on = QThread::currentThread();
+        return value;
+    }
+};
 
 } // namespace
 
@@ -188,6 +220,32 @@ private slots:
         page._clear_ai_chat();
         QCOMPARE(bubble_texts(page).size(), 1);
         QCOMPARE(page.focused_field_name().value_or(QString()), QStringLiteral("_21_dx_a"));
+    }
+
+    // An answer on a worker reads the store on the interface thread, and a failed read reaches
+    // the worker as the error it was.
+    void reads_from_a_worker_run_on_the_interface_thread()
+    {
+        QObject context;
+        auto recording = std::make_unique<ThreadRecordingData>();
+        ThreadRecordingData* inner = recording.get();
+        InterfaceThreadPracticeData data(std::move(recording), &context);
+        std::string visited;
+        QString error;
+        QThread* worker = QThread::create([&] {
+            data.visit_recent_claims(30, [&](const Json& claim) { visited = claim["id"].get<std::string>(); });
+            try {
+                data.get_all_postings("payment", 90);
+            } catch (const std::exception& e) {
+                error = QString::fromUtf8(e.what());
+            }
+        });
+        worker->start();
+        QTRY_VERIFY(worker->isFinished());
+        delete worker;
+        QCOMPARE(inner->read_on, QThread::currentThread());
+        QCOMPARE(visited, std::string("record_1"));
+        QCOMPARE(error, QStringLiteral("postings.json is unreadable"));
     }
 
 private:
