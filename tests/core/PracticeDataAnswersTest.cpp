@@ -28,7 +28,12 @@ Json form_saved_data()
     return Json::parse(in);
 }
 
-std::string days_ago(int days) { return TimeStamp::format(TimeStamp::now().addDays(-days)); }
+// One clock for the whole fixture, so that a claim and its payment a day later are a whole day apart.
+std::string days_ago(int days)
+{
+    static const QDateTime now = TimeStamp::now();
+    return TimeStamp::format(now.addDays(-days));
+}
 
 // A: the fixture as the form saved it, 2 days old: DOE, JANE A at SPRINGFIELD FAMILY PRACTICE,
 //    $208.25 in Box 28, lines 99214 $150.00 (mod 25), 83036 $45.50, J1100 $12.75 (2 units, mod JZ),
