@@ -7,6 +7,8 @@
 #include "ai_agent/answers/FormAnswers.h"
 #include "ai_agent/answers/GuideAnswers.h"
 #include "ai_agent/answers/ModifierAnswers.h"
+#include "ai_agent/answers/DatabasePracticeData.h"
+#include "ai_agent/answers/PracticeDataAnswers.h"
 #include "ai_agent/routing/MessageRouter.h"
 #include "common/paths.h"
 
@@ -27,6 +29,31 @@ CMS1500Agent::CMS1500Agent(Database* database, Settings* settings, const QString
       m_database(database),
       m_settings(settings)
 {
+    set_database(database);
+}
+
+CMS1500Agent::~CMS1500Agent() = default;
+
+void CMS1500Agent::set_database(Database* database)
+{
+    m_database = database;
+    if (!m_data_given)
+        m_data = database ? std::make_unique<DatabasePracticeData>(*database, m_settings) : nullptr;
+}
+
+void CMS1500Agent::set_settings(Settings* settings)
+{
+    m_settings = settings;
+    if (!m_data_given)
+        set_database(m_database);
+}
+
+void CMS1500Agent::set_practice_data(std::unique_ptr<PracticeData> data)
+{
+    m_data = std::move(data);
+    m_data_given = m_data != nullptr;
+    if (!m_data_given)
+        set_database(m_database);
 }
 
 QString CMS1500Agent::process_message(const QString& message)
@@ -57,7 +84,7 @@ QString CMS1500Agent::process_message(const QString& message)
 
 QString CMS1500Agent::_handle_database_query(const QString& lowered, const QString& typed)
 {
-    if (!m_database) {
+    if (!m_data) {
         AnswerLines a;
         a << "**Database Not Connected**";
         a.blank() << "This question needs the practice's patient and claims database, which is not connected.";
@@ -69,11 +96,9 @@ QString CMS1500Agent::_handle_database_query(const QString& lowered, const QStri
         a.blank() << "Please try a code lookup instead, or ensure the database is connected.";
         return a.text();
     }
-    if (m_practice_data)
-        return m_practice_data(lowered, typed);
-    AnswerLines a;
-    a << "**Practice Data**";
-    a.blank() << "Answers about the practice's own patients, claims and reports are not available in this build.";
-    a.blank() << "I can still look up ICD-10 and HCPCS codes, modifiers, place-of-service codes and form boxes.";
-    return a.text();
+    PracticeDataAnswers answers(*m_data);
+    const QString text = answers.answer(lowered, typed);
+    if (!answers.last_report_path().isEmpty())
+        m_last_report_path = answers.last_report_path();
+    return text;
 }

@@ -7,27 +7,31 @@
 
 #include <QString>
 
-#include <functional>
+#include <memory>
 
 class Database;
+class PracticeData;
 class Settings;
 
 // The rule-based coding assistant: one message in, one answer in chat markup out. A fixed,
 // ordered list of tests picks the handler; no conversational state is kept.
 class CMS1500Agent final {
 public:
-    // Answers the questions about the practice's own patients, claims and reports.
-    using PracticeDataHandler = std::function<QString(const QString& lowered, const QString& typed)>;
-
     // code_db_dir: the folder of icd10.db and hcpcs.db (empty: the per-user data folder). The
     // databases are built there when missing; a build that fails is reported in the answers
     // that need them and tried again on the next such question.
     explicit CMS1500Agent(Database* database = nullptr, Settings* settings = nullptr,
                           const QString& code_db_dir = QString());
 
-    void set_database(Database* database) { m_database = database; }
-    void set_settings(Settings* settings) { m_settings = settings; }
-    void set_practice_data_handler(PracticeDataHandler handler) { m_practice_data = std::move(handler); }
+    ~CMS1500Agent();
+    CMS1500Agent(const CMS1500Agent&) = delete;
+    CMS1500Agent& operator=(const CMS1500Agent&) = delete;
+
+    void set_database(Database* database);
+    void set_settings(Settings* settings);
+    // Where the practice-data answers read from; by default the store given above. The chat page
+    // hands over one that runs every read on the interface thread.
+    void set_practice_data(std::unique_ptr<PracticeData> data);
 
     QString process_message(const QString& message);
 
@@ -50,6 +54,7 @@ private:
     ModifiersDatabase m_modifiers;
     Database* m_database = nullptr;
     Settings* m_settings = nullptr;
-    PracticeDataHandler m_practice_data;
+    std::unique_ptr<PracticeData> m_data;
+    bool m_data_given = false; // set_practice_data() was called: keep it when the store changes
     QString m_last_report_path;
 };

@@ -1,3 +1,5 @@
+#include "widgets/assistant/AssistantChatPage.h"
+#include "widgets/assistant/ChatMessage.h"
 #include "common/AppName.h"
 #include "widgets/billing/BillingPanel.h"
 #include "widgets/browser/DatabaseView.h"
@@ -26,6 +28,8 @@
 #include <QDialog>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTextBrowser>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <memory>
@@ -498,6 +502,43 @@ private slots:
         w.show_database_view();
         QCOMPARE(w.database_view()->expanded_template_id().toStdString(), id_of(patients[0]));
         QCOMPARE(w.database_view()->active_record_id().toStdString(), id_of(claims[0]));
+    }
+
+    // A code clicked in the assistant lands in the form field that last had focus, whole or,
+    // in a Box 21 row of the form, split over its two cells; Tab then goes on from there.
+    void a_clicked_code_fills_the_focused_form_field()
+    {
+        Fixture f;
+        MainWindow& w = *f.window;
+        AssistantChatPage* chat = w.billing_panel()->chat_page();
+        QLineEdit* procedure = f.input(QStringLiteral("24d_1_procedures_services_or_supplies_cpt_hcpcs"));
+        QLineEdit* left = f.input(QStringLiteral("_21_1a_"));
+        QLineEdit* right = f.input(QStringLiteral("_21_1b_"));
+        QVERIFY(procedure && left && right);
+        const auto id_of_widget = [&](QWidget* widget) {
+            for (const auto& [id, candidate] : w.form_view()->field_widgets())
+                if (candidate == widget)
+                    return id;
+            return QString();
+        };
+
+        emit w.form_view()->field_focused(id_of_widget(procedure), procedure);
+        chat->_handle_code_click(QStringLiteral("S82.90XA"), QStringLiteral("icd10"));
+        QCOMPARE(procedure->text(), QStringLiteral("S82.90XA"));
+        QTRY_VERIFY(w.form_view()->current_tab_index() ==
+                    w.form_view()->tab_order_widgets().indexOf(procedure));
+
+        emit w.form_view()->field_focused(id_of_widget(left), left);
+        chat->_handle_code_click(QStringLiteral("E11.9"), QStringLiteral("icd10"));
+        QCOMPARE(left->text(), QStringLiteral("E11"));
+        QCOMPARE(right->text(), QStringLiteral("9"));
+
+        emit w.form_view()->field_focused(QStringLiteral("no_such_field"), nullptr);
+        chat->_handle_code_click(QStringLiteral("99214"), QStringLiteral("cpt"));
+        auto* last = qobject_cast<ChatMessage*>(
+            chat->ai_chat_layout()->itemAt(chat->ai_chat_layout()->count() - 1)->widget());
+        QVERIFY(last);
+        QVERIFY(last->browser()->toPlainText().startsWith(QStringLiteral("⚠️ Could not find field no_such_field")));
     }
 
     void closing_saves_the_settings()

@@ -13,6 +13,7 @@
 #include "widgets/billing/PostPaymentDialog.h"
 #include "widgets/billing/ReceivablesPage.h"
 
+#include "widgets/assistant/AssistantChatPage.h"
 #include "widgets/common/Styles.h"
 #include "widgets/common/UserDialogs.h"
 #include "widgets/common/VerticalLabel.h"
@@ -189,8 +190,7 @@ QWidget* BillingPanel::_create_ar_tab() { return m_receivables = new Receivables
 QWidget* BillingPanel::_create_payments_tab() { return m_payments = new PaymentsPage(this); }
 QWidget* BillingPanel::_create_denials_tab() { return m_denials = new DenialsPage(this); }
 QWidget* BillingPanel::_create_setup_tab() { return m_setup = new BillingConfigPage(this); }
-// The assistant page: the report bar on top, the chat in between (built with the assistant),
-// the ready bar above the input.
+// The assistant page: the report bar on top, then the chat, which holds the ready bar above its input.
 QWidget* BillingPanel::_create_ai_tab()
 {
     QWidget* page = _create_page(QStringLiteral("aiAgentPage"));
@@ -201,9 +201,11 @@ QWidget* BillingPanel::_create_ai_tab()
     m_report_ready_bar = new ReportReadyBar(page);
     m_reports_launcher = new ReportsLauncher(m_report_ready_bar, this);
     connect(m_report_bar, &ReportBar::reports_requested, m_reports_launcher, &ReportsLauncher::_show_reports_dialog);
+    m_chat_page = new AssistantChatPage(m_report_ready_bar, page);
+    connect(m_report_bar, &ReportBar::clear_requested, m_chat_page, &AssistantChatPage::_clear_ai_chat);
+    connect(m_chat_page, &AssistantChatPage::code_fill_requested, this, &BillingPanel::code_fill_requested);
     layout->addWidget(m_report_bar);
-    layout->addStretch(1);
-    layout->addWidget(m_report_ready_bar);
+    layout->addWidget(m_chat_page, 1);
     return page;
 }
 
@@ -212,6 +214,7 @@ void BillingPanel::set_database(Database* database)
     m_database = database;
     m_reports_launcher->set_database(database);
     // The assistant, once created on the first question, is to be handed this store too.
+    m_chat_page->set_database(database);
     m_config = database ? std::make_unique<BillingConfig>(database->data_dir()) : nullptr;
     m_claim_index.reset();
     m_denials->set_sources(database, m_config.get());
@@ -253,7 +256,7 @@ void BillingPanel::set_settings(Settings* settings)
 {
     m_settings = settings;
     m_reports_launcher->set_settings(settings);
-    // The assistant, once created on the first question, is to be handed these settings too.
+    m_chat_page->set_settings(settings);
 }
 
 int BillingPanel::current_page() const { return m_pages->currentIndex(); }
@@ -272,6 +275,12 @@ void BillingPanel::_switch_tab(int index)
 void BillingPanel::on_field_focused(const QString& field_id, const QVariantMap&)
 {
     m_focused_field_name = field_id;
+    m_chat_page->on_field_focused(field_id);
+}
+
+void BillingPanel::on_code_filled(const QString& field_id, const QString& text, bool found, bool filled)
+{
+    m_chat_page->on_code_filled(field_id, text, found, filled);
 }
 
 void BillingPanel::_toggle_collapse()
@@ -324,9 +333,8 @@ void BillingPanel::_refresh_data()
 
 CMS1500Agent* BillingPanel::_get_agent()
 {
-    // The assistant is created on the first question, with the store and settings handed to
-    // the panel so far; until the assistant exists there is nothing to create here.
-    return m_agent;
+    // Created by the chat on the first question, with the store and settings handed over so far.
+    return m_chat_page->agent();
 }
 
 QString BillingPanel::_get_button_style() { return Styles::dark_panel_button(); }

@@ -12,6 +12,7 @@
 class BillingConfig;
 class BillingConfigPage;
 class ClaimIndex;
+class AssistantChatPage;
 class CMS1500Agent;
 class DashboardPage;
 class Database;
@@ -62,6 +63,7 @@ public:
     ReportBar* report_bar() const { return m_report_bar; }
     ReportReadyBar* report_ready_bar() const { return m_report_ready_bar; }
     ReportsLauncher* reports_launcher() const { return m_reports_launcher; }
+    AssistantChatPage* chat_page() const { return m_chat_page; }
 
     // The id of the form field that last had keyboard focus; absent until one has.
     std::optional<QString> focused_field_name() const { return m_focused_field_name; }
@@ -81,6 +83,8 @@ public:
 
 signals:
     void panel_collapsed(bool collapsed);
+    // A code clicked in the assistant, for the form field that last had focus.
+    void code_fill_requested(const QString& field_id, const QString& text);
 
 public slots:
     // Reads the stored claims and postings again into the four money pages.
@@ -91,6 +95,8 @@ public slots:
     // The form's focused field, relayed by the main window; the panel never holds the form view.
     void on_field_focused(const QString& field_id, const QVariantMap& field_info);
     void _toggle_collapse();
+    // The form's answer to code_fill_requested.
+    void on_code_filled(const QString& field_id, const QString& text, bool found, bool filled);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -114,7 +120,6 @@ private:
 
     Database* m_database = nullptr;
     Settings* m_settings = nullptr;
-    CMS1500Agent* m_agent = nullptr;
     std::optional<QString> m_focused_field_name;
     bool m_collapsed = false;
 
@@ -141,4 +146,5 @@ private:
     PaymentsPage* m_payments = nullptr;
     DenialsPage* m_denials = nullptr;
     BillingConfigPage* m_setup = nullptr;
+    AssistantChatPage* m_chat_page = nullptr;
 };

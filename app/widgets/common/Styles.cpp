@@ -395,6 +395,24 @@ QString post_payment_button()
         .arg(red_gradient(), gradient("#4d0000", "#8B0000", "#9B0000"));
 }
 
+QString chat_code_link_html(const QString& scheme, const QString& code)
+{
+    return QStringLiteral("<a href=\"%1:%2\" style=\"color: %3; text-decoration: none;\">%2</a>")
+        .arg(scheme, code, QLatin1String(kChatLinkColour));
+}
+
+QString chat_report_heading_html(const QString& inner_html)
+{
+    return QStringLiteral("<span style=\"font-size: 16px;\"><b>%1</b></span>").arg(inner_html);
+}
+
+QString chat_bubble_html(int line_height_percent, const QString& inner_html)
+{
+    return QStringLiteral("<div style=\"line-height: %1%;\">%2</div>").arg(line_height_percent).arg(inner_html);
+}
+
+QString chat_message_frame() { return QStringLiteral("ChatMessage { background: transparent; }"); }
+
 void add_shadow(QWidget* widget, qreal blur_radius, qreal dx, qreal dy, int alpha)
 {
     auto* shadow = new QGraphicsDropShadowEffect(widget);
@@ -729,5 +747,50 @@ QString edi_export_button()
 }
 
 QString edi_preview() { return QStringLiteral("QTextEdit { color: #00ff00; background-color: #1a1a2e; }"); }
+
+QString chat_page() { return QStringLiteral("background-color: #2D2D2D;"); }
+
+QString chat_scroll_area()
+{
+    return QStringLiteral(
+        "QScrollArea { border: none; background-color: #2D2D2D; }"
+        " QScrollBar:vertical { width: 8px; background: #3D3D3D; border-radius: 4px; margin: 4px 2px; }"
+        " QScrollBar::handle:vertical { background: #5D5D5D; min-height: 30px; border-radius: 4px; }"
+        " QScrollBar::handle:vertical:hover { background: #6D6D6D; }"
+        " QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; }");
+}
+
+QString chat_input_area()
+{
+    return QStringLiteral("QFrame#chatInputArea { background-color: #252525; border-top: 1px solid #3D3D3D; }");
+}
+
+QString chat_input()
+{
+    return QStringLiteral(
+        "QPlainTextEdit { background-color: #3D3D3D; color: #FFFFFF; border: 1px solid #4D4D4D;"
+        " border-radius: 12px; padding: 6px 14px; font-size: 13px; }"
+        " QPlainTextEdit:focus { border: 1px solid #6D6D6D; }");
+}
+
+QString chat_send_button()
+{
+    RedButton send;
+    send.font_px = 18;
+    send.bold = true;
+    send.border = QStringLiteral("1px solid #2d0000");
+    send.radius_px = 5;
+    send.padding = QStringLiteral("0px");
+    send.with_pressed = false;
+    return red_gradient_button(send);
+}
+
+QString chat_bubble(bool from_user)
+{
+    return from_user ? QStringLiteral("QTextBrowser { background-color: #3D3D3D; color: #FFFFFF; border: none;"
+                                      " border-radius: 8px; padding: 6px 14px; font-size: 13px; }")
+                     : QStringLiteral("QTextBrowser { background-color: transparent; color: #E0E0E0; border: none;"
+                                      " padding: 8px 0px; font-size: 13px; }");
+}
 
 } // namespace Styles

@@ -116,6 +116,23 @@ QString dark_cancel_button(int font_px = 0);
 QString dark_form_inputs();
 QString post_payment_button();
 
+// Assistant chat: the page, the conversation's scroll area, the input area with its input and
+// send button, the two kinds of bubble, and the colour of code links.
+QString chat_page();
+QString chat_scroll_area();
+QString chat_input_area();
+QString chat_input();
+QString chat_send_button();
+QString chat_bubble(bool from_user);
+inline const char* const kChatLinkColour = "#E875A1";
+
+// Rich text of the assistant's bubbles: a code link (its scheme and code), a report's heading,
+// a bubble's content at a line height in percent, and the bubble's frame.
+QString chat_code_link_html(const QString& scheme, const QString& code);
+QString chat_report_heading_html(const QString& inner_html);
+QString chat_bubble_html(int line_height_percent, const QString& inner_html);
+QString chat_message_frame();
+
 // A black drop shadow under a widget (owned by the widget).
 void add_shadow(QWidget* widget, qreal blur_radius, qreal dx, qreal dy, int alpha);
 

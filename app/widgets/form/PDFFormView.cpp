@@ -21,7 +21,9 @@
 #include "store/Database.h"
 #include "store/Settings.h"
 
+#include <QAbstractButton>
 #include <QColor>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QFont>
 #include <QFrame>
@@ -782,6 +784,33 @@ Json PDFFormView::_get_form_data() const
         data[field_id.toStdString()] = value.toStdString();
     }
     return data;
+}
+
+PDFFormView::FieldFill PDFFormView::fill_field(const QString& field_id, const QString& text)
+{
+    for (const auto& [id, widget] : m_field_widgets) {
+        if (id.compare(field_id, Qt::CaseInsensitive) != 0)
+            continue;
+        if (auto* input = qobject_cast<QLineEdit*>(widget))
+            input->setText(text);
+        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            button->setText(text);
+        else if (auto* combo = qobject_cast<QComboBox*>(widget))
+            combo->setCurrentText(text);
+        else
+            return FieldFill::NotText;
+        QPointer<QWidget> filled(widget);
+        QTimer::singleShot(50, this, [this, filled] {
+            if (!filled)
+                return;
+            filled->setFocus();
+            const int position = m_tab_order_widgets.indexOf(filled.data());
+            if (position >= 0)
+                m_current_tab_index = position;
+        });
+        return FieldFill::Filled;
+    }
+    return FieldFill::NoSuchField;
 }
 
 void PDFFormView::set_field_value(const QString& field_id, const QString& value)

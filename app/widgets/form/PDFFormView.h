@@ -80,6 +80,12 @@ public:
     // (both lower-cased, leading underscores removed). A check box gets its label text only.
     void set_field_value(const QString& field_id, const QString& value);
 
+    // Click-to-fill from the assistant: replaces the text of the input with this id (the same id
+    // in any case), or a drop-down's current text; the input takes the focus again 50 ms later
+    // and Tab goes on from it. A check box takes the text as its label.
+    enum class FieldFill { Filled, NotText, NoSuchField };
+    FieldFill fill_field(const QString& field_id, const QString& text);
+
     // ClaimData: one entry per input in field_widgets order; check boxes "X" or "", text as shown.
     Json _get_form_data() const;
     QString _get_patient_name_from_form() const;

@@ -327,6 +327,7 @@ void MainWindow::_connect_signals()
     connect(m_form_view, &PDFFormView::print_requested, this, &MainWindow::_open_print_dialog);
 
     connect(m_billing_panel, &BillingPanel::panel_collapsed, this, &MainWindow::_on_panel_collapsed);
+    connect(m_billing_panel, &BillingPanel::code_fill_requested, this, &MainWindow::_fill_code_into_form);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -590,6 +591,13 @@ void MainWindow::_relay_field_focus(const QString& field_id, QWidget* widget)
     QVariantMap info;
     info.insert(QStringLiteral("widget"), QVariant::fromValue(static_cast<QObject*>(widget)));
     m_billing_panel->on_field_focused(field_id, info);
+}
+
+void MainWindow::_fill_code_into_form(const QString& field_id, const QString& text)
+{
+    const PDFFormView::FieldFill fill = m_form_view->fill_field(field_id, text);
+    m_billing_panel->on_code_filled(field_id, text, fill != PDFFormView::FieldFill::NoSuchField,
+                                    fill == PDFFormView::FieldFill::Filled);
 }
 
 // ---------------------------------------------------------------------------------------------

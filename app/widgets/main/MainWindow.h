@@ -87,6 +87,8 @@ private:
     void _on_new_patient();
     void _on_panel_collapsed(bool collapsed);
     void _relay_field_focus(const QString& field_id, QWidget* widget);
+    // A code clicked in the assistant goes into the form field that last had focus.
+    void _fill_code_into_form(const QString& field_id, const QString& text);
     void _show_patient_created_notice();
     void _show_form_status();
     // Before the open claim's edits would be lost: asks "Save changes to the open claim?"
