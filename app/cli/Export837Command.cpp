@@ -30,14 +30,13 @@ int run(CliArgs& args, CliIo& io)
 {
     const QString data_dir = CliStore::take_data_dir(args);
     const bool all = args.take_flag(QStringLiteral("--all"));
-    const bool include_sent = args.take_flag(QStringLiteral("--include-sent"));
     const bool force = args.take_flag(QStringLiteral("--force"));
     const QStringList ids = args.take_values(QStringLiteral("--claim"));
     const QString out_path = args.take_value(QStringLiteral("--out"));
     if (!args.done(0))
         return io.fail(args.error());
-    if (all == !ids.isEmpty())
-        return io.fail(QStringLiteral("export837 takes either --all or one or more --claim ID."));
+    if (all && !ids.isEmpty())
+        return io.fail(QStringLiteral("export837 takes --all or --claim ID, not both."));
     if (out_path.isEmpty())
         return io.fail(QStringLiteral("export837 needs --out FILE."));
 
@@ -48,8 +47,9 @@ int run(CliArgs& args, CliIo& io)
     if (!db)
         return 1;
     Json records;
-    if (all) {
-        records = EdiBatchSelection::claims_for_batch(db->get_templates(), db->get_records(), include_sent);
+    if (ids.isEmpty()) {
+        // Without claims named: the claims not sent yet, or with --all every claim.
+        records = EdiBatchSelection::claims_for_batch(db->get_templates(), db->get_records(), all);
     } else {
         std::vector<std::string> unknown;
         records = EdiBatchSelection::claims_with_ids(db->get_records(), to_std(ids), &unknown);
@@ -63,10 +63,12 @@ int run(CliArgs& args, CliIo& io)
     const Json identities =
         EdiIdentities::initial(settings.get("edi"), EdiBatchSelection::form_values_of(records.front()));
     const EdiExportBatch::Result batch = EdiExportBatch::build(records, identities, force);
-    for (const EdiExportBatch::HeldBack& held : batch.held_back)
-        io.err << "Held back " << QString::fromStdString(held.record_id) << " ("
-               << QString::fromStdString(held.claim_id) << "): "
-               << QString::fromStdString(held.errors.empty() ? std::string() : held.errors.front()) << '\n';
+    for (const EdiExportBatch::HeldBack& held : batch.held_back) {
+        io.err << "Held back " << QString::fromStdString(held.record_id) << " (" << QString::fromStdString(held.claim_id)
+               << "):\n";
+        for (std::size_t i = 0; i < held.errors.size() && i < 3; ++i)
+            io.err << "  - " << QString::fromStdString(held.errors[i]) << '\n';
+    }
     if (batch.edi.empty())
         return io.fail(QStringLiteral("no claim could be exported."));
     QString error;
@@ -87,9 +89,9 @@ int run(CliArgs& args, CliIo& io)
 
 const CliRegistration registration({
     "export837",
-    "[--data DIR] (--all [--include-sent] | --claim ID ...) [--force] --out FILE",
-    "Write stored claims as one ANSI X12 837P file: the claims not sent yet (--all), or the claims named. "
-    "Claims the writer finds errors in are held back (listed on stderr, status 1) unless --force.",
+    "[--data DIR] [--all | --claim ID ...] [--force] --out FILE",
+    "Write stored claims as one ANSI X12 837P file: the claims not sent yet, every claim (--all), or the "
+    "claims named. Claims the writer finds errors in are held back (listed on stderr, status 1) unless --force.",
     run,
 });
 

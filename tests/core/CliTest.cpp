@@ -148,9 +148,9 @@ TEST_F(CliTest, Export837HoldsBackRejectedClaimsAndMarksWhatItSent)
     claims[0]["data"]["page1_0_33a_npi"] = "1093817465"; // check digit fails
     write_file(path("data/claims.json"), QByteArray::fromStdString(claims.dump()));
 
-    const CliResult held = run({"export837", "--data", path("data"), "--all", "--out", path("a.edi")});
+    const CliResult held = run({"export837", "--data", path("data"), "--out", path("a.edi")});
     EXPECT_EQ(held.status, 1);
-    EXPECT_TRUE(held.err.contains(QStringLiteral("Held back record_111111111111"))) << held.err.toStdString();
+    EXPECT_TRUE(held.err.contains(QStringLiteral("Held back record_111111111111 (ACCT-20931):\n  - Box 33a"))) << held.err.toStdString();
     EXPECT_EQ(subscribers(QString::fromUtf8(read_file(path("a.edi")))), QStringList{"DOE*JANE"});
 
     // The claim written is marked as sent; the next batch holds only the one held back, and
@@ -158,10 +158,14 @@ TEST_F(CliTest, Export837HoldsBackRejectedClaimsAndMarksWhatItSent)
     const Json after = read_json(path("data/claims.json"));
     EXPECT_EQ(after[1]["status"], "Submitted");
     EXPECT_FALSE(after[0].contains("status"));
-    const CliResult forced = run({"export837", "--data", path("data"), "--all", "--force", "--out", path("b.edi")});
+    const CliResult forced = run({"export837", "--data", path("data"), "--force", "--out", path("b.edi")});
     EXPECT_EQ(forced.status, 0) << forced.err.toStdString();
     EXPECT_EQ(subscribers(QString::fromUtf8(read_file(path("b.edi")))), QStringList{"ZED*ANN"});
-    EXPECT_EQ(run({"export837", "--data", path("data"), "--all", "--out", path("c.edi")}).status, 1);
+    EXPECT_EQ(run({"export837", "--data", path("data"), "--out", path("c.edi")}).status, 1); // nothing left to send
+    // --all takes every claim again, sent or not.
+    const CliResult every = run({"export837", "--data", path("data"), "--all", "--force", "--out", path("d.edi")});
+    EXPECT_EQ(every.status, 0) << every.err.toStdString();
+    EXPECT_EQ(subscribers(QString::fromUtf8(read_file(path("d.edi")))), (QStringList{"DOE*JANE", "ZED*ANN"}));
 }
 
 TEST_F(CliTest, MistakesGoToStandardErrorWithStatusOne)
@@ -173,9 +177,8 @@ TEST_F(CliTest, MistakesGoToStandardErrorWithStatusOne)
         QStringList arguments;
         QString message;
     } cases[] = {
-        {{"export837", "--data", data, "--out", out}, "export837 takes either --all or one or more --claim ID."},
         {{"export837", "--data", data, "--all", "--claim", "record_111111111111", "--out", out},
-         "export837 takes either --all or one or more --claim ID."},
+         "export837 takes --all or --claim ID, not both."},
         {{"export837", "--data", data, "--all"}, "export837 needs --out FILE."},
         {{"export837", "--data", data, "--all", "--out", out, "--every"}, "Unknown option: --every"},
         {{"export837", "--data", data, "--claim", "record_111111111111", "--claim", "record_gone", "--out", out},
