@@ -5,6 +5,9 @@
 #include "common/Json.h"
 #include "form/PdfFieldMap.h"
 
+#include <QByteArray>
+#include <QtGlobal>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -13,6 +16,14 @@
 #include <vector>
 
 namespace bench {
+
+// Benchmarks that draw (fonts, pages, widgets) run headless: the offscreen platform unless a
+// platform or a display is given. Call before the application object is made.
+inline void use_offscreen_platform_when_headless()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+}
 
 using Clock = std::chrono::steady_clock;
 

@@ -102,6 +102,7 @@ const char* const kDataMessages[] = {
 
 int main(int argc, char** argv)
 {
+    bench::use_offscreen_platform_when_headless();
     QGuiApplication app(argc, argv); // reports lay out text
     QTemporaryDir dir;
     if (!dir.isValid()) {

@@ -45,8 +45,7 @@ Json make_claim(int n, const std::string& owner)
 
 int main(int argc, char* argv[])
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::use_offscreen_platform_when_headless();
     QApplication app(argc, argv);
     QTemporaryDir temp;
     Database db(temp.path() + "/data");

@@ -93,8 +93,7 @@ double durable_copy_ms(const QString& from, const QString& to)
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::use_offscreen_platform_when_headless();
     QApplication app(argc, argv);
     QTemporaryDir temp;
     const QString dir = temp.path();

@@ -1,5 +1,6 @@
 // Times the claim form view: the first load_form (page render, field extraction, 225 inputs)
 // and the median of the next 20 loads of other claims with both caches warm.
+#include "BenchSupport.h"
 #include "widgets/form/PDFFormView.h"
 #include "store/Database.h"
 #include "store/Settings.h"
@@ -36,8 +37,7 @@ double elapsed_ms(const QElapsedTimer& timer)
 
 int main(int argc, char* argv[])
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::use_offscreen_platform_when_headless();
     QApplication app(argc, argv);
 
     QTemporaryDir data_dir, settings_dir;

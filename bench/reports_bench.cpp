@@ -101,7 +101,7 @@ Json posting(int n)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    bench::use_offscreen_platform_when_headless();
     QGuiApplication app(argc, argv); // fonts for the PDF pages
 
     Json patients = Json::array();
