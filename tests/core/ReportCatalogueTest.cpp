@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <functional>
 
 namespace {
@@ -151,6 +154,23 @@ TEST_F(ReportCatalogueTest, AssistantReportsMatchTheirGoldenText)
         ASSERT_TRUE(outcome.ok()) << outcome.error.toStdString();
         expect_golden(path, QString::fromLatin1(golden));
     }
+}
+
+// A title with a "/" ("A/R") still names a file in the reports folder, not a folder of its own.
+TEST_F(ReportCatalogueTest, AGroupedReportWithoutAPathLandsInTheReportsFolder)
+{
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", m_dir.path().toUtf8());
+    const ReportGenerator generator(kPractice, fixed_now());
+    const ReportOutcome outcome = generator.generate_grouped_report(
+        {{QStringLiteral("Current (0-30 days)"), Json{{"count", 1}, {"charges", 10.0}}}},
+        QStringLiteral("A/R Aging Report"), QStringLiteral("Aging Bucket"), QString(), QString());
+    qputenv("HOME", home);
+    ASSERT_TRUE(outcome.ok()) << outcome.error.toStdString();
+    const QFileInfo file(outcome.path);
+    EXPECT_EQ(file.absolutePath(), QDir(m_dir.path()).filePath(QStringLiteral(".veradeskbilling/reports")));
+    EXPECT_TRUE(file.fileName().startsWith(QStringLiteral("a_r_aging_report_"))) << file.fileName().toStdString();
+    EXPECT_TRUE(file.exists());
 }
 
 TEST_F(ReportCatalogueTest, ClaimsOfPatientsFollowPatientOrderAndLeaveOutClaimsOfNoPatient)

@@ -472,8 +472,12 @@ ReportOutcome ReportGenerator::generate_grouped_report(const std::vector<std::pa
 {
     QString path = output_path;
     if (path.isEmpty()) {
+        // The title names the file: anything but letters and digits (a blank, the "/" of
+        // "A/R") becomes "_", so the report lands in the reports folder itself.
         QString stem = title.toLower();
-        stem.replace(QLatin1Char(' '), QLatin1Char('_'));
+        for (QChar& c : stem)
+            if (!c.isLetterOrNumber() && c != QLatin1Char('-'))
+                c = QLatin1Char('_');
         path = QDir(default_reports_dir()).filePath(QStringLiteral("%1_%2.pdf").arg(stem, ReportFormat::file_stamp(m_now)));
     }
     long long total_count = 0;
