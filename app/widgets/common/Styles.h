@@ -133,6 +133,29 @@ QString chat_report_heading_html(const QString& inner_html);
 QString chat_bubble_html(int line_height_percent, const QString& inner_html);
 QString chat_message_frame();
 
+// The claim scrubber's results dialog and the print dialog.
+
+QString scrub_results_dialog();     // #f5f5f5 background, black labels
+QString scrub_verdict_banner();     // the red gradient frame behind the verdict
+QString scrub_verdict_label();      // white, bold, 18 px
+QString scrub_counts_label();       // #333333, 12 px
+QString scrub_findings_area();      // 1 px #ccc border, white
+QString scrub_section_heading(const char* colour, bool top_padding);
+QString scrub_error_box();
+QString scrub_warning_box();
+QString scrub_finding_title(const char* colour);
+QString scrub_finding_message();
+QString scrub_finding_suggestion();
+QString scrub_passed_label();
+QString scrub_close_button();       // the red gradient "Close" of the results dialog
+
+QString print_red_button();   // red gradient, 12 px, 4 px top margin
+QString print_grey_button();  // white, #333 text, #ccc border, 2 px top margin
+QString print_offset_label();       // #8B0000, bold, 13 px
+QString print_select_printer_label();
+QString print_separator_line();
+QString print_preview_frame();
+
 // A black drop shadow under a widget (owned by the widget).
 void add_shadow(QWidget* widget, qreal blur_radius, qreal dx, qreal dy, int alpha);
 

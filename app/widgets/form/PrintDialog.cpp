@@ -5,7 +5,7 @@
 #include "printing/TextLayerPrinter.h"
 #include "store/Settings.h"
 #include "widgets/common/UserDialogs.h"
-#include "widgets/common/ClaimCheckStyles.h"
+#include "widgets/common/Styles.h"
 #include "widgets/form/FormWidgetValues.h"
 
 #include <QComboBox>
@@ -71,7 +71,7 @@ QHBoxLayout* offset_row(const QString& caption, QSpinBox* box)
     auto* label = new QLabel(caption);
     label->setFixedWidth(60);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setStyleSheet(ClaimCheckStyles::offset_label());
+    label->setStyleSheet(Styles::print_offset_label());
     row->addWidget(label);
     row->addWidget(box);
     row->addStretch();
@@ -99,7 +99,7 @@ PrintDialog::PrintDialog(QWidget* parent, const Json& form_data, const FieldWidg
     layout->setSpacing(14);
     layout->addWidget(build_controls());
     m_preview = new QLabel;
-    m_preview->setStyleSheet(ClaimCheckStyles::preview_frame());
+    m_preview->setStyleSheet(Styles::print_preview_frame());
     m_preview->setAlignment(Qt::AlignCenter);
     m_preview->setToolTip(QStringLiteral("Live Preview: the text layer over the form at the current offsets"));
     layout->addWidget(m_preview, 1);
@@ -121,7 +121,7 @@ QWidget* PrintDialog::build_controls()
     layout->setSpacing(8);
 
     auto* select = new QLabel(QStringLiteral("Select Printer:"));
-    select->setStyleSheet(ClaimCheckStyles::select_printer_label());
+    select->setStyleSheet(Styles::print_select_printer_label());
     layout->addWidget(select);
     m_printers = new QComboBox;
     const QStringList names = TextLayerPrinter::printer_names();
@@ -134,7 +134,7 @@ QWidget* PrintDialog::build_controls()
     auto* line = new QFrame;
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    line->setStyleSheet(ClaimCheckStyles::separator_line());
+    line->setStyleSheet(Styles::print_separator_line());
     layout->addWidget(line);
 
     auto* text_group = new QGroupBox(QStringLiteral("Text-Only Print  (pre-printed forms)"));
@@ -145,10 +145,10 @@ QWidget* PrintDialog::build_controls()
     m_y = make_offset_box();
     text_layout->addLayout(offset_row(QStringLiteral(u"→  X:"), m_x));
     text_layout->addLayout(offset_row(QStringLiteral(u"↑  Y:"), m_y));
-    m_save_settings = make_button(QStringLiteral(u"💾  Save Settings"), ClaimCheckStyles::print_grey_button());
+    m_save_settings = make_button(QStringLiteral(u"💾  Save Settings"), Styles::print_grey_button());
     connect(m_save_settings, &QPushButton::clicked, this, &PrintDialog::_save_offsets);
     text_layout->addWidget(m_save_settings);
-    m_print = make_button(QStringLiteral(u"🖨  Print Text Only"), ClaimCheckStyles::print_red_button());
+    m_print = make_button(QStringLiteral(u"🖨  Print Text Only"), Styles::print_red_button());
     connect(m_print, &QPushButton::clicked, this, &PrintDialog::_do_print_text);
     text_layout->addWidget(m_print);
     layout->addWidget(text_group);
@@ -161,13 +161,13 @@ QWidget* PrintDialog::build_controls()
     m_name = new QLineEdit(m_claim_name);
     name_row->addWidget(m_name);
     pdf_layout->addLayout(name_row);
-    m_save_pdf = make_button(QStringLiteral(u"💾  Save as PDF"), ClaimCheckStyles::print_red_button());
+    m_save_pdf = make_button(QStringLiteral(u"💾  Save as PDF"), Styles::print_red_button());
     connect(m_save_pdf, &QPushButton::clicked, this, &PrintDialog::_do_save_pdf);
     pdf_layout->addWidget(m_save_pdf);
     layout->addWidget(pdf_group);
 
     layout->addStretch();
-    auto* close = make_button(QStringLiteral("Close"), ClaimCheckStyles::print_grey_button());
+    auto* close = make_button(QStringLiteral("Close"), Styles::print_grey_button());
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     layout->addWidget(close);
     return column;

@@ -1,6 +1,6 @@
 #include "widgets/form/ScrubResultsDialog.h"
 
-#include "widgets/common/ClaimCheckStyles.h"
+#include "widgets/common/Styles.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -31,20 +31,20 @@ ScrubResultsDialog::ScrubResultsDialog(const ScrubResult& result, QWidget* paren
 {
     setWindowTitle(QStringLiteral("Claim Scrubbing Results"));
     setMinimumSize(600, 500);
-    setStyleSheet(ClaimCheckStyles::results_dialog());
+    setStyleSheet(Styles::scrub_results_dialog());
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(15);
     layout->addWidget(build_banner(result));
-    m_counts = make_label(qs(result.counts_line()), ClaimCheckStyles::counts_label());
+    m_counts = make_label(qs(result.counts_line()), Styles::scrub_counts_label());
     layout->addWidget(m_counts);
     layout->addWidget(build_findings(result), 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     auto* close = new QPushButton(QStringLiteral("Close"));
-    close->setStyleSheet(ClaimCheckStyles::close_button());
+    close->setStyleSheet(Styles::scrub_close_button());
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     buttons->addWidget(close);
     layout->addLayout(buttons);
@@ -53,10 +53,10 @@ ScrubResultsDialog::ScrubResultsDialog(const ScrubResult& result, QWidget* paren
 QWidget* ScrubResultsDialog::build_banner(const ScrubResult& result)
 {
     auto* banner = new QFrame;
-    banner->setStyleSheet(ClaimCheckStyles::verdict_banner());
+    banner->setStyleSheet(Styles::scrub_verdict_banner());
     auto* row = new QHBoxLayout(banner);
     row->setContentsMargins(12, 8, 12, 8);
-    m_verdict = make_label(qs(result.verdict_icon() + " " + result.verdict()), ClaimCheckStyles::verdict_label());
+    m_verdict = make_label(qs(result.verdict_icon() + " " + result.verdict()), Styles::scrub_verdict_label());
     row->addWidget(m_verdict);
     row->addStretch();
     return banner;
@@ -66,7 +66,7 @@ QWidget* ScrubResultsDialog::build_findings(const ScrubResult& result)
 {
     auto* area = new QScrollArea;
     area->setWidgetResizable(true);
-    area->setStyleSheet(ClaimCheckStyles::findings_area());
+    area->setStyleSheet(Styles::scrub_findings_area());
     m_findings = new QWidget;
     m_findings->setObjectName(QStringLiteral("scrubFindings"));
     auto* layout = new QVBoxLayout(m_findings);
@@ -75,21 +75,21 @@ QWidget* ScrubResultsDialog::build_findings(const ScrubResult& result)
 
     if (!result.errors.empty()) {
         layout->addWidget(make_label(QStringLiteral(u"🔴 ERRORS (Must Fix)"),
-                                     ClaimCheckStyles::section_heading("#8B0000", true)));
+                                     Styles::scrub_section_heading("#8B0000", true)));
         for (const auto& finding : result.errors)
             add_finding(layout, finding, true);
     }
     if (!result.warnings.empty()) {
         layout->addWidget(make_label(QStringLiteral(u"🟡 WARNINGS (Review)"),
-                                     ClaimCheckStyles::section_heading("#b07800", false)));
+                                     Styles::scrub_section_heading("#b07800", false)));
         for (const auto& finding : result.warnings)
             add_finding(layout, finding, false);
     }
     if (!result.passed.empty() && result.errors.empty()) {
         layout->addWidget(make_label(QStringLiteral(u"🟢 PASSED CHECKS"),
-                                     ClaimCheckStyles::section_heading("#1a7a1a", false)));
+                                     Styles::scrub_section_heading("#1a7a1a", false)));
         layout->addWidget(make_label(QStringLiteral(u"✓ ") + qs(result.passed_summary()),
-                                     ClaimCheckStyles::passed_label(), true));
+                                     Styles::scrub_passed_label(), true));
     }
     layout->addStretch();
     area->setWidget(m_findings);
@@ -99,16 +99,16 @@ QWidget* ScrubResultsDialog::build_findings(const ScrubResult& result)
 void ScrubResultsDialog::add_finding(QVBoxLayout* layout, const ScrubFinding& finding, bool is_error)
 {
     auto* box = new QFrame;
-    box->setStyleSheet(is_error ? ClaimCheckStyles::error_box() : ClaimCheckStyles::warning_box());
+    box->setStyleSheet(is_error ? Styles::scrub_error_box() : Styles::scrub_warning_box());
     auto* inner = new QVBoxLayout(box);
     inner->setContentsMargins(10, 8, 10, 8);
     const QString icon = is_error ? QStringLiteral(u"❌ ") : QStringLiteral(u"⚠️ ");
     inner->addWidget(make_label(icon + qs(finding.field),
-                                ClaimCheckStyles::finding_title(is_error ? "#8B0000" : "#7a5900")));
-    inner->addWidget(make_label(qs(finding.message), ClaimCheckStyles::finding_message(), true));
+                                Styles::scrub_finding_title(is_error ? "#8B0000" : "#7a5900")));
+    inner->addWidget(make_label(qs(finding.message), Styles::scrub_finding_message(), true));
     if (is_error && !finding.suggestion.empty())
         inner->addWidget(make_label(QStringLiteral(u"💡 ") + qs(finding.suggestion),
-                                    ClaimCheckStyles::finding_suggestion(), true));
+                                    Styles::scrub_finding_suggestion(), true));
     layout->addWidget(box);
 }
 
