@@ -305,39 +305,39 @@ struct PracticeDataAnswers::Impl {
 
     ReportGenerator generator() const { return ReportGenerator(self.m_data.practice_details(), self.m_now); }
 
-    QString grouped(const GroupedAnswer& spec)
+    QString grouped(const GroupedAnswer& answer)
     {
         try {
             Tally tally;
             size_t claims = 0;
-            self.m_data.visit_recent_claims(spec.days, [&](const Json& claim) {
+            self.m_data.visit_recent_claims(answer.days, [&](const Json& claim) {
                 ++claims;
-                spec.count(claim, tally);
+                answer.count(claim, tally);
             });
             if (claims == 0)
-                return QString::fromUtf8(spec.empty_text);
+                return QString::fromUtf8(answer.empty_text);
             Groups& groups = tally.groups();
-            spec.sort(groups);
+            answer.sort(groups);
             AnswerLines a;
-            a << spec.chat_title;
+            a << answer.chat_title;
             a.blank();
-            if (spec.head)
-                spec.head(a, groups);
-            for (size_t i = 0; i < groups.size() && i < spec.shown; ++i)
-                a << spec.line(groups[i], i);
-            if (spec.tail)
-                spec.tail(a, groups);
-            if (spec.no_report_when_empty && groups.empty())
+            if (answer.head)
+                answer.head(a, groups);
+            for (size_t i = 0; i < groups.size() && i < answer.shown; ++i)
+                a << answer.line(groups[i], i);
+            if (answer.tail)
+                answer.tail(a, groups);
+            if (answer.no_report_when_empty && groups.empty())
                 return a.text();
-            const PdfGroups pdf = spec.pdf ? spec.pdf(groups) : pdf_groups(groups);
+            const PdfGroups pdf = answer.pdf ? answer.pdf(groups) : pdf_groups(groups);
             add_report_note(a,
-                            generator().generate_grouped_report(pdf, QString::fromUtf8(spec.pdf_title),
-                                                                QString::fromUtf8(spec.group_label),
-                                                                QString::fromUtf8(spec.description)),
+                            generator().generate_grouped_report(pdf, QString::fromUtf8(answer.pdf_title),
+                                                                QString::fromUtf8(answer.group_label),
+                                                                QString::fromUtf8(answer.description)),
                             self.m_last_report_path);
             return a.text();
         } catch (const std::exception& error) {
-            return QStringLiteral("❌ Error generating %1 report: %2").arg(QString::fromUtf8(spec.kind),
+            return QStringLiteral("❌ Error generating %1 report: %2").arg(QString::fromUtf8(answer.kind),
                                                                           QString::fromUtf8(error.what()));
         }
     }
@@ -613,14 +613,14 @@ struct PracticeDataAnswers::Impl {
         std::function<void(AnswerLines& a, const Json& postings, long long total)> totals;
     };
 
-    QString postings(const PostingAnswer& spec)
+    QString postings(const PostingAnswer& answer)
     {
         try {
-            const Json postings = self.m_data.get_all_postings(spec.type, spec.days);
+            const Json postings = self.m_data.get_all_postings(answer.type, answer.days);
             if (!postings.is_array() || postings.empty()) {
                 AnswerLines a;
                 bool first = true;
-                for (const char* paragraph : spec.no_postings) {
+                for (const char* paragraph : answer.no_postings) {
                     if (!first)
                         a.blank();
                     a << paragraph;
@@ -631,7 +631,7 @@ struct PracticeDataAnswers::Impl {
             Tally tally;
             long long total = 0;
             for (const Json& posting : postings) {
-                QString group = text_of(posting, spec.group_field);
+                QString group = text_of(posting, answer.group_field);
                 if (group.isEmpty())
                     group = QStringLiteral("Unknown");
                 const long long cents = amount_cents(posting, "amount");
@@ -643,23 +643,23 @@ struct PracticeDataAnswers::Impl {
             Groups& groups = tally.groups();
             by_charges(groups);
             AnswerLines a;
-            a << spec.chat_title;
+            a << answer.chat_title;
             a.blank();
-            spec.totals(a, postings, total);
-            a.blank() << spec.group_heading;
-            for (size_t i = 0; i < groups.size() && i < spec.shown; ++i)
+            answer.totals(a, postings, total);
+            a.blank() << answer.group_heading;
+            for (size_t i = 0; i < groups.size() && i < answer.shown; ++i)
                 a << QStringLiteral("- **%1:** %2 %3, %4")
                          .arg(groups[i].label)
                          .arg(groups[i].count)
-                         .arg(QLatin1String(spec.unit), money(groups[i].cents));
+                         .arg(QLatin1String(answer.unit), money(groups[i].cents));
             add_report_note(a,
-                            generator().generate_grouped_report(pdf_groups(groups), QString::fromUtf8(spec.pdf_title),
-                                                                QString::fromUtf8(spec.group_label),
-                                                                QString::fromUtf8(spec.description)),
+                            generator().generate_grouped_report(pdf_groups(groups), QString::fromUtf8(answer.pdf_title),
+                                                                QString::fromUtf8(answer.group_label),
+                                                                QString::fromUtf8(answer.description)),
                             self.m_last_report_path);
             return a.text();
         } catch (const std::exception& error) {
-            return QStringLiteral("❌ Error generating %1 report: %2").arg(QString::fromUtf8(spec.kind),
+            return QStringLiteral("❌ Error generating %1 report: %2").arg(QString::fromUtf8(answer.kind),
                                                                           QString::fromUtf8(error.what()));
         }
     }
@@ -885,6 +885,22 @@ struct PracticeDataAnswers::Impl {
             a.blank() << "**Report Generated!**" << "Click VIEW or Download above.";
     }
 
+    // The answer of every claim-list question: its heading, the count line, the first claims,
+    // then the report over all of them (written by write_report) and its note.
+    QString claim_list(const QString& heading, const QString& found_line, const Json& claims,
+                       const std::function<ReportOutcome()>& write_report)
+    {
+        AnswerLines a;
+        a << heading;
+        a.blank() << found_line.arg(claims.size());
+        a.blank();
+        list_claims(a, claims);
+        const ReportOutcome outcome = write_report();
+        claims_report(outcome);
+        list_note(a, outcome);
+        return a.text();
+    }
+
     QString recent_claims(const QString& m)
     {
         int days = 30;
@@ -898,16 +914,12 @@ struct PracticeDataAnswers::Impl {
             const Json claims = self.m_data.query_recent_claims(days);
             if (!claims.is_array() || claims.empty())
                 return QStringLiteral("No claims found in the last %1 days.").arg(days);
-            AnswerLines a;
-            a << QStringLiteral("**Recent Claims (Last %1 Days)**").arg(days);
-            a.blank() << QStringLiteral("Found **%1** claims:").arg(claims.size());
-            a.blank();
-            list_claims(a, claims);
-            const ReportOutcome outcome = generator().generate_claims_report(
-                claims, QStringLiteral("Recent Claims Report"), QStringLiteral("Claims from the last %1 days").arg(days));
-            claims_report(outcome);
-            list_note(a, outcome);
-            return a.text();
+            return claim_list(QStringLiteral("**Recent Claims (Last %1 Days)**").arg(days),
+                              QStringLiteral("Found **%1** claims:"), claims, [&] {
+                                  return generator().generate_claims_report(
+                                      claims, QStringLiteral("Recent Claims Report"),
+                                      QStringLiteral("Claims from the last %1 days").arg(days));
+                              });
         } catch (const std::exception& error) {
             return QStringLiteral("❌ Error retrieving claims: ") + QString::fromUtf8(error.what());
         }
@@ -948,15 +960,10 @@ struct PracticeDataAnswers::Impl {
             const Json claims = self.m_data.query_by_icd10(code.toStdString(), months);
             if (!claims.is_array() || claims.empty())
                 return QStringLiteral("No claims found with ICD-10 code **%1**%2.").arg(code, period(months));
-            AnswerLines a;
-            a << QStringLiteral("🔍 **Claims with ICD-10: %1**%2").arg(code, period(months));
-            a.blank() << QStringLiteral("Found **%1** matching claims:").arg(claims.size());
-            a.blank();
-            list_claims(a, claims);
-            const ReportOutcome outcome = generator().generate_icd10_report(code, claims, months);
-            claims_report(outcome);
-            list_note(a, outcome);
-            return a.text();
+            return claim_list(QStringLiteral("🔍 **Claims with ICD-10: %1**%2").arg(code, period(months)),
+                              QStringLiteral("Found **%1** matching claims:"), claims, [&] {
+                                  return generator().generate_icd10_report(code, claims, months);
+                              });
         } catch (const std::exception& error) {
             return QStringLiteral("❌ Error searching claims: ") + QString::fromUtf8(error.what());
         }
@@ -980,17 +987,12 @@ struct PracticeDataAnswers::Impl {
             const Json claims = self.m_data.query_by_cpt(code.toStdString(), months);
             if (!claims.is_array() || claims.empty())
                 return QStringLiteral("No claims found with procedure code **%1**%2.").arg(code, period(months));
-            AnswerLines a;
-            a << QStringLiteral("🔍 **Claims with Procedure: %1**%2").arg(code, period(months));
-            a.blank() << QStringLiteral("Found **%1** matching claims:").arg(claims.size());
-            a.blank();
-            list_claims(a, claims);
-            const ReportOutcome outcome = generator().generate_claims_report(
-                claims, QStringLiteral("Procedure Code Report: ") + code,
-                QStringLiteral("Claims containing procedure code %1%2").arg(code, period(months)));
-            claims_report(outcome);
-            list_note(a, outcome);
-            return a.text();
+            return claim_list(QStringLiteral("🔍 **Claims with Procedure: %1**%2").arg(code, period(months)),
+                              QStringLiteral("Found **%1** matching claims:"), claims, [&] {
+                                  return generator().generate_claims_report(
+                                      claims, QStringLiteral("Procedure Code Report: ") + code,
+                                      QStringLiteral("Claims containing procedure code %1%2").arg(code, period(months)));
+                              });
         } catch (const std::exception& error) {
             return QStringLiteral("❌ Error searching claims: ") + QString::fromUtf8(error.what());
         }
@@ -1024,16 +1026,11 @@ struct PracticeDataAnswers::Impl {
             const Json claims = self.m_data.query_by_patient_name(name.toStdString());
             if (!claims.is_array() || claims.empty())
                 return QStringLiteral("No claims found for patient matching **%1**.").arg(name);
-            AnswerLines a;
-            a << QStringLiteral("🔍 **Claims for Patient: %1**").arg(name);
-            a.blank() << QStringLiteral("Found **%1** matching claims:").arg(claims.size());
-            a.blank();
-            list_claims(a, claims);
-            const ReportOutcome outcome = generator().generate_claims_report(
-                claims, QStringLiteral("Patient Claims Report"), QStringLiteral("Claims for patient: ") + name);
-            claims_report(outcome);
-            list_note(a, outcome);
-            return a.text();
+            return claim_list(QStringLiteral("🔍 **Claims for Patient: %1**").arg(name),
+                              QStringLiteral("Found **%1** matching claims:"), claims, [&] {
+                                  return generator().generate_claims_report(
+                                      claims, QStringLiteral("Patient Claims Report"), QStringLiteral("Claims for patient: ") + name);
+                              });
         } catch (const std::exception& error) {
             return QStringLiteral("❌ Error searching claims: ") + QString::fromUtf8(error.what());
         }
