@@ -1404,22 +1404,7 @@ void EDI837PGenerator::write_subscriber(const ClaimFields& c, bool self, ClaimIs
     segment({"NM1", "IL", "1", subscriber.last, subscriber.first, "", "", "", member_id.empty() ? "" : "MI", member_id});
 
     if (self) {
-        const std::string address = _clean(c[K_box_5_address], 55);
-        const Place place = place_of({}, c[K_box_5_city], c.first({K_box5_state, K_box_5_state}), c[K_box_5_zip]);
-        if (address.empty())
-            issues.errors.push_back("Box 5: patient's street address is missing");
-        else
-            segment({"N3", address});
-        if (place.city.empty() || place.state.empty() || place.zip.empty())
-            issues.errors.push_back("Box 5: patient's city, state and ZIP code are required");
-        if (!place.city.empty())
-            segment({"N4", place.city, place.state, place.zip});
-        const std::string_view dob = c.first({K_box3_patient_dob, K_box3_patient_birth_date});
-        const std::string birth = date_or_issue(dob, true, "Box 3", issues);
-        if (dob.empty())
-            issues.errors.push_back("Box 3: patient's birth date is missing");
-        if (!birth.empty())
-            segment({"DMG", "D8", birth, sex_code(c.first({K_box3_patient_sex, K_box3_sex}))});
+        write_patient_address_and_birth(c, issues);
     } else {
         const std::string address = _clean(c[K_box7_insured_address], 55);
         const Place place = place_of({}, c[K_box7_insured_city], c[K_box7_insured_state], c[K_box7_insured_zip]);
@@ -1449,6 +1434,12 @@ void EDI837PGenerator::write_patient(const ClaimFields& c, std::string_view rela
     if (patient.last.empty())
         issues.errors.push_back("Box 2: patient's name is missing");
     segment({"NM1", "QC", "1", patient.last, patient.first});
+    write_patient_address_and_birth(c, issues);
+}
+
+// N3, N4 and DMG of the patient (Boxes 5 and 3), in the subscriber loop or the patient loop.
+void EDI837PGenerator::write_patient_address_and_birth(const ClaimFields& c, ClaimIssues& issues)
+{
     const std::string address = _clean(c[K_box_5_address], 55);
     const Place place = place_of({}, c[K_box_5_city], c.first({K_box5_state, K_box_5_state}), c[K_box_5_zip]);
     if (address.empty())

@@ -108,6 +108,7 @@ private:
     void write_claim(const ClaimFields& claim, ClaimIssues& issues);
     void write_subscriber(const ClaimFields& claim, bool self, ClaimIssues& issues);
     void write_patient(const ClaimFields& claim, std::string_view relationship, ClaimIssues& issues);
+    void write_patient_address_and_birth(const ClaimFields& claim, ClaimIssues& issues);
     void write_providers(const ClaimFields& claim, const std::string& rendering_npi, ClaimIssues& issues);
     void write_other_payer(const ClaimFields& claim, ClaimIssues& issues);
     void write_service_line(const ClaimFields& claim, const Line& line, const std::string& rendering_npi,
