@@ -36,24 +36,32 @@ QString pdf_folder()
     return QString::fromLocal8Bit(user ? user->pw_dir : "/") + QStringLiteral("/PDF");
 }
 
-// The PDF cups-pdf wrote for a job sent at or after since: the newest complete file of the
-// folder that is at least that recent. (cups-pdf names files after the document's own title,
-// so the job name cannot be relied on.)
-QString wait_for_job_pdf(const QDateTime& since, int timeout_ms = 30000)
+// The PDFs of the folder and when each was last written, taken before a job is sent.
+using PdfFolderState = QMap<QString, QDateTime>;
+
+PdfFolderState pdf_folder_state()
+{
+    PdfFolderState state;
+    for (const QFileInfo& file : QDir(pdf_folder()).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files))
+        state.insert(file.absoluteFilePath(), file.lastModified());
+    return state;
+}
+
+// The PDF cups-pdf wrote for a job sent after before was taken: a file that is new or was
+// rewritten since. (cups-pdf names files after the document's own title, so the job name
+// cannot be relied on, and a time window alone can pick up the previous job's file.)
+QString wait_for_job_pdf(const PdfFolderState& before, int timeout_ms = 30000)
 {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < timeout_ms) {
-        QFileInfo newest;
         for (const QFileInfo& file : QDir(pdf_folder()).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time)) {
-            if (file.lastModified() >= since.addSecs(-1) && file.size() > 0) {
-                newest = file;
-                break;
+            const auto known = before.constFind(file.absoluteFilePath());
+            const bool written_since = known == before.constEnd() || file.lastModified() > known.value();
+            if (written_since && file.size() > 0) {
+                QTest::qWait(500); // let cups-pdf finish the file
+                return file.absoluteFilePath();
             }
-        }
-        if (newest.exists()) {
-            QTest::qWait(500); // let cups-pdf finish the file
-            return newest.absoluteFilePath();
         }
         QTest::qWait(200);
     }
@@ -131,9 +139,9 @@ private:
         return QStringLiteral("veradesk-printtest-%1-%2").arg(QCoreApplication::applicationPid()).arg(what);
     }
 
-    QString job_pdf(const QDateTime& since)
+    QString job_pdf(const PdfFolderState& before)
     {
-        const QString path = wait_for_job_pdf(since);
+        const QString path = wait_for_job_pdf(before);
         if (!path.isEmpty())
             m_outputs << path;
         return path;
@@ -221,7 +229,7 @@ private slots:
         const QPointF offset(12, -6);
         dialog.x_offset()->setValue(int(offset.x()));
         dialog.y_offset()->setValue(int(offset.y()));
-        const QDateTime sent = QDateTime::currentDateTime();
+        const PdfFolderState before_job = pdf_folder_state();
         QTest::mouseClick(dialog.print_button(), Qt::LeftButton);
         QCOMPARE(dialogs.shown.size(), 1);
         QCOMPARE(dialogs.shown[0].title, QStringLiteral("Printed"));
@@ -229,7 +237,7 @@ private slots:
                  qPrintable(dialogs.shown[0].text));
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
 
-        const QString pdf = job_pdf(sent);
+        const QString pdf = job_pdf(before_job);
         QVERIFY2(!pdf.isEmpty(), qPrintable(QStringLiteral("no PDF of job %1 in %2").arg(job, pdf_folder())));
         qInfo("dialog job PDF: %s", qPrintable(pdf));
         const QImage page = rasterise(pdf, m_dir.filePath(QStringLiteral("dialog")));
@@ -329,7 +337,7 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), home.path()); // its own settings: no saved offsets
         process.setProcessEnvironment(env);
-        const QDateTime sent = QDateTime::currentDateTime();
+        const PdfFolderState before_job = pdf_folder_state();
         process.start(cli, {QStringLiteral("print"), QStringLiteral("--data"), data, QStringLiteral("--printer"),
                             QStringLiteral("vpdf"), QStringLiteral("record_cli000000001")});
         QVERIFY(process.waitForFinished(60000));
@@ -338,7 +346,7 @@ private slots:
         QVERIFY2(out.contains(QStringLiteral("record_cli000000001: sent 3 fields to vpdf (offsets X 0, Y 0 pts)")),
                  qPrintable(out));
 
-        const QString pdf = job_pdf(sent);
+        const QString pdf = job_pdf(before_job);
         QVERIFY2(!pdf.isEmpty(), qPrintable(QStringLiteral("no PDF of job %1").arg(job)));
         qInfo("cli job PDF: %s", qPrintable(pdf));
         const QImage page = rasterise(pdf, m_dir.filePath(QStringLiteral("cli")));
