@@ -328,7 +328,7 @@ ReportOutcome ReportGenerator::write(const ReportDocument& story, const QString&
         outcome.error = QStringLiteral("Could not create the folder %1").arg(folder);
         return outcome;
     }
-    if (const auto failure = story.write(path, &outcome.pages))
+    if (const auto failure = story.write(path, &outcome.pages, &outcome.path))
         outcome.error = *failure;
     return outcome;
 }

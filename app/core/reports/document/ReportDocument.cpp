@@ -1,5 +1,6 @@
 #include "reports/document/ReportDocument.h"
 
+#include <QDir>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
@@ -10,7 +11,8 @@
 #include <QPainter>
 #include <QRawFont>
 #include <QPdfWriter>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
 #include <QTextLayout>
 #include <QTextOption>
 
@@ -19,6 +21,44 @@
 #include <map>
 
 namespace {
+
+// "dir/name.pdf" as the n-th report of its name: itself, then "dir/name_2.pdf", "dir/name_3.pdf".
+QString numbered(const QString& path, int n)
+{
+    if (n == 1)
+        return path;
+    const QString suffix = QFileInfo(path).suffix();
+    if (suffix.isEmpty())
+        return QStringLiteral("%1_%2").arg(path).arg(n);
+    return QStringLiteral("%1_%2.%3").arg(path.left(path.size() - suffix.size() - 1)).arg(n).arg(suffix);
+}
+
+bool is_taken(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// Gives the finished temporary file the first free name of path, path_2, ... The rename itself
+// refuses to replace a file (Qt renames without replacing), so a name another writer took
+// between the look and the rename is skipped, never overwritten. The name given, or nothing.
+std::optional<QString> place_without_replacing(QTemporaryFile& file, const QString& path)
+{
+    constexpr int kMostOfOneName = 10000;
+    for (int n = 1; n <= kMostOfOneName; ++n) {
+        const QString candidate = numbered(path, n);
+        if (is_taken(candidate))
+            continue;
+        if (file.rename(candidate)) {
+            file.setAutoRemove(false);
+            return candidate;
+        }
+        if (!is_taken(candidate))
+            return std::nullopt; // not a name taken meanwhile: the folder refuses the file
+    }
+    return std::nullopt;
+}
+
 
 // Cell and paragraph lines are this many times the font size apart unless a style says otherwise.
 constexpr double kLineFactor = 1.2;
@@ -429,10 +469,12 @@ QFont ReportDocument::font(bool bold, double size)
     return font;
 }
 
-std::optional<QString> ReportDocument::write(const QString& path, int* pages) const
+std::optional<QString> ReportDocument::write(const QString& path, int* pages, QString* written) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    const QFileInfo target(path);
+    // In the target's folder, so that putting it in place is a rename, not a copy.
+    QTemporaryFile file(QDir(target.absolutePath()).filePath(QStringLiteral(".%1_XXXXXX.part").arg(target.fileName())));
+    if (!file.open())
         return QStringLiteral("Could not write %1: %2").arg(path, file.errorString());
     int page_count = 0;
     {
@@ -452,9 +494,14 @@ std::optional<QString> ReportDocument::write(const QString& path, int* pages) co
         if (!painter.end())
             return QStringLiteral("Could not finish the PDF %1").arg(path);
     }
-    if (!file.commit())
+    if (!file.flush())
+        return QStringLiteral("Could not write %1: %2").arg(path, file.errorString());
+    const std::optional<QString> placed = place_without_replacing(file, path);
+    if (!placed)
         return QStringLiteral("Could not write %1: %2").arg(path, file.errorString());
     if (pages)
         *pages = page_count;
+    if (written)
+        *written = *placed;
     return std::nullopt;
 }
