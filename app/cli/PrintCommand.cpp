@@ -5,6 +5,7 @@
 
 #include "cli/CliArgs.h"
 #include "cli/CliCommand.h"
+#include "cli/CliStore.h"
 
 #include "print/PrintFieldMap.h"
 #include "print/PrinterOffsets.h"
@@ -12,8 +13,6 @@
 #include "printing/TextLayerPrinter.h"
 #include "store/Database.h"
 #include "store/Settings.h"
-
-#include <QDir>
 
 #include <memory>
 #include <optional>
@@ -34,15 +33,16 @@ std::string text_member(const Json& record, const char* key)
 
 int run(CliArgs& args, CliIo& io)
 {
-    const QString data_dir = args.take_value(QStringLiteral("--data"));
+    const QString data_dir = CliStore::take_data_dir(args);
     QString printer = args.take_value(QStringLiteral("--printer"));
     const QStringList ids = args.positionals();
     if (args.has_error())
         return fail(io.err, args.error());
     if (ids.isEmpty())
         return fail(io.err, QStringLiteral("no claim id given\nUsage: veradesk-cli print [--data DIR] [--printer NAME] CLAIM_ID..."));
-    if (!data_dir.isNull() && !QDir(data_dir).exists())
-        return fail(io.err, QStringLiteral("no data folder ") + data_dir);
+    const auto store = CliStore::open(data_dir, io, CliStore::Access::Read);
+    if (!store)
+        return 1;
     if (printer.isEmpty())
         printer = TextLayerPrinter::default_printer();
     if (printer.isEmpty())
@@ -50,14 +50,13 @@ int run(CliArgs& args, CliIo& io)
     if (!TextLayerPrinter::printer_names().contains(printer))
         return fail(io.err, QStringLiteral("no printer named \"%1\"").arg(printer));
 
-    Database store(data_dir);
     const Settings settings;
     const QPointF offsets =
         PrinterOffsets::read(settings.get(PrinterOffsets::kCategory, PrinterOffsets::kMember), printer.toStdString());
 
     bool failed = false;
     for (const QString& id : ids) {
-        const std::optional<Json> claim = store.get_record(id.toStdString());
+        const std::optional<Json> claim = store->get_record(id.toStdString());
         if (!claim) {
             fail(io.err, QStringLiteral("no claim with id ") + id);
             failed = true;

@@ -1,6 +1,7 @@
 // veradesk-cli report: writes a report of the reports dialog over the stored claims.
 #include "cli/CliArgs.h"
 #include "cli/CliCommand.h"
+#include "cli/CliStore.h"
 
 #include "common/paths.h"
 #include "reports/ReportCatalogue.h"
@@ -36,7 +37,7 @@ int run_report(CliArgs& args, CliIo& io)
             io.out << entry.key << '\n';
         return args.positionals().isEmpty() && !args.has_error() ? 0 : fail(io, QStringLiteral("--list takes nothing else"));
     }
-    const QString data_dir = args.take_value(QStringLiteral("--data"));
+    const QString data_dir = CliStore::take_data_dir(args);
     const QString from_text = args.take_value(QStringLiteral("--from"));
     const QString to_text = args.take_value(QStringLiteral("--to"));
     const QString out = args.take_value(QStringLiteral("--out"));
@@ -59,13 +60,15 @@ int run_report(CliArgs& args, CliIo& io)
         range = ReportRunner::Range{*from, *to};
     }
 
-    Database database(data_dir);
-    Json claims = ReportRunner::claims_of_patients(database.get_templates(), database.get_records());
+    const auto database = CliStore::open(data_dir, io, CliStore::Access::Read);
+    if (!database)
+        return 1;
+    Json claims = ReportRunner::claims_of_patients(database->get_templates(), database->get_records());
     if (range)
         claims = ReportRunner::claims_in_range(claims, *range);
     if (claims.empty())
         return fail(io, QStringLiteral("No claims found to generate report."));
-    const Json postings = database.get_all_postings();
+    const Json postings = database->get_all_postings();
     const Json practice = ReportRunner::practice_details(Settings().get("practice"));
     const QString date_range = ReportRunner::date_range_text(range, claims.size());
     const QString path = QDir::current().absoluteFilePath(out);
