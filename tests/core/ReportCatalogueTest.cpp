@@ -3,7 +3,6 @@
 #include "reports/ReportCatalogue.h"
 #include "reports/ReportFormat.h"
 #include "reports/ReportGenerator.h"
-#include "reports/ReportMoney.h"
 #include "reports/ReportRunner.h"
 
 #include <QDir>
@@ -217,17 +216,18 @@ TEST_F(ReportCatalogueTest, AReportIntoAFolderThatCannotBeWrittenFailsWithoutAFi
                                    m_dir.filePath(QStringLiteral("x.pdf")), QString()).ok());
 }
 
-TEST(ReportMoneyTest, AmountsAreReadOnceAndPrintedWithSeparators)
+TEST(ReportFormatTest, AmountsAreReadOnceAndPrintedWithSeparators)
 {
-    const std::vector<std::pair<std::string, std::optional<long long>>> reads = {
-        {"$1,250.00", 125000}, {"1250", 125000}, {"0.1", 10}, {" 45.50 ", 4550}, {"abc", std::nullopt},
-        {"", std::nullopt},    {"nan", std::nullopt}, {"-5", -500}};
+    const std::vector<std::pair<std::string, long long>> reads = {
+        {"$1,250.00", 125000}, {"1250", 125000}, {"0.1", 10}, {" 45.50 ", 4550}, {"abc", 0},
+        {"", 0},               {"nan", 0},       {"-5", -500}, {"1.005", 101}};
     for (const auto& [text, cents] : reads)
-        EXPECT_EQ(ReportMoney::cents(text), cents) << text;
-    EXPECT_EQ(ReportMoney::format(123450), QStringLiteral("$1,234.50"));
-    EXPECT_EQ(ReportMoney::format(100000000), QStringLiteral("$1,000,000.00"));
-    EXPECT_EQ(ReportMoney::format(5), QStringLiteral("$0.05"));
-    EXPECT_EQ(ReportMoney::format(-500), QStringLiteral("$-5.00"));
+        EXPECT_EQ(ReportFormat::cents_or_zero(text), cents) << text;
+    EXPECT_EQ(ReportFormat::amount(123450), QStringLiteral("$1,234.50"));
+    EXPECT_EQ(ReportFormat::amount(100000000), QStringLiteral("$1,000,000.00"));
+    EXPECT_EQ(ReportFormat::amount(5), QStringLiteral("$0.05"));
+    EXPECT_EQ(ReportFormat::amount(-500), QStringLiteral("$-5.00"));
+    EXPECT_EQ(ReportFormat::amount(-123456789), QStringLiteral("$-1,234,567.89"));
 }
 
 TEST(ReportFormatTest, ServiceDatesTakeTheThreeShapesOnly)

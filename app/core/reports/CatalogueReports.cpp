@@ -6,7 +6,6 @@
 #include "reports/ClaimSheet.h"
 #include "reports/ReportFormat.h"
 #include "reports/ReportGenerator.h"
-#include "reports/ReportMoney.h"
 #include "reports/ReportStyles.h"
 
 #include <algorithm>
@@ -21,7 +20,7 @@ constexpr double kInch = ReportDocument::kInch;
 const char kLetters[] = "abcdefghijkl";
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
-QString money(long long cents) { return ReportMoney::format(cents); }
+QString money(long long cents) { return ReportFormat::amount(cents); }
 QString count_text(long long n) { return QString::number(n); }
 
 // Groups in order of first appearance, each with a claim or service count and a sum of cents.

@@ -12,6 +12,10 @@ class ReportFormat final {
 public:
     // part / total as a percentage with one decimal and "%" ("12.5%"); `when_empty` when total is 0.
     static QString percent(double part, double total, const QString& when_empty = QStringLiteral("0.0%"));
+    // An amount as the reports print it: "$1,234.50", a negative one as "$-5.00".
+    static QString amount(long long cents);
+    // The cents of an amount as typed on a claim ("$1,250.00"), 0 when it is not one.
+    static long long cents_or_zero(const std::string& text);
     // One decimal ("3.0").
     static QString one_decimal(double value);
     // The first `count` characters.

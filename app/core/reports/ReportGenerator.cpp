@@ -1,12 +1,12 @@
 #include "reports/ReportGenerator.h"
 
 #include "common/LogoData.h"
+#include "common/Money.h"
 #include "common/Text.h"
 #include "form/BoxFieldTable.h"
 #include "form/ClaimFieldReader.h"
 #include "reports/ClaimSheet.h"
 #include "reports/ReportFormat.h"
-#include "reports/ReportMoney.h"
 #include "reports/ReportStyles.h"
 
 #include <QDir>
@@ -276,7 +276,7 @@ void ReportGenerator::_add_claims_detail_table(ReportDocument& story, const Clai
             std::string text = claims.first_of(i, {"box28_total_charge", "box_28_total_charge"});
             return text.empty() ? std::string("0") : text;
         }();
-        const auto cents = ReportMoney::cents(charges_text);
+        const std::optional<Money> charges = Money::parse(charges_text);
         table.rows.push_back({QString::number(i + 1), ReportFormat::cut(patient, 22),
                               ReportFormat::cut(claims.first_of(i, {"box24a_1_dos_from", "box24a_dos_from_1"}), 10),
                               ReportFormat::cut(claims.first_of(i, {"box24d_cpt_1", "box_24d_cpt_1"}), 8),
@@ -284,7 +284,7 @@ void ReportGenerator::_add_claims_detail_table(ReportDocument& story, const Clai
                                                                     "box_21_diagnosis_1"}), 10),
                               ReportFormat::cut(claims.first_of(i, {"box33_billing_name",
                                                                     "box_33_billing_provider_name"}), 22),
-                              cents ? ReportMoney::format(*cents) : QString::fromStdString(charges_text)});
+                              charges ? ReportFormat::amount(charges->cents()) : QString::fromStdString(charges_text)});
     }
     TableLook& look = table.look;
     look.header_size = 8;
@@ -492,7 +492,7 @@ ReportOutcome ReportGenerator::generate_grouped_report(const std::vector<std::pa
         if (counts.is_object() && counts.contains("charges")) {
             const Json& charges = counts["charges"];
             cents = charges.is_number() ? std::llround(charges.get<double>() * 100.0)
-                                        : ReportMoney::cents_or_zero(text_value(charges).toStdString());
+                                        : ReportFormat::cents_or_zero(text_value(charges).toStdString());
         }
         figures.emplace_back(count, cents);
         total_count += count;
@@ -508,7 +508,7 @@ ReportOutcome ReportGenerator::generate_grouped_report(const std::vector<std::pa
     summary.widths = inches({3, 2});
     summary.rows = {{QStringLiteral("Metric"), QStringLiteral("Value")},
                     {QStringLiteral("Total Records"), QString::number(total_count)},
-                    {QStringLiteral("Total Charges"), ReportMoney::format(total_cents)},
+                    {QStringLiteral("Total Charges"), ReportFormat::amount(total_cents)},
                     {QStringLiteral("Categories"), QString::number(groups.size())}};
     summary.look = assistant_summary_look();
     story.add(std::move(summary));
@@ -519,7 +519,7 @@ ReportOutcome ReportGenerator::generate_grouped_report(const std::vector<std::pa
     table.rows.push_back({group_label, QStringLiteral("Count"), QStringLiteral("Charges"), QStringLiteral("% of Total")});
     for (size_t i = 0; i < groups.size(); ++i) {
         table.rows.push_back({ReportFormat::cut(groups[i].first, 40), QString::number(figures[i].first),
-                              ReportMoney::format(figures[i].second),
+                              ReportFormat::amount(figures[i].second),
                               ReportFormat::percent(double(figures[i].second), double(total_cents))});
     }
     table.look = _get_table_style(4);
