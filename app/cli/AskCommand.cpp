@@ -14,14 +14,10 @@ int run(CliArgs& args, CliIo& io)
 {
     const QString dir = CliStore::take_data_dir(args);
     const QStringList positionals = args.positionals();
-    if (args.has_error()) {
-        io.err << "veradesk-cli ask: " << args.error() << '\n';
-        return 1;
-    }
-    if (positionals.size() != 1) {
-        io.err << "veradesk-cli ask: give the message as one argument, in quotes\n";
-        return 1;
-    }
+    if (args.has_error())
+        return io.fail_in("ask", args.error());
+    if (positionals.size() != 1)
+        return io.fail_in("ask", QStringLiteral("give the message as one argument, in quotes"));
     // Reads the store (custom codes); the code databases it may build are put in place whole,
     // so it runs beside the application.
     const std::unique_ptr<Database> database = CliStore::open(dir, io, CliStore::Access::Read);
@@ -30,10 +26,8 @@ int run(CliArgs& args, CliIo& io)
     CMS1500Agent agent(database.get(), nullptr, database->data_dir());
     // A script is better told plainly than handed an answer that says the databases are missing.
     for (const QString& error : {agent.icd10_db().error(), agent.hcpcs_db().error()}) {
-        if (!error.isEmpty()) {
-            io.err << "veradesk-cli ask: " << error << '\n';
-            return 1;
-        }
+        if (!error.isEmpty())
+            return io.fail_in("ask", error);
     }
     io.out << agent.process_message(positionals.first()) << '\n';
     return 0;

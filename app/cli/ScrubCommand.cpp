@@ -27,11 +27,9 @@ int run(CliArgs& args, CliIo& io)
 {
     const QString data_dir = CliStore::take_data_dir(args);
     const QStringList ids = args.positionals();
-    if (args.has_error() || ids.isEmpty()) {
-        io.err << "veradesk-cli scrub: " << (args.has_error() ? args.error() : QStringLiteral("no claim id given"))
-               << "\nUsage: veradesk-cli scrub [--data DIR] CLAIM_ID...\n";
-        return 1;
-    }
+    if (args.has_error() || ids.isEmpty())
+        return io.fail_in("scrub", (args.has_error() ? args.error() : QStringLiteral("no claim id given")) +
+                                       QStringLiteral("\nUsage: veradesk-cli scrub [--data DIR] CLAIM_ID..."));
     // A missing folder is refused, so that a mistyped path is not taken for an empty store.
     const auto store = CliStore::open(data_dir, io, CliStore::Access::Read);
     if (!store)
@@ -41,7 +39,7 @@ int run(CliArgs& args, CliIo& io)
     for (const QString& id : ids) {
         const std::optional<Json> claim = store->get_record(id.toStdString());
         if (!claim) {
-            io.err << "veradesk-cli scrub: no claim with id " << id << '\n';
+            io.fail_in("scrub", QStringLiteral("no claim with id ") + id);
             failed = true;
             continue;
         }

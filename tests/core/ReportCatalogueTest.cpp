@@ -1,3 +1,4 @@
+#include "GuiApplication.h"
 #include "PdfText.h"
 
 #include "reports/ReportCatalogue.h"
@@ -18,15 +19,6 @@
 #include <functional>
 
 namespace {
-
-void ensure_gui()
-{
-    static int argc = 1;
-    static char name[] = "core_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QGuiApplication::instance())
-        new QGuiApplication(argc, argv);
-}
 
 const QString kFixtures = QStringLiteral(VERADESK_FIXTURES "/reports");
 
@@ -95,7 +87,7 @@ void expect_golden(const QString& pdf, const QString& golden_name)
 
 class ReportCatalogueTest : public ::testing::Test {
 protected:
-    void SetUp() override { ensure_gui(); }
+    void SetUp() override { ensure_gui_application(); }
     QTemporaryDir m_dir;
 };
 

@@ -1,3 +1,4 @@
+#include "GuiApplication.h"
 #include "PdfText.h"
 
 #include "reports/ReportStyles.h"
@@ -15,16 +16,6 @@
 
 namespace {
 
-// Fonts and the PDF writer need a GUI application (offscreen in the tests).
-void ensure_gui()
-{
-    static int argc = 1;
-    static char name[] = "core_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QGuiApplication::instance())
-        new QGuiApplication(argc, argv);
-}
-
 ReportDocument::Table numbered_table(int rows)
 {
     ReportDocument::Table table;
@@ -37,7 +28,7 @@ ReportDocument::Table numbered_table(int rows)
 
 class ReportDocumentTest : public ::testing::Test {
 protected:
-    void SetUp() override { ensure_gui(); }
+    void SetUp() override { ensure_gui_application(); }
     QString path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
     QTemporaryDir m_dir;
 };

@@ -69,6 +69,11 @@ QString ReportFormat::file_stamp(const QDateTime& now)
     return now.toString(QStringLiteral("yyyyMMdd_HHmmss"));
 }
 
+QString ReportFormat::file_name(const QString& prefix, const QDateTime& now)
+{
+    return QStringLiteral("%1_%2.pdf").arg(prefix, file_stamp(now));
+}
+
 QString ReportFormat::created_date(const std::string& created_at)
 {
     if (const auto stamp = TimeStamp::parse(created_at))

@@ -34,6 +34,8 @@ public:
     static QString generated_date(const QDateTime& now);
     // YYYYMMDD_HHMMSS, for file names.
     static QString file_stamp(const QDateTime& now);
+    // "{prefix}_YYYYMMDD_HHMMSS.pdf"
+    static QString file_name(const QString& prefix, const QDateTime& now);
     // A stored time stamp as MM/DD/YYYY; its first ten characters when it is not a date-time.
     static QString created_date(const std::string& created_at);
 };

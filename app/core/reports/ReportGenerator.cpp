@@ -319,6 +319,11 @@ QString ReportGenerator::default_reports_dir()
     return QDir(QDir::homePath()).filePath(QStringLiteral(".veradeskbilling/reports"));
 }
 
+QString ReportGenerator::default_path(const QString& prefix) const
+{
+    return QDir(default_reports_dir()).filePath(ReportFormat::file_name(prefix, m_now));
+}
+
 ReportOutcome ReportGenerator::write(const ReportDocument& story, const QString& path)
 {
     ReportOutcome outcome;
@@ -338,19 +343,9 @@ ReportOutcome ReportGenerator::generate_claims_report(const Json& claims_in, con
 {
     Json claims = claims_in.is_array() ? claims_in : Json::array();
     _sanitize_claims(claims);
-    const QString path = output_path.isEmpty()
-                             ? QDir(default_reports_dir())
-                                   .filePath(QStringLiteral("report_%1.pdf").arg(ReportFormat::file_stamp(m_now)))
-                             : output_path;
+    const QString path = output_path.isEmpty() ? default_path(QStringLiteral("report")) : output_path;
     ReportDocument story = new_document(0.5, 0.5, 1.0, 0.5);
-    story.set_title(title);
-    _build_header(story);
-    story.add_paragraph(title, ReportStyles::ReportTitle());
-    if (!subtitle.isEmpty())
-        story.add_paragraph(subtitle, ReportStyles::ReportSubtitle());
-    story.add_paragraph(QStringLiteral("Generated: ") + ReportFormat::generated_date_time(m_now),
-                        ReportStyles::ReportSubtitle());
-    story.add_spacer(0.25 * kInch);
+    _create_header(story, title, subtitle, QString());
     story.add_paragraph(QStringLiteral("Total Records: %1").arg(claims.size()), ReportStyles::SectionHeader());
     story.add_spacer(0.1 * kInch);
     if (claims.empty()) {
@@ -418,10 +413,7 @@ void ReportGenerator::add_assistant_heading(ReportDocument& story, const QString
 ReportOutcome ReportGenerator::generate_statistics_report(const Json& statistics, const Json& recent_claims_in,
                                                           const QString& output_path) const
 {
-    const QString path =
-        output_path.isEmpty()
-            ? QDir(default_reports_dir()).filePath(QStringLiteral("statistics_%1.pdf").arg(ReportFormat::file_stamp(m_now)))
-            : output_path;
+    const QString path = output_path.isEmpty() ? default_path(QStringLiteral("statistics")) : output_path;
     ReportDocument story = new_document(0.5, 0.5, 1.0, 0.5);
     add_assistant_heading(story, QStringLiteral("Claims Statistics Report"));
     story.add_spacer(0.25 * kInch);
@@ -478,7 +470,7 @@ ReportOutcome ReportGenerator::generate_grouped_report(const std::vector<std::pa
         for (QChar& c : stem)
             if (!c.isLetterOrNumber() && c != QLatin1Char('-'))
                 c = QLatin1Char('_');
-        path = QDir(default_reports_dir()).filePath(QStringLiteral("%1_%2.pdf").arg(stem, ReportFormat::file_stamp(m_now)));
+        path = default_path(stem);
     }
     long long total_count = 0;
     long long total_cents = 0;

@@ -68,6 +68,8 @@ public:
     static ReportOutcome write(const ReportDocument& story, const QString& path);
 
 private:
+    // "{prefix}_YYYYMMDD_HHMMSS.pdf" in the reports folder.
+    QString default_path(const QString& prefix) const;
     void add_assistant_heading(ReportDocument& story, const QString& title) const;
     static TableLook assistant_summary_look();
 
