@@ -164,6 +164,41 @@ TEST_F(ReportCatalogueTest, AGroupedReportWithoutAPathLandsInTheReportsFolder)
     EXPECT_TRUE(file.exists());
 }
 
+// Report names go to the second: the assistant asked twice, or the dialog's button pressed twice,
+// within one second must leave two reports, each whole.
+TEST_F(ReportCatalogueTest, ReportsOfTheSameSecondAreKeptSideBySide)
+{
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", m_dir.path().toUtf8());
+    const ReportGenerator generator(kPractice, fixed_now());
+    const Json statistics{{"total_claims", 8}, {"total_patients", 2}};
+    const ReportOutcome first = generator.generate_statistics_report(statistics, Json::array(), QString());
+    const ReportOutcome second = generator.generate_statistics_report(statistics, Json::array(), QString());
+    qputenv("HOME", home);
+    ASSERT_TRUE(first.ok()) << first.error.toStdString();
+    ASSERT_TRUE(second.ok()) << second.error.toStdString();
+    const QString expected = QDir(m_dir.path()).filePath(QStringLiteral(".veradeskbilling/reports/statistics_") +
+                                                          ReportFormat::file_stamp(fixed_now()));
+    EXPECT_EQ(first.path, expected + QStringLiteral(".pdf"));
+    EXPECT_EQ(second.path, expected + QStringLiteral("_2.pdf"));
+
+    // The dialog's and the command line's way: one path asked for twice.
+    const Json store = fixture_store();
+    const QString asked = m_dir.filePath(QStringLiteral("Monthly_Summary.pdf"));
+    QStringList written;
+    for (int i = 0; i < 2; ++i) {
+        Json claims = ReportRunner::claims_of_patients(store["patients"], store["claims"]);
+        const ReportOutcome outcome =
+            ReportRunner::run(QStringLiteral("Monthly Summary"), claims, store["postings"], kPractice, asked,
+                              ReportRunner::date_range_text(std::nullopt, claims.size()), fixed_now());
+        ASSERT_TRUE(outcome.ok()) << outcome.error.toStdString();
+        written << outcome.path;
+    }
+    EXPECT_EQ(written, (QStringList{asked, m_dir.filePath(QStringLiteral("Monthly_Summary_2.pdf"))}));
+    for (const QString& path : QStringList{first.path, second.path} + written)
+        EXPECT_GT(QFileInfo(path).size(), 0) << path.toStdString();
+}
+
 TEST_F(ReportCatalogueTest, ClaimsOfPatientsFollowPatientOrderAndLeaveOutClaimsOfNoPatient)
 {
     const Json store = fixture_store();
