@@ -179,6 +179,8 @@ TEST_F(ReportDocumentTest, AReportNeverReplacesAFileOfItsName)
         ASSERT_FALSE(doc.write(path(c.asked), nullptr, &written));
         EXPECT_EQ(written, path(c.lands));
         EXPECT_TRUE(pdf_text::text(written).contains(QStringLiteral("Report %1").arg(QLatin1String(c.text))));
+        // Readable by whoever may read any new file of the user's (a report is copied on from here).
+        EXPECT_EQ(QFileInfo(written).permissions(), QFileInfo(path("plain")).permissions());
     }
     QFile earlier(path("daily.pdf"));
     ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));

@@ -12,7 +12,8 @@
 #include <QRawFont>
 #include <QPdfWriter>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QFile>
+#include <QRandomGenerator>
 #include <QTextLayout>
 #include <QTextOption>
 
@@ -39,26 +40,54 @@ bool is_taken(const QString& path)
     return info.exists() || info.isSymLink();
 }
 
-// Gives the finished temporary file the first free name of path, path_2, ... The rename itself
-// refuses to replace a file (Qt renames without replacing), so a name another writer took
-// between the look and the rename is skipped, never overwritten. The name given, or nothing.
-std::optional<QString> place_without_replacing(QTemporaryFile& file, const QString& path)
-{
-    constexpr int kMostOfOneName = 10000;
-    for (int n = 1; n <= kMostOfOneName; ++n) {
-        const QString candidate = numbered(path, n);
-        if (is_taken(candidate))
-            continue;
-        if (file.rename(candidate)) {
-            file.setAutoRemove(false);
-            return candidate;
-        }
-        if (!is_taken(candidate))
-            return std::nullopt; // not a name taken meanwhile: the folder refuses the file
+// The file a report is written into before it gets its name: beside the target, so that naming
+// it is a rename, created with the permissions any new file gets, and removed unless placed.
+struct PartFile {
+    QFile file;
+    bool placed = false;
+    ~PartFile()
+    {
+        if (!placed)
+            file.remove();
     }
-    return std::nullopt;
-}
 
+    bool open_beside(const QString& path)
+    {
+        const QFileInfo target(path);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            file.setFileName(QDir(target.absolutePath())
+                                 .filePath(QStringLiteral(".%1.%2.part")
+                                               .arg(target.fileName())
+                                               .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))));
+            if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+                return true;
+            if (!file.exists())
+                return false; // not a name taken by chance: the folder refuses the file
+        }
+        return false;
+    }
+
+    // Gives the finished file the first free name of path, path_2, ... The rename itself refuses
+    // to replace a file (Qt renames without replacing), so a name another writer took between
+    // the look and the rename is skipped, never overwritten. The name given, or nothing.
+    std::optional<QString> place(const QString& path)
+    {
+        file.close();
+        constexpr int kMostOfOneName = 10000;
+        for (int n = 1; n <= kMostOfOneName; ++n) {
+            const QString candidate = numbered(path, n);
+            if (is_taken(candidate))
+                continue;
+            if (file.rename(candidate)) {
+                placed = true;
+                return candidate;
+            }
+            if (!is_taken(candidate))
+                return std::nullopt;
+        }
+        return std::nullopt;
+    }
+};
 
 // Cell and paragraph lines are this many times the font size apart unless a style says otherwise.
 constexpr double kLineFactor = 1.2;
@@ -471,10 +500,9 @@ QFont ReportDocument::font(bool bold, double size)
 
 std::optional<QString> ReportDocument::write(const QString& path, int* pages, QString* written) const
 {
-    const QFileInfo target(path);
-    // In the target's folder, so that putting it in place is a rename, not a copy.
-    QTemporaryFile file(QDir(target.absolutePath()).filePath(QStringLiteral(".%1_XXXXXX.part").arg(target.fileName())));
-    if (!file.open())
+    PartFile part;
+    QFile& file = part.file;
+    if (!part.open_beside(path))
         return QStringLiteral("Could not write %1: %2").arg(path, file.errorString());
     int page_count = 0;
     {
@@ -496,7 +524,7 @@ std::optional<QString> ReportDocument::write(const QString& path, int* pages, QS
     }
     if (!file.flush())
         return QStringLiteral("Could not write %1: %2").arg(path, file.errorString());
-    const std::optional<QString> placed = place_without_replacing(file, path);
+    const std::optional<QString> placed = part.place(path);
     if (!placed)
         return QStringLiteral("Could not write %1: %2").arg(path, file.errorString());
     if (pages)
