@@ -13,9 +13,12 @@ struct CliIo {
     QTextStream& err;
 
     // "veradesk-cli: " + message on err; answers 1, the exit status of a failed command.
-    int fail(const QString& message)
+    int fail(const QString& message) { return fail_in(nullptr, message); }
+    // The same with the command named: "veradesk-cli print: " + message.
+    int fail_in(const char* command, const QString& message)
     {
-        err << "veradesk-cli: " << message << '\n';
+        err << "veradesk-cli" << (command ? QStringLiteral(" ") + QLatin1String(command) : QString()) << ": " << message
+            << '\n';
         return 1;
     }
 };

@@ -3,6 +3,7 @@
 
 #include "cli/CliArgs.h"
 #include "cli/CliCommand.h"
+#include "cli/CliStore.h"
 
 #include "payments/ClaimIndex.h"
 #include "payments/RemittanceMatcher.h"
@@ -12,22 +13,7 @@
 
 #include <QFileInfo>
 
-#include <iostream>
-
 namespace {
-
-// The store reports on standard output ("CMS-1500 form: ..."); the listing is read by scripts,
-// so while this command runs those notes go to standard error.
-class StoreNotesToStderr final {
-public:
-    StoreNotesToStderr() : m_old(std::cout.rdbuf(std::cerr.rdbuf())) {}
-    ~StoreNotesToStderr() { std::cout.rdbuf(m_old); }
-    StoreNotesToStderr(const StoreNotesToStderr&) = delete;
-    StoreNotesToStderr& operator=(const StoreNotesToStderr&) = delete;
-
-private:
-    std::streambuf* m_old;
-};
 
 // A field of a tab-separated line: no tab or line break of its own.
 QString field(const std::string& text)
@@ -60,7 +46,7 @@ QString line_of(const EraClaimPayment& p, const RemittanceMatch& m)
 
 int run(CliArgs& args, CliIo& io)
 {
-    const QString data_dir = args.take_value(QStringLiteral("--data"));
+    const QString data_dir = CliStore::take_data_dir(args);
     const bool post = args.take_flag(QStringLiteral("--post"));
     const QStringList files = args.positionals();
     if (args.has_error() || files.size() != 1) {
@@ -77,12 +63,12 @@ int run(CliArgs& args, CliIo& io)
         return 1;
     }
 
-    const StoreNotesToStderr notes;
-    Database database(data_dir);
-    if (post && database.is_locked_elsewhere()) {
-        io.err << "Failed to post payments: the data folder is in use by another process.\n";
+    // Posting writes the postings and the claims' statuses: it waits for the application to
+    // let go of the folder. A listing only reads.
+    const auto store = CliStore::open(data_dir, io, post ? CliStore::Access::Write : CliStore::Access::Read);
+    if (!store)
         return 1;
-    }
+    Database& database = *store;
     std::vector<RemittanceMatch> matches;
     {
         const ClaimIndex index(database.get_records());

@@ -5,6 +5,7 @@
 
 #include "cli/CliArgs.h"
 #include "cli/CliCommand.h"
+#include "cli/CliStore.h"
 
 #include "print/PrintFieldMap.h"
 #include "print/PrinterOffsets.h"
@@ -13,18 +14,10 @@
 #include "store/Database.h"
 #include "store/Settings.h"
 
-#include <QDir>
-
 #include <memory>
 #include <optional>
 
 namespace {
-
-int fail(QTextStream& err, const QString& message)
-{
-    err << "veradesk-cli print: " << message << '\n';
-    return 1;
-}
 
 std::string text_member(const Json& record, const char* key)
 {
@@ -34,32 +27,32 @@ std::string text_member(const Json& record, const char* key)
 
 int run(CliArgs& args, CliIo& io)
 {
-    const QString data_dir = args.take_value(QStringLiteral("--data"));
+    const QString data_dir = CliStore::take_data_dir(args);
     QString printer = args.take_value(QStringLiteral("--printer"));
     const QStringList ids = args.positionals();
     if (args.has_error())
-        return fail(io.err, args.error());
+        return io.fail_in("print", args.error());
     if (ids.isEmpty())
-        return fail(io.err, QStringLiteral("no claim id given\nUsage: veradesk-cli print [--data DIR] [--printer NAME] CLAIM_ID..."));
-    if (!data_dir.isNull() && !QDir(data_dir).exists())
-        return fail(io.err, QStringLiteral("no data folder ") + data_dir);
+        return io.fail_in("print", QStringLiteral("no claim id given\nUsage: veradesk-cli print [--data DIR] [--printer NAME] CLAIM_ID..."));
+    const auto store = CliStore::open(data_dir, io, CliStore::Access::Read);
+    if (!store)
+        return 1;
     if (printer.isEmpty())
         printer = TextLayerPrinter::default_printer();
     if (printer.isEmpty())
-        return fail(io.err, QStringLiteral("no printer given and the system has no default printer"));
+        return io.fail_in("print", QStringLiteral("no printer given and the system has no default printer"));
     if (!TextLayerPrinter::printer_names().contains(printer))
-        return fail(io.err, QStringLiteral("no printer named \"%1\"").arg(printer));
+        return io.fail_in("print", QStringLiteral("no printer named \"%1\"").arg(printer));
 
-    Database store(data_dir);
     const Settings settings;
     const QPointF offsets =
         PrinterOffsets::read(settings.get(PrinterOffsets::kCategory, PrinterOffsets::kMember), printer.toStdString());
 
     bool failed = false;
     for (const QString& id : ids) {
-        const std::optional<Json> claim = store.get_record(id.toStdString());
+        const std::optional<Json> claim = store->get_record(id.toStdString());
         if (!claim) {
-            fail(io.err, QStringLiteral("no claim with id ") + id);
+            io.fail_in("print", QStringLiteral("no claim with id ") + id);
             failed = true;
             continue;
         }
@@ -68,7 +61,7 @@ int run(CliArgs& args, CliIo& io)
         const QString name = QString::fromStdString(text_member(*claim, "name"));
         const auto outcome = TextLayerPrinter::print(layer, printer, name.isEmpty() ? id : name);
         if (outcome.status != TextLayerPrinter::Status::Sent) {
-            fail(io.err, QStringLiteral("could not print %1: %2").arg(id, outcome.error));
+            io.fail_in("print", QStringLiteral("could not print %1: %2").arg(id, outcome.error));
             failed = true;
             continue;
         }

@@ -1,6 +1,7 @@
 // veradesk-cli report: writes a report of the reports dialog over the stored claims.
 #include "cli/CliArgs.h"
 #include "cli/CliCommand.h"
+#include "cli/CliStore.h"
 
 #include "common/paths.h"
 #include "reports/ReportCatalogue.h"
@@ -23,56 +24,52 @@ std::optional<QDate> read_date(const QString& text)
     return std::nullopt;
 }
 
-int fail(CliIo& io, const QString& message)
-{
-    io.err << "veradesk-cli report: " << message << '\n';
-    return 1;
-}
-
 int run_report(CliArgs& args, CliIo& io)
 {
     if (args.take_flag(QStringLiteral("--list"))) {
         for (const auto& entry : ReportCatalogue::entries())
             io.out << entry.key << '\n';
-        return args.positionals().isEmpty() && !args.has_error() ? 0 : fail(io, QStringLiteral("--list takes nothing else"));
+        return args.positionals().isEmpty() && !args.has_error() ? 0 : io.fail_in("report", QStringLiteral("--list takes nothing else"));
     }
-    const QString data_dir = args.take_value(QStringLiteral("--data"));
+    const QString data_dir = CliStore::take_data_dir(args);
     const QString from_text = args.take_value(QStringLiteral("--from"));
     const QString to_text = args.take_value(QStringLiteral("--to"));
     const QString out = args.take_value(QStringLiteral("--out"));
     const QStringList positionals = args.positionals();
     if (args.has_error())
-        return fail(io, args.error());
+        return io.fail_in("report", args.error());
     if (positionals.size() != 1 || out.isEmpty())
-        return fail(io, QStringLiteral("give one report KEY and --out FILE (see report --list)"));
+        return io.fail_in("report", QStringLiteral("give one report KEY and --out FILE (see report --list)"));
     const QString key = positionals.first();
     if (!ReportCatalogue::find(key))
-        return fail(io, QStringLiteral("unknown report '%1' (see report --list)").arg(key));
+        return io.fail_in("report", QStringLiteral("unknown report '%1' (see report --list)").arg(key));
     std::optional<ReportRunner::Range> range;
     if (!from_text.isNull() || !to_text.isNull()) {
         const auto from = read_date(from_text);
         const auto to = read_date(to_text);
         if (!from || !to)
-            return fail(io, QStringLiteral("--from and --to take dates as YYYY-MM-DD or MM/DD/YYYY, both of them"));
+            return io.fail_in("report", QStringLiteral("--from and --to take dates as YYYY-MM-DD or MM/DD/YYYY, both of them"));
         if (*to < *from)
-            return fail(io, QStringLiteral("--to is before --from"));
+            return io.fail_in("report", QStringLiteral("--to is before --from"));
         range = ReportRunner::Range{*from, *to};
     }
 
-    Database database(data_dir);
-    Json claims = ReportRunner::claims_of_patients(database.get_templates(), database.get_records());
+    const auto database = CliStore::open(data_dir, io, CliStore::Access::Read);
+    if (!database)
+        return 1;
+    Json claims = ReportRunner::claims_of_patients(database->get_templates(), database->get_records());
     if (range)
         claims = ReportRunner::claims_in_range(claims, *range);
     if (claims.empty())
-        return fail(io, QStringLiteral("No claims found to generate report."));
-    const Json postings = database.get_all_postings();
+        return io.fail_in("report", QStringLiteral("No claims found to generate report."));
+    const Json postings = database->get_all_postings();
     const Json practice = ReportRunner::practice_details(Settings().get("practice"));
     const QString date_range = ReportRunner::date_range_text(range, claims.size());
     const QString path = QDir::current().absoluteFilePath(out);
     const ReportOutcome outcome = ReportRunner::run(key, claims, postings, practice, path, date_range, QDateTime(),
                                                     paths::ASSETS_DIR());
     if (!outcome.ok())
-        return fail(io, QStringLiteral("Failed to generate report: %1").arg(outcome.error));
+        return io.fail_in("report", QStringLiteral("Failed to generate report: %1").arg(outcome.error));
     io.out << outcome.path << " (" << outcome.pages << " pages)\n";
     return 0;
 }

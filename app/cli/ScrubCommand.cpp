@@ -2,11 +2,10 @@
 
 #include "cli/CliArgs.h"
 #include "cli/CliCommand.h"
+#include "cli/CliStore.h"
 
 #include "scrubber/ClaimScrubber.h"
 #include "store/Database.h"
-
-#include <QDir>
 
 #include <memory>
 #include <optional>
@@ -18,17 +17,6 @@ QString qs(const std::string& text)
     return QString::fromStdString(text);
 }
 
-// The store of --data DIR (the user's data folder without it); null with a message on err
-// when the folder named does not exist, so a mistyped path is not taken for an empty store.
-std::unique_ptr<Database> open_store(const QString& data_dir, QTextStream& err, const char* command)
-{
-    if (!data_dir.isNull() && !QDir(data_dir).exists()) {
-        err << "veradesk-cli " << command << ": no data folder " << data_dir << '\n';
-        return nullptr;
-    }
-    return std::make_unique<Database>(data_dir);
-}
-
 void print_findings(QTextStream& out, const char* kind, const std::vector<ScrubFinding>& findings)
 {
     for (const ScrubFinding& finding : findings)
@@ -37,14 +25,13 @@ void print_findings(QTextStream& out, const char* kind, const std::vector<ScrubF
 
 int run(CliArgs& args, CliIo& io)
 {
-    const QString data_dir = args.take_value(QStringLiteral("--data"));
+    const QString data_dir = CliStore::take_data_dir(args);
     const QStringList ids = args.positionals();
-    if (args.has_error() || ids.isEmpty()) {
-        io.err << "veradesk-cli scrub: " << (args.has_error() ? args.error() : QStringLiteral("no claim id given"))
-               << "\nUsage: veradesk-cli scrub [--data DIR] CLAIM_ID...\n";
-        return 1;
-    }
-    const auto store = open_store(data_dir, io.err, "scrub");
+    if (args.has_error() || ids.isEmpty())
+        return io.fail_in("scrub", (args.has_error() ? args.error() : QStringLiteral("no claim id given")) +
+                                       QStringLiteral("\nUsage: veradesk-cli scrub [--data DIR] CLAIM_ID..."));
+    // A missing folder is refused, so that a mistyped path is not taken for an empty store.
+    const auto store = CliStore::open(data_dir, io, CliStore::Access::Read);
     if (!store)
         return 1;
 
@@ -52,7 +39,7 @@ int run(CliArgs& args, CliIo& io)
     for (const QString& id : ids) {
         const std::optional<Json> claim = store->get_record(id.toStdString());
         if (!claim) {
-            io.err << "veradesk-cli scrub: no claim with id " << id << '\n';
+            io.fail_in("scrub", QStringLiteral("no claim with id ") + id);
             failed = true;
             continue;
         }

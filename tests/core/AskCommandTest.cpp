@@ -1,26 +1,18 @@
 // veradesk-cli ask, run as a program.
 
+#include "CliRun.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
 
-struct CliRun {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
 CliRun ask(const QStringList& arguments)
 {
-    QProcess cli;
-    cli.start(QStringLiteral(VERADESK_BINARY_DIR "/veradesk-cli"), QStringList{"ask"} + arguments);
-    EXPECT_TRUE(cli.waitForFinished(60000));
-    return {cli.exitCode(), QString::fromUtf8(cli.readAllStandardOutput()), QString::fromUtf8(cli.readAllStandardError())};
+    return run_cli(QStringList{"ask"} + arguments);
 }
 
 TEST(AskCommand, PrintsTheAnswerAndBuildsTheDatabasesInTheDataFolder)
@@ -43,6 +35,8 @@ TEST(AskCommand, ErrorsGoToStandardErrorWithStatusOne)
     QFile blocker(dir.filePath("file"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
+    // A folder where the code database's file belongs: it can be neither read nor replaced.
+    ASSERT_TRUE(QDir(dir.path()).mkpath("blocked/icd10.db"));
     struct Case {
         QStringList arguments;
         const char* error;
@@ -51,7 +45,8 @@ TEST(AskCommand, ErrorsGoToStandardErrorWithStatusOne)
         {{}, "give the message as one argument"},
         {{"one", "two"}, "give the message as one argument"},
         {{"E11.9", "--colour"}, "Unknown option: --colour"},
-        {{"E11.9", "--data", dir.filePath("file")}, "could not be built"},
+        {{"E11.9", "--data", dir.filePath("file")}, "no data folder at"},
+        {{"E11.9", "--data", dir.filePath("blocked")}, "could not be rebuilt"},
     };
     for (const Case& c : cases) {
         const CliRun run = ask(c.arguments);

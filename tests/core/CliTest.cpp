@@ -1,6 +1,7 @@
 // veradesk-cli, run as a user's script runs it: the built executable over a temporary data
 // folder, with a home folder of its own for the settings.
 
+#include "CliRun.h"
 #include "StoreTestSupport.h"
 #include "store/Database.h"
 #include "x12/EDI837PGenerator.h"
@@ -8,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
@@ -16,12 +16,6 @@ namespace {
 using store_test::read_file;
 using store_test::read_json;
 using store_test::write_file;
-
-struct CliResult {
-    int status = -1;
-    QString out;
-    QString err;
-};
 
 // The form-saved fixture with what a clearinghouse needs besides: NPIs whose check digits pass,
 // ZIP+4 codes and the other payer's ID.
@@ -74,21 +68,7 @@ protected:
         write_file(path(folder + "/claims.json"), QByteArray::fromStdString(claims.dump(2)));
     }
 
-    CliResult run(const QStringList& arguments) const
-    {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), path("home"));
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(VERADESK_CLI), arguments);
-        CliResult result;
-        if (!process.waitForFinished(60000))
-            return result;
-        result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = QString::fromUtf8(process.readAllStandardOutput());
-        result.err = QString::fromUtf8(process.readAllStandardError());
-        return result;
-    }
+    CliRun run(const QStringList& arguments) const { return run_cli(arguments, path("home")); }
 
     QTemporaryDir m_root;
 };
@@ -106,7 +86,7 @@ QStringList subscribers(const QString& edi)
 
 TEST_F(CliTest, Export837WritesTheBatchTheDialogWrites)
 {
-    const CliResult result = run({"export837", "--data", path("data"), "--all", "--out", path("all.edi")});
+    const CliRun result = run({"export837", "--data", path("data"), "--all", "--out", path("all.edi")});
     ASSERT_EQ(result.status, 0) << result.err.toStdString();
     const QString edi = QString::fromUtf8(read_file(path("all.edi")));
     EXPECT_EQ(result.out, QStringLiteral("Exported 2 claims (92 segments) to %1\n").arg(path("all.edi")));
@@ -136,7 +116,7 @@ TEST_F(CliTest, Export837WritesTheClaimsNamedInTheOrderGiven)
         QStringList arguments{"export837", "--data", path("data"), "--out", path("some.edi")};
         for (const QString& id : c.ids)
             arguments << "--claim" << id;
-        const CliResult result = run(arguments);
+        const CliRun result = run(arguments);
         ASSERT_EQ(result.status, 0) << result.err.toStdString();
         EXPECT_EQ(subscribers(QString::fromUtf8(read_file(path("some.edi")))), c.expected) << c.ids.join(' ').toStdString();
     }
@@ -148,7 +128,7 @@ TEST_F(CliTest, Export837HoldsBackRejectedClaimsAndMarksWhatItSent)
     claims[0]["data"]["page1_0_33a_npi"] = "1093817465"; // check digit fails
     write_file(path("data/claims.json"), QByteArray::fromStdString(claims.dump()));
 
-    const CliResult held = run({"export837", "--data", path("data"), "--out", path("a.edi")});
+    const CliRun held = run({"export837", "--data", path("data"), "--out", path("a.edi")});
     EXPECT_EQ(held.status, 1);
     EXPECT_TRUE(held.err.contains(QStringLiteral("Held back record_111111111111 (ACCT-20931):\n  - Box 33a"))) << held.err.toStdString();
     EXPECT_EQ(subscribers(QString::fromUtf8(read_file(path("a.edi")))), QStringList{"DOE*JANE"});
@@ -158,12 +138,12 @@ TEST_F(CliTest, Export837HoldsBackRejectedClaimsAndMarksWhatItSent)
     const Json after = read_json(path("data/claims.json"));
     EXPECT_EQ(after[1]["status"], "Submitted");
     EXPECT_FALSE(after[0].contains("status"));
-    const CliResult forced = run({"export837", "--data", path("data"), "--force", "--out", path("b.edi")});
+    const CliRun forced = run({"export837", "--data", path("data"), "--force", "--out", path("b.edi")});
     EXPECT_EQ(forced.status, 0) << forced.err.toStdString();
     EXPECT_EQ(subscribers(QString::fromUtf8(read_file(path("b.edi")))), QStringList{"ZED*ANN"});
     EXPECT_EQ(run({"export837", "--data", path("data"), "--out", path("c.edi")}).status, 1); // nothing left to send
     // --all takes every claim again, sent or not.
-    const CliResult every = run({"export837", "--data", path("data"), "--all", "--force", "--out", path("d.edi")});
+    const CliRun every = run({"export837", "--data", path("data"), "--all", "--force", "--out", path("d.edi")});
     EXPECT_EQ(every.status, 0) << every.err.toStdString();
     EXPECT_EQ(subscribers(QString::fromUtf8(read_file(path("d.edi")))), (QStringList{"DOE*JANE", "ZED*ANN"}));
 }
@@ -193,9 +173,14 @@ TEST_F(CliTest, MistakesGoToStandardErrorWithStatusOne)
         {{"import", "--data", data, path("a.json"), path("b.json")}, "Unexpected argument: " + path("b.json")},
         {{"import", "--data", data, path("a.json")}, "Failed to import: "},
         {{"frobnicate"}, "unknown command 'frobnicate'"},
+        // Every command over a store refuses a folder that is not there rather than read it as empty.
+        {{"scrub", "--data", path("missing"), "record_111111111111"}, "no data folder at " + path("missing")},
+        {{"print", "--data", path("missing"), "record_111111111111"}, "no data folder at " + path("missing")},
+        {{"report", "--data", path("missing"), "Monthly Summary", "--out", out}, "no data folder at " + path("missing")},
+        {{"ask", "E11.9", "--data", path("missing")}, "no data folder at " + path("missing")},
     };
     for (const auto& c : cases) {
-        const CliResult result = run(c.arguments);
+        const CliRun result = run(c.arguments);
         const std::string label = c.arguments.join(' ').toStdString();
         EXPECT_EQ(result.status, 1) << label;
         // The store's own notes (the form file it found, a damaged file) may come first.
@@ -209,7 +194,7 @@ TEST_F(CliTest, MistakesGoToStandardErrorWithStatusOne)
 
 TEST_F(CliTest, BackupImportsIntoAnotherFolderOnce)
 {
-    const CliResult backup = run({"backup", "--data", path("data"), "--out", path("backup.json")});
+    const CliRun backup = run({"backup", "--data", path("data"), "--out", path("backup.json")});
     ASSERT_EQ(backup.status, 0) << backup.err.toStdString();
     EXPECT_EQ(backup.out, QStringLiteral("Backed up 2 template(s) and 2 patient record(s) to %1\n").arg(path("backup.json")));
     const Json file = read_json(path("backup.json"));
@@ -218,14 +203,14 @@ TEST_F(CliTest, BackupImportsIntoAnotherFolderOnce)
     EXPECT_EQ(file["records"][1]["id"], "record_222222222222");
 
     const QStringList import{"import", "--data", path("copy"), path("backup.json")};
-    const CliResult first = run(import);
+    const CliRun first = run(import);
     ASSERT_EQ(first.status, 0) << first.err.toStdString();
     EXPECT_EQ(first.out, QStringLiteral("Imported 4 items.\n"));
     const Json claims = read_json(path("copy/claims.json"));
     ASSERT_EQ(claims.size(), 2u);
     EXPECT_EQ(claims[0], read_json(path("data/claims.json"))[0]);
 
-    const CliResult again = run(import);
+    const CliRun again = run(import);
     EXPECT_EQ(again.status, 0);
     EXPECT_EQ(again.out, QStringLiteral("Imported 0 items.\n"));
 }
@@ -239,7 +224,7 @@ TEST_F(CliTest, WritingWaitsForTheApplicationToLetGoOfTheFolder)
         Database application(path("data")); // this process now holds the folder, as the application would
         ASSERT_FALSE(application.is_locked_elsewhere());
 
-        const CliResult refused = run({"import", "--data", path("data"), path("more.json")});
+        const CliRun refused = run({"import", "--data", path("data"), path("more.json")});
         EXPECT_EQ(refused.status, 1);
         EXPECT_TRUE(refused.err.trimmed().section(QLatin1Char('\n'), -1).startsWith(QStringLiteral("veradesk-cli: the data folder %1 is in use by another process")
                                                .arg(path("data"))))
@@ -249,10 +234,13 @@ TEST_F(CliTest, WritingWaitsForTheApplicationToLetGoOfTheFolder)
         // Reading commands still work on what is on disk; an export marks its claims as sent, so
         // it waits like the other writers.
         EXPECT_EQ(run({"backup", "--data", path("data"), "--out", path("held.json")}).status, 0);
+        const CliRun scrubbed = run({"scrub", "--data", path("data"), "record_222222222222"});
+        EXPECT_TRUE(scrubbed.out.startsWith(QStringLiteral("record_222222222222  DOE, JANE\n"))) << scrubbed.err.toStdString();
+        EXPECT_FALSE(scrubbed.err.contains(QStringLiteral("veradesk-cli: the data folder"))) << scrubbed.err.toStdString();
         EXPECT_EQ(run({"export837", "--data", path("data"), "--all", "--out", path("held.edi")}).status, 1);
         EXPECT_FALSE(QFileInfo::exists(path("held.edi")));
     }
-    const CliResult imported = run({"import", "--data", path("data"), path("more.json")});
+    const CliRun imported = run({"import", "--data", path("data"), path("more.json")});
     EXPECT_EQ(imported.status, 0) << imported.err.toStdString();
     EXPECT_EQ(imported.out, QStringLiteral("Imported 1 items.\n"));
 }

@@ -1,3 +1,4 @@
+#include "CliRun.h"
 #include "StoreTestSupport.h"
 #include "store/Database.h"
 
@@ -5,26 +6,15 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace store_test;
 
 namespace {
 
-struct CliRun {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
 CliRun cli(const QStringList& arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral(VERADESK_BINARY_DIR "/veradesk-cli"), QStringList{"era835"} + arguments);
-    process.waitForFinished(30000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return run_cli(QStringList{"era835"} + arguments);
 }
 
 QString fixture(const char* name) { return QStringLiteral(VERADESK_FIXTURES "/era/") + QLatin1String(name); }
@@ -55,6 +45,33 @@ TEST(Era835Command, PrintsEachClaimPaymentWithItsMatchAndPostsOnce)
     const CliRun again = cli({fixture("managed_care.835"), "--data", temp.path(), "--post"});
     EXPECT_TRUE(again.out.contains("\tAlready posted\n"));
     EXPECT_EQ(read_json(QDir(temp.path()).filePath("postings.json")).size(), 1u);
+}
+
+TEST(Era835Command, PostingWaitsForTheApplicationToLetGoOfTheFolder)
+{
+    QTemporaryDir temp;
+    const QString postings = QDir(temp.path()).filePath("postings.json");
+    {
+        Database application(temp.path()); // this process holds the folder, as the application would
+        application.add_record(Json{{"id", "c1"}, {"templateId", "t1"}, {"name", "Halvorsen, Marit"},
+                                    {"data", {{"box26_patient_account", "ACCT-1001"}, {"box28_total_charge", "500.00"}}}});
+        ASSERT_FALSE(application.is_locked_elsewhere());
+
+        const CliRun listed = cli({fixture("managed_care.835"), "--data", temp.path()});
+        EXPECT_EQ(listed.status, 0) << listed.err.toStdString();
+        EXPECT_TRUE(listed.out.startsWith("ACCT-1001\t")) << listed.out.toStdString();
+
+        const CliRun refused = cli({fixture("managed_care.835"), "--data", temp.path(), "--post"});
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_TRUE(refused.out.isEmpty()) << refused.out.toStdString();
+        EXPECT_TRUE(refused.err.contains(QStringLiteral("veradesk-cli: the data folder %1 is in use by another process")
+                                             .arg(temp.path())))
+            << refused.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(postings));
+    }
+    const CliRun posted = cli({fixture("managed_care.835"), "--data", temp.path(), "--post"});
+    EXPECT_EQ(posted.status, 0) << posted.err.toStdString();
+    EXPECT_EQ(read_json(postings).size(), 1u);
 }
 
 TEST(Era835Command, ErrorsGoToStandardErrorWithStatusOne)

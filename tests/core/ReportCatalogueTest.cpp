@@ -1,9 +1,9 @@
+#include "GuiApplication.h"
 #include "PdfText.h"
 
 #include "reports/ReportCatalogue.h"
 #include "reports/ReportFormat.h"
 #include "reports/ReportGenerator.h"
-#include "reports/ReportMoney.h"
 #include "reports/ReportRunner.h"
 
 #include <QDir>
@@ -19,15 +19,6 @@
 #include <functional>
 
 namespace {
-
-void ensure_gui()
-{
-    static int argc = 1;
-    static char name[] = "core_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QGuiApplication::instance())
-        new QGuiApplication(argc, argv);
-}
 
 const QString kFixtures = QStringLiteral(VERADESK_FIXTURES "/reports");
 
@@ -96,7 +87,7 @@ void expect_golden(const QString& pdf, const QString& golden_name)
 
 class ReportCatalogueTest : public ::testing::Test {
 protected:
-    void SetUp() override { ensure_gui(); }
+    void SetUp() override { ensure_gui_application(); }
     QTemporaryDir m_dir;
 };
 
@@ -173,6 +164,41 @@ TEST_F(ReportCatalogueTest, AGroupedReportWithoutAPathLandsInTheReportsFolder)
     EXPECT_TRUE(file.exists());
 }
 
+// Report names go to the second: the assistant asked twice, or the dialog's button pressed twice,
+// within one second must leave two reports, each whole.
+TEST_F(ReportCatalogueTest, ReportsOfTheSameSecondAreKeptSideBySide)
+{
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", m_dir.path().toUtf8());
+    const ReportGenerator generator(kPractice, fixed_now());
+    const Json statistics{{"total_claims", 8}, {"total_patients", 2}};
+    const ReportOutcome first = generator.generate_statistics_report(statistics, Json::array(), QString());
+    const ReportOutcome second = generator.generate_statistics_report(statistics, Json::array(), QString());
+    qputenv("HOME", home);
+    ASSERT_TRUE(first.ok()) << first.error.toStdString();
+    ASSERT_TRUE(second.ok()) << second.error.toStdString();
+    const QString expected = QDir(m_dir.path()).filePath(QStringLiteral(".veradeskbilling/reports/statistics_") +
+                                                          ReportFormat::file_stamp(fixed_now()));
+    EXPECT_EQ(first.path, expected + QStringLiteral(".pdf"));
+    EXPECT_EQ(second.path, expected + QStringLiteral("_2.pdf"));
+
+    // The dialog's and the command line's way: one path asked for twice.
+    const Json store = fixture_store();
+    const QString asked = m_dir.filePath(QStringLiteral("Monthly_Summary.pdf"));
+    QStringList written;
+    for (int i = 0; i < 2; ++i) {
+        Json claims = ReportRunner::claims_of_patients(store["patients"], store["claims"]);
+        const ReportOutcome outcome =
+            ReportRunner::run(QStringLiteral("Monthly Summary"), claims, store["postings"], kPractice, asked,
+                              ReportRunner::date_range_text(std::nullopt, claims.size()), fixed_now());
+        ASSERT_TRUE(outcome.ok()) << outcome.error.toStdString();
+        written << outcome.path;
+    }
+    EXPECT_EQ(written, (QStringList{asked, m_dir.filePath(QStringLiteral("Monthly_Summary_2.pdf"))}));
+    for (const QString& path : QStringList{first.path, second.path} + written)
+        EXPECT_GT(QFileInfo(path).size(), 0) << path.toStdString();
+}
+
 TEST_F(ReportCatalogueTest, ClaimsOfPatientsFollowPatientOrderAndLeaveOutClaimsOfNoPatient)
 {
     const Json store = fixture_store();
@@ -217,17 +243,18 @@ TEST_F(ReportCatalogueTest, AReportIntoAFolderThatCannotBeWrittenFailsWithoutAFi
                                    m_dir.filePath(QStringLiteral("x.pdf")), QString()).ok());
 }
 
-TEST(ReportMoneyTest, AmountsAreReadOnceAndPrintedWithSeparators)
+TEST(ReportFormatTest, AmountsAreReadOnceAndPrintedWithSeparators)
 {
-    const std::vector<std::pair<std::string, std::optional<long long>>> reads = {
-        {"$1,250.00", 125000}, {"1250", 125000}, {"0.1", 10}, {" 45.50 ", 4550}, {"abc", std::nullopt},
-        {"", std::nullopt},    {"nan", std::nullopt}, {"-5", -500}};
+    const std::vector<std::pair<std::string, long long>> reads = {
+        {"$1,250.00", 125000}, {"1250", 125000}, {"0.1", 10}, {" 45.50 ", 4550}, {"abc", 0},
+        {"", 0},               {"nan", 0},       {"-5", -500}, {"1.005", 101}};
     for (const auto& [text, cents] : reads)
-        EXPECT_EQ(ReportMoney::cents(text), cents) << text;
-    EXPECT_EQ(ReportMoney::format(123450), QStringLiteral("$1,234.50"));
-    EXPECT_EQ(ReportMoney::format(100000000), QStringLiteral("$1,000,000.00"));
-    EXPECT_EQ(ReportMoney::format(5), QStringLiteral("$0.05"));
-    EXPECT_EQ(ReportMoney::format(-500), QStringLiteral("$-5.00"));
+        EXPECT_EQ(ReportFormat::cents_or_zero(text), cents) << text;
+    EXPECT_EQ(ReportFormat::amount(123450), QStringLiteral("$1,234.50"));
+    EXPECT_EQ(ReportFormat::amount(100000000), QStringLiteral("$1,000,000.00"));
+    EXPECT_EQ(ReportFormat::amount(5), QStringLiteral("$0.05"));
+    EXPECT_EQ(ReportFormat::amount(-500), QStringLiteral("$-5.00"));
+    EXPECT_EQ(ReportFormat::amount(-123456789), QStringLiteral("$-1,234,567.89"));
 }
 
 TEST(ReportFormatTest, ServiceDatesTakeTheThreeShapesOnly)

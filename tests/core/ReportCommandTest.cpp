@@ -1,22 +1,15 @@
 // veradesk-cli report, run as a user runs it, over a data folder holding the fixture store.
+#include "CliRun.h"
 #include "PdfText.h"
 
 #include "common/Json.h"
 
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-struct CliRun {
-    int status = -1;
-    QString out;
-    QString err;
-};
 
 class ReportCommandTest : public ::testing::Test {
 protected:
@@ -38,17 +31,9 @@ protected:
         file.write(QByteArray::fromStdString(value.dump(2)));
     }
 
-    CliRun run(QStringList arguments)
+    CliRun run(const QStringList& arguments) const
     {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), m_home.path()); // settings of its own
-        process.setProcessEnvironment(environment);
-        arguments.prepend(QStringLiteral("report"));
-        process.start(QStringLiteral(VERADESK_BINARY_DIR "/veradesk-cli"), arguments);
-        process.waitForFinished(60000);
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+        return run_cli(QStringList{QStringLiteral("report")} + arguments, m_home.path()); // settings of its own
     }
 
     QTemporaryDir m_data;
@@ -80,6 +65,26 @@ TEST_F(ReportCommandTest, ListsTheKeysAndWritesAReportOverTheStoredClaims)
                                  QStringLiteral("Monthly Summary"), QStringLiteral("--out"), ranged});
     ASSERT_EQ(in_range.status, 0) << in_range.err.toStdString();
     EXPECT_TRUE(pdf_text::text(ranged).contains(QStringLiteral("Dates of service 01/01/2026 – 03/07/2026 (3 claims)")));
+}
+
+TEST_F(ReportCommandTest, AReportIsWrittenBesideAFileOfItsNameNeverOverIt)
+{
+    const QString out = m_data.filePath(QStringLiteral("summary.pdf"));
+    QFile earlier(out);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("last month's summary");
+    earlier.close();
+    const QStringList arguments{QStringLiteral("--data"), m_data.path(), QStringLiteral("Monthly Summary"),
+                                QStringLiteral("--out"), out};
+    for (const char* lands : {"summary_2.pdf", "summary_3.pdf"}) {
+        const CliRun report = run(arguments);
+        ASSERT_EQ(report.status, 0) << report.err.toStdString();
+        const QString written = m_data.filePath(QLatin1String(lands));
+        EXPECT_TRUE(report.out.startsWith(written + QStringLiteral(" ("))) << report.out.toStdString();
+        EXPECT_TRUE(pdf_text::text(written).contains(QStringLiteral("Monthly Summary")));
+    }
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), QByteArray("last month's summary"));
 }
 
 TEST_F(ReportCommandTest, BadRequestsFailWithAMessageAndNoFile)

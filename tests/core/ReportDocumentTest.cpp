@@ -1,8 +1,11 @@
+#include "GuiApplication.h"
 #include "PdfText.h"
 
 #include "reports/ReportStyles.h"
 #include "reports/document/ReportDocument.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
@@ -12,16 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Fonts and the PDF writer need a GUI application (offscreen in the tests).
-void ensure_gui()
-{
-    static int argc = 1;
-    static char name[] = "core_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QGuiApplication::instance())
-        new QGuiApplication(argc, argv);
-}
 
 ReportDocument::Table numbered_table(int rows)
 {
@@ -35,7 +28,7 @@ ReportDocument::Table numbered_table(int rows)
 
 class ReportDocumentTest : public ::testing::Test {
 protected:
-    void SetUp() override { ensure_gui(); }
+    void SetUp() override { ensure_gui_application(); }
     QString path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
     QTemporaryDir m_dir;
 };
@@ -151,4 +144,49 @@ TEST_F(ReportDocumentTest, AFolderThatCannotBeWrittenGivesAFailureAndNoFile)
     ASSERT_TRUE(failure);
     EXPECT_TRUE(failure->contains(target));
     EXPECT_FALSE(QFileInfo::exists(target));
+}
+
+// Two reports of the same second get the same name: the second must land beside the first,
+// never over it, and nothing of the writing may be left behind.
+TEST_F(ReportDocumentTest, AReportNeverReplacesAFileOfItsName)
+{
+    const auto write_file = [](const QString& file, const QByteArray& bytes) {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    };
+    write_file(path("daily.pdf"), "the earlier report");
+    // A link to nothing is a taken name too: writing through it would create its target.
+    ASSERT_TRUE(QFile::link(path("gone.pdf"), path("daily_3.pdf")));
+    write_file(path("plain"), "a file without suffix");
+
+    const struct {
+        const char* asked;
+        const char* text;
+        const char* lands;
+    } cases[] = {
+        {"daily.pdf", "second", "daily_2.pdf"},
+        {"daily.pdf", "third", "daily_4.pdf"},
+        {"daily.pdf", "fourth", "daily_5.pdf"},
+        {"fresh.pdf", "fifth", "fresh.pdf"},
+        {"plain", "sixth", "plain_2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ReportDocument doc(QMarginsF(36, 72, 36, 36));
+        doc.add_paragraph(QStringLiteral("Report %1").arg(QLatin1String(c.text)), ReportStyles::BodyText());
+        QString written;
+        ASSERT_FALSE(doc.write(path(c.asked), nullptr, &written));
+        EXPECT_EQ(written, path(c.lands));
+        EXPECT_TRUE(pdf_text::text(written).contains(QStringLiteral("Report %1").arg(QLatin1String(c.text))));
+        // Readable by whoever may read any new file of the user's (a report is copied on from here).
+        EXPECT_EQ(QFileInfo(written).permissions(), QFileInfo(path("plain")).permissions());
+    }
+    QFile earlier(path("daily.pdf"));
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), QByteArray("the earlier report"));
+    EXPECT_FALSE(QFileInfo::exists(path("gone.pdf")));
+    const QStringList left = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    EXPECT_EQ(left, (QStringList{"daily.pdf", "daily_2.pdf", "daily_3.pdf", "daily_4.pdf", "daily_5.pdf", "fresh.pdf",
+                                 "plain", "plain_2"}));
 }

@@ -18,6 +18,8 @@
 
 #include <QThread>
 
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
@@ -127,6 +129,40 @@ private slots:
         // A very long message still becomes one bubble.
         ChatMessage long_bubble(QString(100000, QLatin1Char('<')), true);
         QVERIFY(long_bubble.browser()->toPlainText().startsWith(QStringLiteral("<<<")));
+    }
+
+    // Each bubble is as tall as its text at the width it has (plus its 20 px), the bubbles 8 px
+    // apart, also after the panel changes width: no gap under a short bubble, no text cut off.
+    void bubbles_sit_at_their_own_height()
+    {
+        AssistantChatPage page(new ReportReadyBar);
+        page.resize(460, 900);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        page._add_ai_message(QStringLiteral("hi"), true);
+        page._add_ai_message(QStringLiteral("ok"), false);
+        page._add_ai_message(QString(60, QLatin1Char('x')).replace(QLatin1Char('x'), QStringLiteral("modifier 25 ")), false);
+        page._add_ai_message(QString(40, QLatin1Char('x')).replace(QLatin1Char('x'), QStringLiteral("a longer question ")),
+                             true);
+        for (const int width : {460, 300, 600}) {
+            page.resize(width, 900);
+            QCoreApplication::processEvents();
+            QList<ChatMessage*> bubbles;
+            for (int i = 0; i < page.ai_chat_layout()->count(); ++i)
+                if (auto* bubble = qobject_cast<ChatMessage*>(page.ai_chat_layout()->itemAt(i)->widget()))
+                    bubbles << bubble;
+            QCOMPARE(bubbles.size(), 5);
+            for (int i = 0; i < bubbles.size(); ++i) {
+                QTextBrowser* browser = bubbles[i]->browser();
+                // The browser lays its document out at the width it is shown at.
+                const int text_height = static_cast<int>(std::ceil(browser->document()->size().height()));
+                QVERIFY2(std::abs(browser->height() - 20 - text_height) <= 1,
+                         qPrintable(QStringLiteral("width %1, bubble %2: %3 px for %4 px of text")
+                                        .arg(width).arg(i).arg(browser->height()).arg(text_height)));
+                if (i > 0)
+                    QCOMPARE(bubbles[i]->y() - bubbles[i - 1]->geometry().bottom() - 1, 8);
+            }
+        }
     }
 
     void return_sends_and_shift_return_breaks_the_line()

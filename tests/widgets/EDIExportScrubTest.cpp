@@ -1,5 +1,5 @@
 #include "widgets/edi/EDIExportDialog.h"
-#include "RecordingDialogs.h"
+#include "ScriptedDialogs.h"
 #include "WidgetTestRegistry.h"
 
 #include "store/Database.h"
@@ -62,17 +62,18 @@ private slots:
     void open_claim_with_errors_is_written_only_when_the_user_says_so()
     {
         QTemporaryDir dir;
-        RecordingDialogs dialogs;
+        ScriptedDialogs dialogs;
         dialogs.files = {dir.filePath(QStringLiteral("a.edi"))};
         EDIExportDialog dialog(nullptr, Json::object());
         dialog._export(); // the choice is cancelled
-        QCOMPARE(dialogs.choices_shown.size(), 1);
-        const QString text = dialogs.choices_shown[0].text;
-        QCOMPARE(dialogs.choices_shown[0].title, QStringLiteral("Claims with Errors"));
+        QCOMPARE(dialogs.choices_asked.size(), 1);
+        const QString text = dialogs.choices_asked[0].text;
+        QCOMPARE(dialogs.choices_asked[0].title, QStringLiteral("Claims with Errors"));
         QVERIFY(text.startsWith(QStringLiteral("1 of 1 claim has errors that a clearinghouse rejects:\n\nThe open claim\n"
                                                "  - Box 2 - Patient Name: Patient name is required for claim submission.\n")));
         QVERIFY(text.contains(QStringLiteral("  ... and 7 more\n")));
-        QVERIFY(text.endsWith(QStringLiteral("Export it anyway, or cancel?\nExport Anyway")));
+        QVERIFY(text.endsWith(QStringLiteral("Export it anyway, or cancel?")));
+        QCOMPARE(dialogs.choices_asked[0].options, QStringList{QStringLiteral("Export Anyway")});
         QVERIFY(dialogs.save_prompts.isEmpty());
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("a.edi"))));
         QVERIFY(dialogs.shown.isEmpty());
@@ -86,32 +87,32 @@ private slots:
     void sound_open_claim_is_written_without_asking()
     {
         QTemporaryDir dir;
-        RecordingDialogs dialogs;
+        ScriptedDialogs dialogs;
         dialogs.files = {dir.filePath(QStringLiteral("b.edi"))};
         EDIExportDialog dialog(nullptr, form_fixture());
         dialog._export();
-        QVERIFY(dialogs.choices_shown.isEmpty());
+        QVERIFY(dialogs.choices_asked.isEmpty());
         QCOMPARE(claim_accounts(dir.filePath(QStringLiteral("b.edi"))).size(), 1);
     }
 
     void batch_exports_the_others_all_or_nothing()
     {
         BatchStore store;
-        RecordingDialogs dialogs;
+        ScriptedDialogs dialogs;
         EDIExportDialog dialog(nullptr, Json::object(), Json::object(), nullptr, store.database.get());
         dialog.current_claim_only()->setChecked(false);
 
         dialogs.files = {store.out("others.edi")};
         dialogs.choices = {0};
         dialog._export();
-        QCOMPARE(dialogs.choices_shown.size(), 1);
-        const QString text = dialogs.choices_shown[0].text;
+        QCOMPARE(dialogs.choices_asked.size(), 1);
+        const QString text = dialogs.choices_asked[0].text;
         QVERIFY2(text.startsWith(QStringLiteral("1 of 3 claims have errors that a clearinghouse rejects:\n\n"
                                                 "ACC-2 (record_000000000002)\n"
                                                 "  - Box 2 - Patient Name: Patient name is required for claim submission.\n"
                                                 "  - Box 33a - Billing Provider NPI: ")),
                  qPrintable(text));
-        QVERIFY(text.endsWith(QStringLiteral("\nExport Others|Export All")));
+        QCOMPARE(dialogs.choices_asked[0].options, (QStringList{QStringLiteral("Export Others"), QStringLiteral("Export All")}));
         QCOMPARE(claim_accounts(store.out("others.edi")), (QStringList{"ACC-1", "ACC-3"}));
         QVERIFY(dialogs.shown.last().text.contains(QStringLiteral("\nClaims: 2\nLeft out (errors): 1\n")));
 
@@ -138,7 +139,7 @@ private slots:
         Database database(dir.filePath(QStringLiteral("data")));
         const Json patient = database.add_template({{"name", "DOE, JANE"}, {"pdfPath", "CMS1500_form.pdf"}}).value;
         database.add_record({{"name", "Empty"}, {"templateId", patient["id"]}, {"data", Json::object()}});
-        RecordingDialogs dialogs;
+        ScriptedDialogs dialogs;
         dialogs.files = {dir.filePath(QStringLiteral("x.edi"))};
         dialogs.choices = {0};
         EDIExportDialog dialog(nullptr, Json::object(), Json::object(), nullptr, &database);

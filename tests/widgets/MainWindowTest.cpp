@@ -441,7 +441,7 @@ private slots:
         }
 
         QCOMPARE(dialogs.asked_titles.value(0), QStringLiteral("Unsaved Changes"));
-        QCOMPARE(dialogs.choice_texts.value(0), QStringLiteral("Save changes to the open claim?"));
+        QCOMPARE(dialogs.choices_asked.value(0).text, QStringLiteral("Save changes to the open claim?"));
         const Json stored = (*f.db->get_record(id_of(visit)))["data"];
         QCOMPARE(stored.value("page1_0_5_patients_city", std::string()), std::string(answer == 0 ? "Miami" : ""));
         QCOMPARE(went_on, answer != -1);

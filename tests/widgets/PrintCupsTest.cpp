@@ -4,7 +4,7 @@
 
 #include "widgets/form/PrintDialog.h"
 #include "FormViewFixture.h"
-#include "RecordingDialogs.h"
+#include "ScriptedDialogs.h"
 #include "WidgetTestRegistry.h"
 
 #include "print/PrintFieldMap.h"
@@ -222,7 +222,7 @@ private slots:
         QVERIFY(sex_f);
         sex_f->setChecked(true);
 
-        RecordingDialogs dialogs;
+        ScriptedDialogs dialogs;
         const QString job = job_name("dialog");
         PrintDialog dialog(nullptr, Json::object(), f.view->field_widgets(), f.view->scene(), f.settings.get(), job);
         dialog.printer_list()->setCurrentText(QStringLiteral("vpdf"));
@@ -272,7 +272,7 @@ private slots:
             file.write(R"({"practice": {"name": "Maple Clinic"}, "print": "not an object"})");
         }
         Settings settings(settings_dir.path());
-        RecordingDialogs dialogs;
+        ScriptedDialogs dialogs;
         PrintDialog dialog(nullptr, Json::object(), {}, nullptr, &settings, QString());
         dialog.printer_list()->setCurrentText(QStringLiteral("vpdf"));
         QCOMPARE(dialog.offsets(), QPointF(0, 0));
@@ -303,7 +303,7 @@ private slots:
         QVERIFY(run_lpadmin({QStringLiteral("-p"), QStringLiteral("vgone"), QStringLiteral("-E"), QStringLiteral("-v"),
                              QStringLiteral("cups-pdf:/"), QStringLiteral("-m"),
                              QStringLiteral("lsb/usr/cups-pdf/CUPS-PDF_noopt.ppd")}));
-        RecordingDialogs dialogs;
+        ScriptedDialogs dialogs;
         const Json values = {{kBox2.toStdString(), "DOE, JANE"}};
         PrintDialog dialog(nullptr, values, {}, nullptr, nullptr, job_name("gone"));
         dialog.printer_list()->setCurrentText(QStringLiteral("vgone"));

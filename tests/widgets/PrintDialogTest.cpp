@@ -1,6 +1,6 @@
 #include "widgets/form/PrintDialog.h"
 #include "FormViewFixture.h"
-#include "RecordingDialogs.h"
+#include "ScriptedDialogs.h"
 #include "WidgetTestRegistry.h"
 
 #include "print/TextLayer.h"
@@ -107,7 +107,7 @@ private slots:
         FormViewFixture f;
         f.view->load_form(PDFFormView::blank_patient());
         f.input(kBox2)->setText(QStringLiteral("DOE, JANE"));
-        RecordingDialogs dialogs;
+        ScriptedDialogs dialogs;
         PrintDialog dialog(nullptr, Json::object(), f.view->field_widgets(), f.view->scene(), f.settings.get(),
                            QStringLiteral("Visit"));
         QTest::mouseClick(dialog.print_button(), Qt::LeftButton);
@@ -142,7 +142,7 @@ private slots:
         FormViewFixture f;
         f.view->load_form(PDFFormView::blank_patient());
         f.input(kBox2)->setText(QStringLiteral("DOE, JANE"));
-        RecordingDialogs dialogs;
+        ScriptedDialogs dialogs;
         const QString path = f.data_dir.filePath(QStringLiteral("out.pdf"));
         dialogs.files.push_back(path);
         QStringList opened;
@@ -203,7 +203,7 @@ private slots:
 
     void save_as_pdf_cancelled_or_without_a_scene()
     {
-        RecordingDialogs dialogs;
+        ScriptedDialogs dialogs;
         PrintDialog dialog(nullptr, Json::object(), {}, nullptr, nullptr, QString());
         dialog.set_file_opener([](const QString&) { return true; });
         QTest::mouseClick(dialog.save_pdf_button(), Qt::LeftButton); // cancelled

@@ -6,14 +6,24 @@
 
 #include <deque>
 
-// Answers the application's dialogs from queues filled by a test, and records what was shown.
-// An empty queue answers No / cancel / empty.
+// Answers the application's dialogs from queues filled by a test, and records what was shown
+// and proposed. An empty queue answers No / cancel / empty.
 class ScriptedDialogs final : public UserDialogs {
 public:
     struct Shown {
         Icon icon;
         QString title;
         QString text;
+    };
+    struct SavePrompt {
+        QString caption;
+        QString proposed;
+        QString filter;
+    };
+    struct Choice {
+        QString title;
+        QString text;
+        QStringList options;
     };
 
     ScriptedDialogs() { UserDialogs::install(this); }
@@ -26,8 +36,9 @@ public:
     std::deque<std::optional<QString>> colors;
     QList<Shown> shown;       // every message and question, in order
     QStringList asked_titles; // titles of questions and prompts
-    QStringList choice_texts; // texts of the choices asked
+    QList<Choice> choices_asked;
     QStringList file_dirs;    // the folder or file each file chooser proposed
+    QList<SavePrompt> save_prompts;
 
     void message(QWidget*, Icon icon, const QString& title, const QString& text) override
     {
@@ -49,16 +60,17 @@ public:
         file_dirs << dir;
         return pop(files, QString());
     }
-    QString save_file_name(QWidget*, const QString&, const QString& dir, const QString&, QString*) override
+    QString save_file_name(QWidget*, const QString& caption, const QString& dir, const QString& filter, QString*) override
     {
         file_dirs << dir;
+        save_prompts.append({caption, dir, filter});
         return pop(files, QString());
     }
     QString existing_directory(QWidget*, const QString&, const QString&) override { return pop(files, QString()); }
-    std::optional<int> choose(QWidget*, const QString& title, const QString& text, const QStringList&) override
+    std::optional<int> choose(QWidget*, const QString& title, const QString& text, const QStringList& options) override
     {
         asked_titles << title;
-        choice_texts << text;
+        choices_asked.append({title, text, options});
         return pop(choices, std::optional<int>());
     }
 

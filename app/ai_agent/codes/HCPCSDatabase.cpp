@@ -2,11 +2,6 @@
 
 #include "ai_agent/codes/CodeSearchSteps.h"
 #include "ai_agent/codes/CodeTables.h"
-#include "ai_agent/codes/SqliteConnection.h"
-#include "ai_agent/codes/SqliteStatement.h"
-#include "common/paths.h"
-
-#include <QDir>
 
 namespace {
 
@@ -55,29 +50,13 @@ const code_search::SynonymTable& synonyms()
     return table;
 }
 
-bool fill(SqliteConnection& db)
+QStringList row(std::size_t i)
 {
-    SqliteStatement insert(db.handle(), kInsert);
-    for (std::size_t i = 0; i < HCPCS_CODES_COUNT; ++i) {
-        const QString code = QString::fromUtf8(HCPCS_CODES_DATA[i].code);
-        const QString description = QString::fromUtf8(HCPCS_CODES_DATA[i].description);
-        const QString category = HCPCSDatabase::category_for(code);
-        insert.bind(1, code);
-        insert.bind(2, description);
-        insert.bind(3, category);
-        insert.bind(4, code_search::keywords_for(description.toLower() + QLatin1Char(' ') + category.toLower(),
-                                                 synonyms()));
-        insert.step();
-        if (!insert.is_valid() || insert.has_error())
-            return false;
-        insert.reset();
-    }
-    return true;
-}
-
-QString default_path()
-{
-    return QDir(paths::DATA_LOCAL_DIR()).filePath(QStringLiteral("hcpcs.db"));
+    const QString code = QString::fromUtf8(HCPCS_CODES_DATA[i].code);
+    const QString description = QString::fromUtf8(HCPCS_CODES_DATA[i].description);
+    const QString category = HCPCSDatabase::category_for(code);
+    return {code, description, category,
+            code_search::keywords_for(description.toLower() + QLatin1Char(' ') + category.toLower(), synonyms())};
 }
 
 } // namespace
@@ -114,19 +93,8 @@ QString HCPCSDatabase::category_for(const QString& code)
 }
 
 HCPCSDatabase::HCPCSDatabase(const QString& path)
-    : m_file(path.isEmpty() ? default_path() : path,
-             {QStringLiteral("HCPCS"), kSchema, "SELECT count(*) FROM hcpcs_codes",
-              "SELECT rowid FROM hcpcs_fts WHERE hcpcs_fts MATCH '\"e\"*' LIMIT 1", fill})
+    : m_database(path, {QStringLiteral("HCPCS"), QStringLiteral("hcpcs.db"), kSchema, "SELECT count(*) FROM hcpcs_codes",
+                        "SELECT rowid FROM hcpcs_fts WHERE hcpcs_fts MATCH '\"e\"*' LIMIT 1", kInsert, HCPCS_CODES_COUNT,
+                        row, kStatements})
 {
-    m_file.ensure_ready();
-}
-
-CodeSearchResult HCPCSDatabase::search(const QString& query, int limit)
-{
-    return code_search::search(m_file, kStatements, query, limit);
-}
-
-CodeLookupResult HCPCSDatabase::get_code(const QString& code)
-{
-    return code_search::get_code(m_file, kStatements, code);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ai_agent/codes/CodeDatabaseFile.h"
+#include "ai_agent/codes/CodeDatabase.h"
 #include "ai_agent/codes/CodeMatch.h"
 
 #include <QString>
@@ -13,16 +13,16 @@ public:
     // be read-only).
     explicit HCPCSDatabase(const QString& path = QString());
 
-    const QString& path() const { return m_file.path(); }
-    bool is_ready() const { return m_file.is_ready(); }
-    QString error() const { return m_file.error(); }
+    const QString& path() const { return m_database.path(); }
+    bool is_ready() const { return m_database.is_ready(); }
+    QString error() const { return m_database.error(); }
 
-    CodeSearchResult search(const QString& query, int limit = 20);
-    CodeLookupResult get_code(const QString& code);
+    CodeSearchResult search(const QString& query, int limit = 20) { return m_database.search(query, limit); }
+    CodeLookupResult get_code(const QString& code) { return m_database.get_code(code); }
 
     // The category of a code, from its first letter ("Other" for an unknown letter or none).
     static QString category_for(const QString& code);
 
 private:
-    CodeDatabaseFile m_file;
+    CodeDatabase m_database;
 };

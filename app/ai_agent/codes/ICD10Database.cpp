@@ -2,11 +2,6 @@
 
 #include "ai_agent/codes/CodeSearchSteps.h"
 #include "ai_agent/codes/CodeTables.h"
-#include "ai_agent/codes/SqliteConnection.h"
-#include "ai_agent/codes/SqliteStatement.h"
-#include "common/paths.h"
-
-#include <QDir>
 
 namespace {
 
@@ -95,45 +90,18 @@ const code_search::SynonymTable& synonyms()
     return table;
 }
 
-bool fill(SqliteConnection& db)
+QStringList row(std::size_t i)
 {
-    SqliteStatement insert(db.handle(), kInsert);
-    for (std::size_t i = 0; i < ICD10_CODES_COUNT; ++i) {
-        const QString code = QString::fromUtf8(ICD10_CODES_DATA[i].code);
-        const QString description = QString::fromUtf8(ICD10_CODES_DATA[i].description);
-        insert.bind(1, code);
-        insert.bind(2, description);
-        insert.bind(3, code.left(3));
-        insert.bind(4, code_search::keywords_for(description.toLower(), synonyms()));
-        insert.step();
-        if (!insert.is_valid() || insert.has_error())
-            return false;
-        insert.reset();
-    }
-    return true;
-}
-
-QString default_path()
-{
-    return QDir(paths::DATA_LOCAL_DIR()).filePath(QStringLiteral("icd10.db"));
+    const QString code = QString::fromUtf8(ICD10_CODES_DATA[i].code);
+    const QString description = QString::fromUtf8(ICD10_CODES_DATA[i].description);
+    return {code, description, code.left(3), code_search::keywords_for(description.toLower(), synonyms())};
 }
 
 } // namespace
 
 ICD10Database::ICD10Database(const QString& path)
-    : m_file(path.isEmpty() ? default_path() : path,
-             {QStringLiteral("ICD-10"), kSchema, "SELECT count(*) FROM icd10_codes",
-              "SELECT rowid FROM icd10_fts WHERE icd10_fts MATCH '\"e\"*' LIMIT 1", fill})
+    : m_database(path, {QStringLiteral("ICD-10"), QStringLiteral("icd10.db"), kSchema, "SELECT count(*) FROM icd10_codes",
+                        "SELECT rowid FROM icd10_fts WHERE icd10_fts MATCH '\"e\"*' LIMIT 1", kInsert, ICD10_CODES_COUNT,
+                        row, kStatements})
 {
-    m_file.ensure_ready();
-}
-
-CodeSearchResult ICD10Database::search(const QString& query, int limit)
-{
-    return code_search::search(m_file, kStatements, query, limit);
-}
-
-CodeLookupResult ICD10Database::get_code(const QString& code)
-{
-    return code_search::get_code(m_file, kStatements, code);
 }

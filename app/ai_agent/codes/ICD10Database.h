@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ai_agent/codes/CodeDatabaseFile.h"
+#include "ai_agent/codes/CodeDatabase.h"
 #include "ai_agent/codes/CodeMatch.h"
 
 #include <QString>
@@ -14,16 +14,16 @@ public:
     // be read-only).
     explicit ICD10Database(const QString& path = QString());
 
-    const QString& path() const { return m_file.path(); }
+    const QString& path() const { return m_database.path(); }
     // False when the file could not be built or read; error() then says why.
-    bool is_ready() const { return m_file.is_ready(); }
-    QString error() const { return m_file.error(); }
+    bool is_ready() const { return m_database.is_ready(); }
+    QString error() const { return m_database.error(); }
 
     // Code prefix, then full text, then substring of description or keywords; at most limit.
-    CodeSearchResult search(const QString& query, int limit = 20);
+    CodeSearchResult search(const QString& query, int limit = 20) { return m_database.search(query, limit); }
     // The code equal to `code` upper-cased (E11.9 from e11.9; E119 finds nothing).
-    CodeLookupResult get_code(const QString& code);
+    CodeLookupResult get_code(const QString& code) { return m_database.get_code(code); }
 
 private:
-    CodeDatabaseFile m_file;
+    CodeDatabase m_database;
 };

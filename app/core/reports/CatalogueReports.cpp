@@ -6,7 +6,6 @@
 #include "reports/ClaimSheet.h"
 #include "reports/ReportFormat.h"
 #include "reports/ReportGenerator.h"
-#include "reports/ReportMoney.h"
 #include "reports/ReportStyles.h"
 
 #include <algorithm>
@@ -21,7 +20,7 @@ constexpr double kInch = ReportDocument::kInch;
 const char kLetters[] = "abcdefghijkl";
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
-QString money(long long cents) { return ReportMoney::format(cents); }
+QString money(long long cents) { return ReportFormat::amount(cents); }
 QString count_text(long long n) { return QString::number(n); }
 
 // Groups in order of first appearance, each with a claim or service count and a sum of cents.
@@ -154,6 +153,21 @@ long long total_cents_of(const ClaimSheet& sheet)
     for (size_t i = 0; i < sheet.size(); ++i)
         total += sheet.total_cents(i);
     return total;
+}
+
+// Each claim's total charge under the first of `keys` it holds; claims holding none are counted
+// in *without.
+Groups charges_by_first_of(const ClaimSheet& sheet, std::initializer_list<std::string_view> keys, long long* without)
+{
+    Groups groups;
+    for (size_t i = 0; i < sheet.size(); ++i) {
+        const std::string key = sheet.first_of(i, keys);
+        if (key.empty())
+            ++*without;
+        else
+            groups.add(key, sheet.total_cents(i));
+    }
+    return groups;
 }
 
 long long sum_cents(const Groups& groups)
@@ -680,15 +694,8 @@ ReportOutcome CatalogueReports::generate_supervising_provider_report(const Json&
                                                                      const QString& range) const
 {
     ClaimSheet sheet(claims);
-    Groups providers;
     long long without = 0;
-    for (size_t i = 0; i < sheet.size(); ++i) {
-        const std::string provider = sheet.first_of(i, {"box17_referring_name", "box17a_other_id"});
-        if (provider.empty())
-            ++without;
-        else
-            providers.add(provider, sheet.total_cents(i));
-    }
+    const Groups providers = charges_by_first_of(sheet, {"box17_referring_name", "box17a_other_id"}, &without);
     const long long total = sum_cents(providers);
     Story story(m_generator, sheet, QStringLiteral("Claims by Supervising Provider"),
                 QStringLiteral("Analysis of Claims with Supervising Providers"), range);
@@ -710,15 +717,8 @@ ReportOutcome CatalogueReports::generate_referring_provider_report(const Json& c
                                                                    const QString& range) const
 {
     ClaimSheet sheet(claims);
-    Groups providers;
     long long without = 0;
-    for (size_t i = 0; i < sheet.size(); ++i) {
-        const std::string provider = sheet.first_of(i, {"box17_referring_name", "box17_name"});
-        if (provider.empty())
-            ++without;
-        else
-            providers.add(provider, sheet.total_cents(i));
-    }
+    const Groups providers = charges_by_first_of(sheet, {"box17_referring_name", "box17_name"}, &without);
     const long long total = sum_cents(providers);
     Story story(m_generator, sheet, QStringLiteral("Referring Provider Report"),
                 QStringLiteral("Referral Source Analysis (Box 17)"), range);

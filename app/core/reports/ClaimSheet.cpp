@@ -2,7 +2,7 @@
 
 #include "form/BoxFieldTable.h"
 #include "form/ClaimFieldReader.h"
-#include "reports/ReportMoney.h"
+#include "reports/ReportFormat.h"
 
 namespace {
 
@@ -100,10 +100,10 @@ bool ClaimSheet::has_member(size_t index, const char* name) const
 
 long long ClaimSheet::total_cents(size_t index) const
 {
-    return ReportMoney::cents_or_zero(value(index, "box28_total_charge"));
+    return ReportFormat::cents_or_zero(value(index, "box28_total_charge"));
 }
 
 long long ClaimSheet::line_cents(size_t index, int line) const
 {
-    return ReportMoney::cents_or_zero(value(index, "box24f_charges_" + std::to_string(line)));
+    return ReportFormat::cents_or_zero(value(index, "box24f_charges_" + std::to_string(line)));
 }

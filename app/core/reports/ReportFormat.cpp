@@ -1,5 +1,7 @@
 #include "reports/ReportFormat.h"
 
+#include "common/Money.h"
+
 #include "common/TimeStamp.h"
 
 #include <QLocale>
@@ -67,9 +69,25 @@ QString ReportFormat::file_stamp(const QDateTime& now)
     return now.toString(QStringLiteral("yyyyMMdd_HHmmss"));
 }
 
+QString ReportFormat::file_name(const QString& prefix, const QDateTime& now)
+{
+    return QStringLiteral("%1_%2.pdf").arg(prefix, file_stamp(now));
+}
+
 QString ReportFormat::created_date(const std::string& created_at)
 {
     if (const auto stamp = TimeStamp::parse(created_at))
         return stamp->date().toString(QStringLiteral("MM/dd/yyyy"));
     return cut(created_at, 10);
+}
+
+QString ReportFormat::amount(long long cents)
+{
+    // The sign after the dollar sign, as the reports have always printed a credit.
+    return QLatin1Char('$') + QString::fromStdString(Money::from_cents(cents).format());
+}
+
+long long ReportFormat::cents_or_zero(const std::string& text)
+{
+    return Money::parse(text).value_or(Money()).cents();
 }

@@ -12,6 +12,10 @@ class ReportFormat final {
 public:
     // part / total as a percentage with one decimal and "%" ("12.5%"); `when_empty` when total is 0.
     static QString percent(double part, double total, const QString& when_empty = QStringLiteral("0.0%"));
+    // An amount as the reports print it: "$1,234.50", a negative one as "$-5.00".
+    static QString amount(long long cents);
+    // The cents of an amount as typed on a claim ("$1,250.00"), 0 when it is not one.
+    static long long cents_or_zero(const std::string& text);
     // One decimal ("3.0").
     static QString one_decimal(double value);
     // The first `count` characters.
@@ -30,6 +34,8 @@ public:
     static QString generated_date(const QDateTime& now);
     // YYYYMMDD_HHMMSS, for file names.
     static QString file_stamp(const QDateTime& now);
+    // "{prefix}_YYYYMMDD_HHMMSS.pdf"
+    static QString file_name(const QString& prefix, const QDateTime& now);
     // A stored time stamp as MM/DD/YYYY; its first ten characters when it is not a date-time.
     static QString created_date(const std::string& created_at);
 };

@@ -1,12 +1,12 @@
 #include "reports/ReportGenerator.h"
 
 #include "common/LogoData.h"
+#include "common/Money.h"
 #include "common/Text.h"
 #include "form/BoxFieldTable.h"
 #include "form/ClaimFieldReader.h"
 #include "reports/ClaimSheet.h"
 #include "reports/ReportFormat.h"
-#include "reports/ReportMoney.h"
 #include "reports/ReportStyles.h"
 
 #include <QDir>
@@ -276,7 +276,7 @@ void ReportGenerator::_add_claims_detail_table(ReportDocument& story, const Clai
             std::string text = claims.first_of(i, {"box28_total_charge", "box_28_total_charge"});
             return text.empty() ? std::string("0") : text;
         }();
-        const auto cents = ReportMoney::cents(charges_text);
+        const std::optional<Money> charges = Money::parse(charges_text);
         table.rows.push_back({QString::number(i + 1), ReportFormat::cut(patient, 22),
                               ReportFormat::cut(claims.first_of(i, {"box24a_1_dos_from", "box24a_dos_from_1"}), 10),
                               ReportFormat::cut(claims.first_of(i, {"box24d_cpt_1", "box_24d_cpt_1"}), 8),
@@ -284,7 +284,7 @@ void ReportGenerator::_add_claims_detail_table(ReportDocument& story, const Clai
                                                                     "box_21_diagnosis_1"}), 10),
                               ReportFormat::cut(claims.first_of(i, {"box33_billing_name",
                                                                     "box_33_billing_provider_name"}), 22),
-                              cents ? ReportMoney::format(*cents) : QString::fromStdString(charges_text)});
+                              charges ? ReportFormat::amount(charges->cents()) : QString::fromStdString(charges_text)});
     }
     TableLook& look = table.look;
     look.header_size = 8;
@@ -319,6 +319,11 @@ QString ReportGenerator::default_reports_dir()
     return QDir(QDir::homePath()).filePath(QStringLiteral(".veradeskbilling/reports"));
 }
 
+QString ReportGenerator::default_path(const QString& prefix) const
+{
+    return QDir(default_reports_dir()).filePath(ReportFormat::file_name(prefix, m_now));
+}
+
 ReportOutcome ReportGenerator::write(const ReportDocument& story, const QString& path)
 {
     ReportOutcome outcome;
@@ -328,7 +333,7 @@ ReportOutcome ReportGenerator::write(const ReportDocument& story, const QString&
         outcome.error = QStringLiteral("Could not create the folder %1").arg(folder);
         return outcome;
     }
-    if (const auto failure = story.write(path, &outcome.pages))
+    if (const auto failure = story.write(path, &outcome.pages, &outcome.path))
         outcome.error = *failure;
     return outcome;
 }
@@ -338,19 +343,9 @@ ReportOutcome ReportGenerator::generate_claims_report(const Json& claims_in, con
 {
     Json claims = claims_in.is_array() ? claims_in : Json::array();
     _sanitize_claims(claims);
-    const QString path = output_path.isEmpty()
-                             ? QDir(default_reports_dir())
-                                   .filePath(QStringLiteral("report_%1.pdf").arg(ReportFormat::file_stamp(m_now)))
-                             : output_path;
+    const QString path = output_path.isEmpty() ? default_path(QStringLiteral("report")) : output_path;
     ReportDocument story = new_document(0.5, 0.5, 1.0, 0.5);
-    story.set_title(title);
-    _build_header(story);
-    story.add_paragraph(title, ReportStyles::ReportTitle());
-    if (!subtitle.isEmpty())
-        story.add_paragraph(subtitle, ReportStyles::ReportSubtitle());
-    story.add_paragraph(QStringLiteral("Generated: ") + ReportFormat::generated_date_time(m_now),
-                        ReportStyles::ReportSubtitle());
-    story.add_spacer(0.25 * kInch);
+    _create_header(story, title, subtitle, QString());
     story.add_paragraph(QStringLiteral("Total Records: %1").arg(claims.size()), ReportStyles::SectionHeader());
     story.add_spacer(0.1 * kInch);
     if (claims.empty()) {
@@ -418,10 +413,7 @@ void ReportGenerator::add_assistant_heading(ReportDocument& story, const QString
 ReportOutcome ReportGenerator::generate_statistics_report(const Json& statistics, const Json& recent_claims_in,
                                                           const QString& output_path) const
 {
-    const QString path =
-        output_path.isEmpty()
-            ? QDir(default_reports_dir()).filePath(QStringLiteral("statistics_%1.pdf").arg(ReportFormat::file_stamp(m_now)))
-            : output_path;
+    const QString path = output_path.isEmpty() ? default_path(QStringLiteral("statistics")) : output_path;
     ReportDocument story = new_document(0.5, 0.5, 1.0, 0.5);
     add_assistant_heading(story, QStringLiteral("Claims Statistics Report"));
     story.add_spacer(0.25 * kInch);
@@ -478,7 +470,7 @@ ReportOutcome ReportGenerator::generate_grouped_report(const std::vector<std::pa
         for (QChar& c : stem)
             if (!c.isLetterOrNumber() && c != QLatin1Char('-'))
                 c = QLatin1Char('_');
-        path = QDir(default_reports_dir()).filePath(QStringLiteral("%1_%2.pdf").arg(stem, ReportFormat::file_stamp(m_now)));
+        path = default_path(stem);
     }
     long long total_count = 0;
     long long total_cents = 0;
@@ -492,7 +484,7 @@ ReportOutcome ReportGenerator::generate_grouped_report(const std::vector<std::pa
         if (counts.is_object() && counts.contains("charges")) {
             const Json& charges = counts["charges"];
             cents = charges.is_number() ? std::llround(charges.get<double>() * 100.0)
-                                        : ReportMoney::cents_or_zero(text_value(charges).toStdString());
+                                        : ReportFormat::cents_or_zero(text_value(charges).toStdString());
         }
         figures.emplace_back(count, cents);
         total_count += count;
@@ -508,7 +500,7 @@ ReportOutcome ReportGenerator::generate_grouped_report(const std::vector<std::pa
     summary.widths = inches({3, 2});
     summary.rows = {{QStringLiteral("Metric"), QStringLiteral("Value")},
                     {QStringLiteral("Total Records"), QString::number(total_count)},
-                    {QStringLiteral("Total Charges"), ReportMoney::format(total_cents)},
+                    {QStringLiteral("Total Charges"), ReportFormat::amount(total_cents)},
                     {QStringLiteral("Categories"), QString::number(groups.size())}};
     summary.look = assistant_summary_look();
     story.add(std::move(summary));
@@ -519,7 +511,7 @@ ReportOutcome ReportGenerator::generate_grouped_report(const std::vector<std::pa
     table.rows.push_back({group_label, QStringLiteral("Count"), QStringLiteral("Charges"), QStringLiteral("% of Total")});
     for (size_t i = 0; i < groups.size(); ++i) {
         table.rows.push_back({ReportFormat::cut(groups[i].first, 40), QString::number(figures[i].first),
-                              ReportMoney::format(figures[i].second),
+                              ReportFormat::amount(figures[i].second),
                               ReportFormat::percent(double(figures[i].second), double(total_cents))});
     }
     table.look = _get_table_style(4);

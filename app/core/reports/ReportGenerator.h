@@ -63,10 +63,13 @@ public:
 
     // The folder of the assistant's reports (~/.veradeskbilling/reports), created when missing.
     static QString default_reports_dir();
-    // Writes the document, creating the output folder first.
+    // Writes the document, creating the output folder first; never over an existing file (the
+    // outcome's path is the file as written).
     static ReportOutcome write(const ReportDocument& story, const QString& path);
 
 private:
+    // "{prefix}_YYYYMMDD_HHMMSS.pdf" in the reports folder.
+    QString default_path(const QString& prefix) const;
     void add_assistant_heading(ReportDocument& story, const QString& title) const;
     static TableLook assistant_summary_look();
 

@@ -83,7 +83,7 @@ Json ReportRunner::practice_details(const Json& practice_section)
 
 QString ReportRunner::file_name(const QString& prefix, const QDateTime& now)
 {
-    return QStringLiteral("%1_%2.pdf").arg(prefix, ReportFormat::file_stamp(now));
+    return ReportFormat::file_name(prefix, now);
 }
 
 ReportOutcome ReportRunner::run(const QString& key, Json& claims, const Json& postings, const Json& practice,

@@ -1,5 +1,6 @@
 #include "reports/document/ReportDocument.h"
 
+#include <QDir>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
@@ -10,7 +11,9 @@
 #include <QPainter>
 #include <QRawFont>
 #include <QPdfWriter>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QFile>
+#include <QRandomGenerator>
 #include <QTextLayout>
 #include <QTextOption>
 
@@ -19,6 +22,72 @@
 #include <map>
 
 namespace {
+
+// "dir/name.pdf" as the n-th report of its name: itself, then "dir/name_2.pdf", "dir/name_3.pdf".
+QString numbered(const QString& path, int n)
+{
+    if (n == 1)
+        return path;
+    const QString suffix = QFileInfo(path).suffix();
+    if (suffix.isEmpty())
+        return QStringLiteral("%1_%2").arg(path).arg(n);
+    return QStringLiteral("%1_%2.%3").arg(path.left(path.size() - suffix.size() - 1)).arg(n).arg(suffix);
+}
+
+bool is_taken(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// The file a report is written into before it gets its name: beside the target, so that naming
+// it is a rename, created with the permissions any new file gets, and removed unless placed.
+struct PartFile {
+    QFile file;
+    bool placed = false;
+    ~PartFile()
+    {
+        if (!placed)
+            file.remove();
+    }
+
+    bool open_beside(const QString& path)
+    {
+        const QFileInfo target(path);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            file.setFileName(QDir(target.absolutePath())
+                                 .filePath(QStringLiteral(".%1.%2.part")
+                                               .arg(target.fileName())
+                                               .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))));
+            if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+                return true;
+            if (!file.exists())
+                return false; // not a name taken by chance: the folder refuses the file
+        }
+        return false;
+    }
+
+    // Gives the finished file the first free name of path, path_2, ... The rename itself refuses
+    // to replace a file (Qt renames without replacing), so a name another writer took between
+    // the look and the rename is skipped, never overwritten. The name given, or nothing.
+    std::optional<QString> place(const QString& path)
+    {
+        file.close();
+        constexpr int kMostOfOneName = 10000;
+        for (int n = 1; n <= kMostOfOneName; ++n) {
+            const QString candidate = numbered(path, n);
+            if (is_taken(candidate))
+                continue;
+            if (file.rename(candidate)) {
+                placed = true;
+                return candidate;
+            }
+            if (!is_taken(candidate))
+                return std::nullopt;
+        }
+        return std::nullopt;
+    }
+};
 
 // Cell and paragraph lines are this many times the font size apart unless a style says otherwise.
 constexpr double kLineFactor = 1.2;
@@ -429,10 +498,11 @@ QFont ReportDocument::font(bool bold, double size)
     return font;
 }
 
-std::optional<QString> ReportDocument::write(const QString& path, int* pages) const
+std::optional<QString> ReportDocument::write(const QString& path, int* pages, QString* written) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    PartFile part;
+    QFile& file = part.file;
+    if (!part.open_beside(path))
         return QStringLiteral("Could not write %1: %2").arg(path, file.errorString());
     int page_count = 0;
     {
@@ -452,9 +522,14 @@ std::optional<QString> ReportDocument::write(const QString& path, int* pages) co
         if (!painter.end())
             return QStringLiteral("Could not finish the PDF %1").arg(path);
     }
-    if (!file.commit())
+    if (!file.flush())
+        return QStringLiteral("Could not write %1: %2").arg(path, file.errorString());
+    const std::optional<QString> placed = part.place(path);
+    if (!placed)
         return QStringLiteral("Could not write %1: %2").arg(path, file.errorString());
     if (pages)
         *pages = page_count;
+    if (written)
+        *written = *placed;
     return std::nullopt;
 }

@@ -58,9 +58,12 @@ public:
     const std::vector<Block>& blocks() const { return m_blocks; }
     QMarginsF margins() const { return m_margins; }
 
-    // Writes the PDF; the file appears only when it is complete. Answers the failure text, or
-    // nothing on success (then *pages holds the page count when given).
-    std::optional<QString> write(const QString& path, int* pages = nullptr) const;
+    // Writes the PDF; the file appears only when it is complete, and it never replaces a file:
+    // when `path` is taken (two reports of the same second), it lands beside it as name_2.pdf,
+    // name_3.pdf, ..., the first name free at the moment it is put in place. Answers the failure
+    // text, or nothing on success (then *pages holds the page count and *written the path the
+    // file has, when given).
+    std::optional<QString> write(const QString& path, int* pages = nullptr, QString* written = nullptr) const;
 
     // The font of the report pages: Helvetica's metric twin, with a fallback for scripts it lacks.
     static QFont font(bool bold, double size);
