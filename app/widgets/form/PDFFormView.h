@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QList>
 #include <QPixmap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -191,14 +192,16 @@ private:
     void take_keyboard_back(QLineEdit* input);
 
     // Saving.
-    // `what` names the item in a failure ("claim", "template"); nothing is announced then.
-    void add_claim_and_announce(Json claim, const QString& what, const QString& title, const QString& text);
+    // `what` names the item in a failure ("claim", "template"); nothing is announced then, and
+    // the answer is false.
+    bool add_claim_and_announce(Json claim, const QString& what, const QString& title, const QString& text);
     void report_save_failure(const QString& what, const std::string& reason);
     void remember_saved_claim(const Json& claim);
     bool ensure_patient_for_save();
     bool recreate_missing_patient();
     Json data_to_store() const;
     std::string current_patient_id() const;
+    QSet<QString> taken_claim_names();
     static QString to_json_text(const Json& value);
 
     Database* m_database = nullptr;
