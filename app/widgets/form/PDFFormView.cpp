@@ -509,14 +509,16 @@ PDFFormView::TextMetrics PDFFormView::text_metrics() const
     metrics.font_families =
         QStringList{metrics.look.font_family, QStringLiteral("Courier"), QStringLiteral("monospace")};
     metrics.font_px = metrics.look.font_px(kScale);
+    metrics.text_font =
+        FormLineEdit::text_font(metrics.font_families, metrics.font_px, metrics.look.bold, metrics.look.italic);
+    metrics.text_colour = QColor(metrics.look.font_color);
     return metrics;
 }
 
 QLineEdit* PDFFormView::make_text_input(FormLineEdit::Look look, const TextMetrics& metrics, int left_padding,
                                         int right_padding)
 {
-    auto* input = new FormLineEdit(look, metrics.font_families, metrics.font_px);
-    input->set_text_style(QColor(metrics.look.font_color), metrics.look.bold, metrics.look.italic);
+    auto* input = new FormLineEdit(look, metrics.text_font, metrics.text_colour);
     input->setTextMargins(left_padding, 0, right_padding, 0);
     return input;
 }
@@ -1079,8 +1081,15 @@ void PDFFormView::_setup_tab_order()
     ids.reserve(m_field_widgets.size());
     for (const auto& pair : m_field_widgets)
         ids.push_back(pair.first);
+    // The order follows from the ids alone, and every load of a field list lays the same ids:
+    // matching them against the order's fragments again took 18 % of load_form's instructions
+    // (bench/form_load under callgrind).
+    if (ids != m_tab_order_ids) {
+        m_tab_order_indices = FormTabOrder::order(ids);
+        m_tab_order_ids = std::move(ids);
+    }
     m_tab_order_widgets.clear();
-    for (int index : FormTabOrder::order(ids))
+    for (int index : m_tab_order_indices)
         m_tab_order_widgets.append(m_field_widgets[static_cast<size_t>(index)].second);
     m_current_tab_index = 0;
     if (!m_tab_order_widgets.isEmpty())

@@ -6,6 +6,8 @@
 #include "form/FieldDefinition.h"
 #include "widgets/form/FormLineEdit.h"
 
+#include <QColor>
+#include <QFont>
 #include <QHash>
 #include <QList>
 #include <QPixmap>
@@ -148,6 +150,8 @@ private:
         FormFieldLook look;
         QStringList font_families; // the family, then its fallbacks
         int font_px = 20;
+        QFont text_font; // of the text inputs, from the above
+        QColor text_colour;
     };
     struct CachedPage {
         QPixmap pixmap;
@@ -219,6 +223,8 @@ private:
     Json m_completion_codes; // custom codes taken once per load
 
     QList<QWidget*> m_tab_order_widgets;
+    std::vector<QString> m_tab_order_ids;  // the field ids the order below was taken for
+    std::vector<int> m_tab_order_indices;  // FormTabOrder::order(m_tab_order_ids)
     int m_current_tab_index = 0;
     QTimer* m_first_focus_timer = nullptr;
 
