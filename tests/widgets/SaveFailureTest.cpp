@@ -59,6 +59,50 @@ private slots:
 #endif
     }
 
+    // "Update/Save Record" answers whether the claim was stored (the main window leaves the open
+    // claim only then): on a full disk it answers no on each of its paths, the fallback for a
+    // claim deleted meanwhile included.
+    void updatesOnAFullDiskAnswerNotStored()
+    {
+#ifndef _WIN32
+        struct Case {
+            const char* what;
+            bool open_claim;
+            bool delete_open_claim;
+        };
+        const std::vector<Case> cases = {
+            {"the open claim", true, false},
+            {"an open claim deleted meanwhile, kept as a new claim", true, true},
+            {"no claim open, a numbered claim", false, false},
+        };
+        for (const Case& c : cases) {
+            SmallDisk disk;
+            if (!disk.mounted())
+                QSKIP("a tmpfs cannot be mounted here");
+            ScriptedDialogs dialogs;
+            Database database(disk.path());
+            Settings settings(disk.file_path(QStringLiteral("settings")));
+            PDFFormView view(&database, &settings);
+            const Json patient =
+                database.add_template({{"name", "Doe, John"}, {"pdfPath", "CMS1500_form.pdf"}}).value;
+            const Json open = database.add_record({{"name", "Visit"}, {"templateId", patient["id"]}}).value;
+            view.load_form(patient, c.open_claim ? open : Json());
+            if (c.delete_open_claim)
+                QVERIFY(database.delete_record(open["id"]));
+            const QByteArray claims_before = store_file(disk, "claims.json");
+            QSignalSpy saved(&view, &PDFFormView::record_saved);
+            QVERIFY(disk.fill());
+
+            QVERIFY2(!view._update_record(), c.what);
+            QCOMPARE(dialogs.shown.size(), 1);
+            QCOMPARE(dialogs.shown[0].title, QString("Error"));
+            QCOMPARE(dialogs.shown[0].text, QString("Failed to save claim: No space left on device"));
+            QCOMPARE(saved.count(), 0);
+            QCOMPARE(store_file(disk, "claims.json"), claims_before);
+        }
+#endif
+    }
+
     void blankFormOnAFullDiskCreatesNoPatient()
     {
 #ifndef _WIN32

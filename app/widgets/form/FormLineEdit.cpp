@@ -4,24 +4,20 @@
 #include <QPainter>
 #include <QRegularExpression>
 
-FormLineEdit::FormLineEdit(Look look, const QStringList& font_families, int font_px, QWidget* parent)
+FormLineEdit::FormLineEdit(Look look, const QFont& font, const QColor& text_colour, QWidget* parent)
     : QLineEdit(parent), m_look(look)
 {
     setFrame(false);
     setFocusPolicy(Qt::StrongFocus);
     setContentsMargins(0, 0, 0, 0);
     setAttribute(Qt::WA_Hover);
-
-    QFont font(font_families.value(0));
-    font.setFamilies(font_families);
-    font.setPixelSize(font_px);
     setFont(font);
 
     QPalette colours = palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         colours.setColor(group, QPalette::Base, Qt::transparent);
         colours.setColor(group, QPalette::Window, Qt::transparent);
-        colours.setColor(group, QPalette::Text, Qt::black);
+        colours.setColor(group, QPalette::Text, text_colour.isValid() ? text_colour : QColor(Qt::black));
     }
     setPalette(colours);
     // Pasting, dropping and typing all arrive as edits; code that sets a value does not.
@@ -61,16 +57,14 @@ void FormLineEdit::focusOutEvent(QFocusEvent* event)
         setCursorPosition(0);
 }
 
-void FormLineEdit::set_text_style(const QColor& colour, bool bold, bool italic)
+QFont FormLineEdit::text_font(const QStringList& font_families, int font_px, bool bold, bool italic)
 {
-    QFont styled = font();
-    styled.setBold(bold);
-    styled.setItalic(italic);
-    setFont(styled);
-    QPalette colours = palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        colours.setColor(group, QPalette::Text, colour.isValid() ? colour : QColor(Qt::black));
-    setPalette(colours);
+    QFont font(font_families.value(0));
+    font.setFamilies(font_families);
+    font.setPixelSize(font_px);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
 }
 
 QColor FormLineEdit::focus_background(Look look)

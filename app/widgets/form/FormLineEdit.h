@@ -16,11 +16,13 @@ public:
         Date,    // pale yellow at alpha 200 (service dates)
     };
 
-    // font_families: the family first, then its fallbacks.
-    FormLineEdit(Look look, const QStringList& font_families, int font_px, QWidget* parent = nullptr);
+    // font: the user's text font, its fallback families, size, bold and italic; text_colour
+    // the user's text colour (black when invalid). Both are set once: every later change of a
+    // widget's font or palette inside the scene sends change events through the proxy.
+    FormLineEdit(Look look, const QFont& font, const QColor& text_colour, QWidget* parent = nullptr);
 
-    // The user's text colour, bold and italic (black and plain unless set).
-    void set_text_style(const QColor& colour, bool bold, bool italic);
+    // The font of the inputs: the first family with the others as fallbacks.
+    static QFont text_font(const QStringList& font_families, int font_px, bool bold, bool italic);
 
     Look look() const { return m_look; }
     QColor current_background() const;

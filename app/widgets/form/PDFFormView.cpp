@@ -9,6 +9,7 @@
 #include "widgets/common/UserDialogs.h"
 #include "common/JsonText.h"
 #include "records/ClaimNames.h"
+#include "records/ClaimSaveRule.h"
 #include "records/ClaimPatientName.h"
 #include "records/NewPatientRecord.h"
 #include "form/FormFieldExtractor.h"
@@ -508,14 +509,16 @@ PDFFormView::TextMetrics PDFFormView::text_metrics() const
     metrics.font_families =
         QStringList{metrics.look.font_family, QStringLiteral("Courier"), QStringLiteral("monospace")};
     metrics.font_px = metrics.look.font_px(kScale);
+    metrics.text_font =
+        FormLineEdit::text_font(metrics.font_families, metrics.font_px, metrics.look.bold, metrics.look.italic);
+    metrics.text_colour = QColor(metrics.look.font_color);
     return metrics;
 }
 
 QLineEdit* PDFFormView::make_text_input(FormLineEdit::Look look, const TextMetrics& metrics, int left_padding,
                                         int right_padding)
 {
-    auto* input = new FormLineEdit(look, metrics.font_families, metrics.font_px);
-    input->set_text_style(QColor(metrics.look.font_color), metrics.look.bold, metrics.look.italic);
+    auto* input = new FormLineEdit(look, metrics.text_font, metrics.text_colour);
     input->setTextMargins(left_padding, 0, right_padding, 0);
     return input;
 }
@@ -858,11 +861,12 @@ QString PDFFormView::_get_patient_name_from_form() const
 
 QString PDFFormView::_get_next_record_name(const QString& base_name)
 {
-    QSet<QString> names;
-    if (m_database)
-        for (const Json& claim : m_database->get_records())
-            names.insert(member_text(claim, "name"));
-    return ClaimNames::next_free(base_name, names);
+    return ClaimNames::next_free(base_name, taken_claim_names());
+}
+
+QSet<QString> PDFFormView::taken_claim_names()
+{
+    return m_database ? ClaimSaveRule::names_of(m_database->get_records()) : QSet<QString>();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -968,18 +972,19 @@ void PDFFormView::mark_unchanged()
     m_unchanged_data = _get_form_data();
 }
 
-void PDFFormView::add_claim_and_announce(Json claim, const QString& what, const QString& title, const QString& text)
+bool PDFFormView::add_claim_and_announce(Json claim, const QString& what, const QString& title, const QString& text)
 {
     if (m_database) {
         Saved<Json> stored = m_database->add_record(std::move(claim));
         if (!stored.written) {
             report_save_failure(what, stored.written.reason);
-            return;
+            return false;
         }
         claim = std::move(stored.value);
     }
     remember_saved_claim(claim);
     UserDialogs::info(this, title, text);
+    return true;
 }
 
 void PDFFormView::_save_as_new()
@@ -996,20 +1001,10 @@ void PDFFormView::_save_as_new()
     } else if (!recreate_missing_patient()) {
         return;
     }
-    const Json data = data_to_store();
-    if (name.isEmpty()) {
-        const Json& source = m_current_record.is_object() ? m_current_record : m_current_template;
-        name = member_text(source, "name");
-        if (name.isEmpty())
-            name = QStringLiteral("New Claim");
-    }
-    const QString claim_name = _get_next_record_name(name);
-    Json claim = Json::object();
-    claim["name"] = claim_name.toStdString();
-    claim["templateId"] = current_patient_id();
-    claim["data"] = data;
+    const Json claim =
+        ClaimSaveRule::new_claim(name, m_current_record, m_current_template, data_to_store(), taken_claim_names());
     add_claim_and_announce(claim, QStringLiteral("claim"), QStringLiteral("Saved"),
-                           QStringLiteral("Claim '%1' saved successfully!").arg(claim_name));
+                           QStringLiteral("Claim '%1' saved successfully!").arg(member_text(claim, "name")));
 }
 
 bool PDFFormView::_update_record()
@@ -1017,28 +1012,18 @@ bool PDFFormView::_update_record()
     if (!ensure_patient_for_save())
         return false;
     const Json data = data_to_store();
+    const std::string patient_id = current_patient_id();
     if (!m_current_record.is_object()) {
-        const int count = m_database ? m_database->get_record_count(current_patient_id()) : 0;
-        Json claim = Json::object();
-        claim["templateId"] = current_patient_id();
-        claim["name"] = QStringLiteral("Claim %1").arg(count + 1).toStdString();
-        claim["data"] = data;
-        add_claim_and_announce(claim, QStringLiteral("claim"), QStringLiteral("Saved"),
-                               QStringLiteral("Claim saved successfully!"));
-        return true;
+        const int count = m_database ? m_database->get_record_count(patient_id) : 0;
+        return add_claim_and_announce(ClaimSaveRule::numbered_claim(count, patient_id, data), QStringLiteral("claim"),
+                                      QStringLiteral("Saved"), QStringLiteral("Claim saved successfully!"));
     }
 
     const std::string claim_id = member_text(m_current_record, "id").toStdString();
     std::optional<Json> updated;
     if (m_database && !claim_id.empty()) {
-        Json changes{{"data", data}};
-        // A claim whose patient was recreated moves to the new patient.
-        QString filed_under = member_text(m_current_record, "templateId");
-        if (filed_under.isEmpty())
-            filed_under = member_text(m_current_record, "template_id");
-        if (!filed_under.isEmpty() && filed_under.toStdString() != current_patient_id())
-            changes["templateId"] = current_patient_id();
-        Saved<std::optional<Json>> stored = m_database->update_record(claim_id, changes);
+        Saved<std::optional<Json>> stored =
+            m_database->update_record(claim_id, ClaimSaveRule::update_changes(m_current_record, patient_id, data));
         if (!stored.written) {
             report_save_failure(QStringLiteral("claim"), stored.written.reason);
             return false;
@@ -1046,31 +1031,17 @@ bool PDFFormView::_update_record()
         updated = std::move(stored.value);
     }
     if (!updated) {
-        // The open claim was deleted meanwhile (or never stored): keep the work as a new claim
+        // The open claim was deleted meanwhile (or never stored): the work is kept as a new claim
         // rather than reporting an update that wrote nothing.
-        QString base = member_text(m_current_record, "name");
-        if (base.isEmpty())
-            base = QStringLiteral("New Claim");
-        const QString claim_name = _get_next_record_name(base);
-        std::string patient_id = current_patient_id();
-        if (patient_id.empty())
-            patient_id = member_text(m_current_record, "templateId").toStdString();
-        Json claim = Json::object();
-        claim["name"] = claim_name.toStdString();
-        claim["templateId"] = patient_id;
-        claim["data"] = data;
-        add_claim_and_announce(
+        const Json claim =
+            ClaimSaveRule::replacement_for_missing(m_current_record, patient_id, data, taken_claim_names());
+        return add_claim_and_announce(
             claim, QStringLiteral("claim"), QStringLiteral("Saved"),
             QStringLiteral("The open claim no longer exists in the store.\nClaim '%1' saved as a new claim.")
-                .arg(claim_name));
-        return true;
+                .arg(member_text(claim, "name")));
     }
-    m_current_record["data"] = data;
-    if (updated->is_object() && updated->contains("templateId"))
-        m_current_record["templateId"] = (*updated)["templateId"];
-    if (!m_current_record.contains("templateId") && !is_blank_form() && !current_patient_id().empty())
-        m_current_record["templateId"] = current_patient_id();
-    remember_saved_claim(m_current_record);
+    remember_saved_claim(
+        ClaimSaveRule::after_update(m_current_record, data, *updated, is_blank_form() ? std::string() : patient_id));
     UserDialogs::info(this, QStringLiteral("Updated"), QStringLiteral("Claim updated successfully!"));
     return true;
 }
@@ -1079,23 +1050,12 @@ void PDFFormView::_save_as_template()
 {
     if (!ensure_patient_for_save())
         return;
-    QString base;
-    if (m_current_record.is_object())
-        base = member_text(m_current_record, "name");
-    else
-        base = member_text(m_current_template, "name");
-    if (base.isEmpty())
-        base = QStringLiteral("Template");
-    const std::optional<QString> answer =
-        UserDialogs::instance().text_input(this, QStringLiteral("Save as Template"), QStringLiteral("Template Name:"),
-                                           QStringLiteral("Template - ") + base);
+    const std::optional<QString> answer = UserDialogs::instance().text_input(
+        this, QStringLiteral("Save as Template"), QStringLiteral("Template Name:"),
+        ClaimSaveRule::suggested_template_name(m_current_record, m_current_template));
     if (!answer || answer->isEmpty())
         return;
-    Json claim = Json::object();
-    claim["name"] = answer->toStdString();
-    claim["templateId"] = current_patient_id();
-    claim["data"] = data_to_store();
-    claim["is_template"] = true;
+    const Json claim = ClaimSaveRule::template_claim(*answer, current_patient_id(), data_to_store());
     add_claim_and_announce(claim, QStringLiteral("template"), QStringLiteral("Saved"),
                            QStringLiteral("Template '%1' saved successfully!").arg(*answer));
 }
@@ -1121,8 +1081,15 @@ void PDFFormView::_setup_tab_order()
     ids.reserve(m_field_widgets.size());
     for (const auto& pair : m_field_widgets)
         ids.push_back(pair.first);
+    // The order follows from the ids alone, and every load of a field list lays the same ids:
+    // matching them against the order's fragments again took 18 % of load_form's instructions
+    // (bench/form_load under callgrind).
+    if (ids != m_tab_order_ids) {
+        m_tab_order_indices = FormTabOrder::order(ids);
+        m_tab_order_ids = std::move(ids);
+    }
     m_tab_order_widgets.clear();
-    for (int index : FormTabOrder::order(ids))
+    for (int index : m_tab_order_indices)
         m_tab_order_widgets.append(m_field_widgets[static_cast<size_t>(index)].second);
     m_current_tab_index = 0;
     if (!m_tab_order_widgets.isEmpty())

@@ -6,9 +6,12 @@
 #include "form/FieldDefinition.h"
 #include "widgets/form/FormLineEdit.h"
 
+#include <QColor>
+#include <QFont>
 #include <QHash>
 #include <QList>
 #include <QPixmap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -147,6 +150,8 @@ private:
         FormFieldLook look;
         QStringList font_families; // the family, then its fallbacks
         int font_px = 20;
+        QFont text_font; // of the text inputs, from the above
+        QColor text_colour;
     };
     struct CachedPage {
         QPixmap pixmap;
@@ -191,14 +196,16 @@ private:
     void take_keyboard_back(QLineEdit* input);
 
     // Saving.
-    // `what` names the item in a failure ("claim", "template"); nothing is announced then.
-    void add_claim_and_announce(Json claim, const QString& what, const QString& title, const QString& text);
+    // `what` names the item in a failure ("claim", "template"); nothing is announced then, and
+    // the answer is false.
+    bool add_claim_and_announce(Json claim, const QString& what, const QString& title, const QString& text);
     void report_save_failure(const QString& what, const std::string& reason);
     void remember_saved_claim(const Json& claim);
     bool ensure_patient_for_save();
     bool recreate_missing_patient();
     Json data_to_store() const;
     std::string current_patient_id() const;
+    QSet<QString> taken_claim_names();
     static QString to_json_text(const Json& value);
 
     Database* m_database = nullptr;
@@ -216,6 +223,8 @@ private:
     Json m_completion_codes; // custom codes taken once per load
 
     QList<QWidget*> m_tab_order_widgets;
+    std::vector<QString> m_tab_order_ids;  // the field ids the order below was taken for
+    std::vector<int> m_tab_order_indices;  // FormTabOrder::order(m_tab_order_ids)
     int m_current_tab_index = 0;
     QTimer* m_first_focus_timer = nullptr;
 
