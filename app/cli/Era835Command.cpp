@@ -63,8 +63,8 @@ int run(CliArgs& args, CliIo& io)
         return 1;
     }
 
-    // Posting writes the postings and the claims' statuses: it waits for the application to
-    // let go of the folder. A listing only reads.
+    // Posting writes the postings and the claims' statuses, so it is refused while the
+    // application holds the folder. A listing only reads.
     const auto store = CliStore::open(data_dir, io, post ? CliStore::Access::Write : CliStore::Access::Read);
     if (!store)
         return 1;
