@@ -389,6 +389,9 @@ struct ClaimFieldReader::Impl {
             const Json* value = &it.value();
             if (!value->is_string() && !value->is_null())
                 value = &converted.emplace_front(JsonText::form_value(*value));
+            // An empty value reads as an absent one; most of a saved form's cells are empty.
+            if (text_of(value).empty())
+                continue;
             const int slot = BoxFieldTable::slot(it.key());
             if (slot >= 0)
                 slots[size_t(slot)] = value;
