@@ -290,12 +290,17 @@ const std::array<WriterKey, 2>& sex_keys()
     return keys;
 }
 
+const Json& no_values()
+{
+    static const Json empty = Json::object();
+    return empty;
+}
+
 // Steps 1 to 5, written to `out` in this order: a later step's key replaces an earlier value.
 template <typename Sink>
 void translate(const Json& form_values, Sink& out)
 {
-    static const Json empty = Json::object();
-    const Json& values = form_values.is_object() ? form_values : empty;
+    const Json& values = form_values.is_object() ? form_values : no_values();
     const ClaimFieldReader reader(values);
 
     copy_generic(values, out);
@@ -363,12 +368,6 @@ void for_each_claim(std::size_t n, const Fn& fn)
     run(0, std::min(n, per));
     for (auto& worker : workers)
         worker.join();
-}
-
-const Json& no_values()
-{
-    static const Json empty = Json::object();
-    return empty;
 }
 
 } // namespace
