@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -44,19 +45,23 @@ class ClaimMapSink final {
 public:
     void put(std::string_view key, std::string_view value)
     {
-        const auto [found, added] = m_index.try_emplace(std::string(key), m_entries.size());
-        if (added)
-            m_entries.emplace_back(found->first, std::string(value));
-        else
-            m_entries[found->second].second.assign(value);
+        if (!replace(key, value))
+            add(std::string(key), value);
     }
     void put(const WriterKey& key, std::string_view value) { put(key.name, value); }
     // The value under "box" followed by `rest`.
-    void put_box(std::string_view rest, std::string_view value) { put("box" + std::string(rest), value); }
+    void put_box(std::string_view rest, std::string_view value)
+    {
+        std::string key = "box";
+        key += rest;
+        if (!replace(key, value))
+            add(std::move(key), value);
+    }
 
     Json take()
     {
         // The entries are unique already: build the object without a search per key.
+        m_index.clear();
         Json data = Json::object();
         auto& object = data.get_ref<Json::object_t&>();
         object.reserve(m_entries.size());
@@ -66,8 +71,24 @@ public:
     }
 
 private:
-    std::vector<std::pair<std::string, std::string>> m_entries;
-    std::unordered_map<std::string, size_t> m_index;
+    bool replace(std::string_view key, std::string_view value)
+    {
+        const auto found = m_index.find(key);
+        if (found == m_index.end())
+            return false;
+        m_entries[found->second].second.assign(value);
+        return true;
+    }
+
+    void add(std::string key, std::string_view value)
+    {
+        m_entries.emplace_back(std::move(key), std::string(value));
+        m_index.emplace(m_entries.back().first, m_entries.size() - 1);
+    }
+
+    // A deque keeps its elements in place as it grows, so the index can view their keys.
+    std::deque<std::pair<std::string, std::string>> m_entries;
+    std::unordered_map<std::string_view, size_t> m_index;
 };
 
 // The writer's slots only: what the claim map holds under the keys the writer reads.
