@@ -1,6 +1,6 @@
-// Exports N claims as one 837P interchange, the way the export dialog's batch export does:
-// each claim as the form saves it is translated to the writer's box keys, then one
-// generate_batch call writes the interchange, which goes to a file.
+// Exports N claims as one 837P interchange, the way the batch export does: each claim as the
+// form saves it is translated to what the writer reads, then one generate_batch call writes the
+// interchange, which goes to a file.
 //
 //   edi837_bench --claims 10000 --out /tmp/batch.edi [--fixture claim.json]
 //
@@ -148,7 +148,7 @@ int main(int argc, char** argv)
     form_values.reserve(size_t(count));
     for (const auto& record : records)
         form_values.push_back(&record["data"]);
-    const Json claims = EdiClaimTranslator::build_claim_dicts(form_values);
+    const std::vector<EdiClaim> claims = EdiClaimTranslator::translate_claims(form_values);
     const Json settings = EdiClaimTranslator::sender_settings(identities, fixture["data"]);
     const double translate_ms = ms_since(start);
 

@@ -266,3 +266,105 @@ TEST(EdiClaimTranslator, ABatchTranslatesEveryClaimAsOneAtATimeWould)
         EXPECT_EQ(batch[i], EdiClaimTranslator::build_claim_dict(values[i])) << i;
     EXPECT_EQ(batch.back(), EdiClaimTranslator::build_claim_dict(values.back()));
 }
+
+namespace {
+
+struct Written {
+    std::string edi;
+    std::vector<EDI837PGenerator::ClaimIssues> issues;
+};
+
+// The batch written from the translator's claim maps and from its slots.
+std::pair<Written, Written> both_ways(const std::vector<Json>& forms)
+{
+    std::vector<const Json*> pointers;
+    for (const Json& form : forms)
+        pointers.push_back(&form);
+    const Json settings = EdiClaimTranslator::sender_settings(identities(), forms.empty() ? Json() : forms.front());
+    EDI837PGenerator writer(settings);
+    Written from_maps{writer.generate_batch(EdiClaimTranslator::build_claim_dicts(pointers)), writer.claim_issues()};
+    Written from_slots{writer.generate_batch(EdiClaimTranslator::translate_claims(pointers)), writer.claim_issues()};
+    return {from_maps, from_slots};
+}
+
+Json stored_data(const std::string& name)
+{
+    const Json record = saved_claim(name.c_str());
+    return record.contains("data") ? record["data"] : record;
+}
+
+} // namespace
+
+// The fast path gives the writer only its own keys, by slot. Whatever the claim holds (form ids,
+// catalogue ids, box keys of an import, numbers, blanks after a real value, several billing
+// providers), the interchange and every claim's issues are those of the claim maps.
+TEST(EdiClaimTranslator, SlotsGiveTheSameInterchangeAsClaimMaps)
+{
+    Json odd = complete_form();
+    odd["page1_0_24f_1_charges_dollars"] = 150;
+    odd["page1_0_24g_1_days_or_units"] = 2;
+    odd["box33a_billing_npi"] = "1234567893"; // an import's box key, later replaced by Box 33a
+    odd["_26_patient_s_account_no"] = "   ";  // blank over the form's account number
+    odd["box_carrier_id"] = "  ";
+    odd["_33a_npi"] = "1467503128";
+    odd["box24j_supervising_name"] = "JONES, AMY MD"; // only an import carries these two
+    odd["box24j_supervising_npi"] = "1902837461";
+    Json other_provider = complete_form();
+    other_provider["page1_0_33a_npi"] = "1902837461";
+    other_provider["page1_0_25_federal_tax_id_number_ssn_ein"] = "48-7654321";
+
+    const std::vector<Json> three_providers = {complete_form(), other_provider, odd, complete_form()};
+    struct Case {
+        const char* name;
+        std::vector<Json> forms;
+    };
+    const Case cases[] = {
+        {"form", {complete_form()}},
+        {"catalogue", {saved_claim("claim_catalogue_saved.json")}},
+        {"box keys", {stored_data("edi837_box_claim.json")}},
+        {"odd values", {odd}},
+        // Keys only the copies under "box" + id give the writer.
+        {"copies",
+         {Json{{"_carrier_name", "ACME HEALTH"},
+               {"_carrier_id", "ACME1"},
+               {"_25_ssn", "X"},
+               {"_24j_supervising_name", "JONES, AMY"},
+               {"_24j_supervising_npi", "1902837461"},
+               {"_24d_procedures_1", "99213"},
+               {"_24f_charges_1", "50.00"},
+               {"_24a_dos_from_1_mm", "03"},
+               {"_24a_dos_from_1_dd", "05"},
+               {"_24a_dos_from_1_yy", "26"}}}},
+        {"claim set",
+         {stored_data("edi837_self.json"), stored_data("edi837_dependent_child.json"),
+          stored_data("edi837_medicare_medigap.json"), stored_data("edi837_six_lines.json"),
+          stored_data("edi837_sole_practitioner_ssn.json"), stored_data("edi837_resubmission.json"),
+          stored_data("edi837_auto_accident.json"), stored_data("edi837_hostile_text.json")}},
+        {"three billing providers", three_providers},
+        {"no values", {Json(), Json("not a map")}},
+        {"no claims", {}},
+    };
+    for (const auto& c : cases) {
+        const auto [by_map, by_slot] = both_ways(c.forms);
+        EXPECT_FALSE(by_slot.edi.empty()) << c.name;
+        EXPECT_EQ(mask_volatile(by_slot.edi), mask_volatile(by_map.edi)) << c.name;
+        ASSERT_EQ(by_slot.issues.size(), by_map.issues.size()) << c.name;
+        for (size_t i = 0; i < by_map.issues.size(); ++i) {
+            EXPECT_EQ(by_slot.issues[i].claim_id, by_map.issues[i].claim_id) << c.name << " claim " << i;
+            EXPECT_EQ(by_slot.issues[i].errors, by_map.issues[i].errors) << c.name << " claim " << i;
+            EXPECT_EQ(by_slot.issues[i].warnings, by_map.issues[i].warnings) << c.name << " claim " << i;
+        }
+    }
+
+    // The three billing providers (Box 33a of the form, of the other practice, and the odd
+    // claim's catalogue id) really are three loops.
+    const auto by_slot = both_ways(three_providers).second;
+    auto billing_loops = [](const std::string& edi) {
+        std::vector<std::string> found;
+        for (const auto& line : segment_lines(edi))
+            if (line.rfind("NM1*85*", 0) == 0)
+                found.push_back(line);
+        return found;
+    };
+    EXPECT_EQ(billing_loops(by_slot.edi).size(), 3u) << by_slot.edi;
+}

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,38 +44,6 @@ struct BoxBinding {
     bool key_is_cell = false;
     // When the key is a form id or catalogue id: its slot (see BoxFieldTable::slot), else -1.
     int own_slot = -1;
-};
-
-// A hash for maps of claim keys (the 837P translator's key table uses it; the field table itself
-// is a standard map). The form's ids are long and share their start, so it samples a key (its
-// length, the 16 bytes after the common "page1_0_" start, the last 8 bytes) instead of reading
-// all of it; equal keys still compare in full.
-struct BoxKeyHash {
-    static uint64_t load(const char* bytes, size_t count)
-    {
-        uint64_t word = 0;
-        std::memcpy(&word, bytes, count < 8 ? count : 8);
-        return word;
-    }
-
-    size_t operator()(std::string_view key) const noexcept
-    {
-        const size_t size = key.size();
-        uint64_t h = size * 0x9E3779B97F4A7C15ull;
-        auto mix = [&h](uint64_t word) {
-            h ^= word + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-            h *= 0xFF51AFD7ED558CCDull;
-        };
-        if (size <= 24) {
-            for (size_t at = 0; at < size; at += 8)
-                mix(load(key.data() + at, size - at));
-        } else {
-            mix(load(key.data() + 8, 8));
-            mix(load(key.data() + 16, 8));
-            mix(load(key.data() + size - 8, 8));
-        }
-        return size_t(h ^ (h >> 29));
-    }
 };
 
 // Every box field of the form once, and every reader key (scrubber, 837P export and writer,

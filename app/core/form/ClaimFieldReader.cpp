@@ -381,7 +381,7 @@ struct ClaimFieldReader::Impl {
     std::forward_list<Json> converted;
 
     explicit Impl(const Json& data)
-        : slots(take_slots())
+        : slots(BoxFieldTable::slot_count())
     {
         if (!data.is_object())
             return;
@@ -389,41 +389,15 @@ struct ClaimFieldReader::Impl {
             const Json* value = &it.value();
             if (!value->is_string() && !value->is_null())
                 value = &converted.emplace_front(JsonText::form_value(*value));
+            // An empty value reads as an absent one; most of a saved form's cells are empty.
+            if (text_of(value).empty())
+                continue;
             const int slot = BoxFieldTable::slot(it.key());
             if (slot >= 0)
                 slots[size_t(slot)] = value;
             else
                 others.emplace(std::string_view(it.key()), value);
         }
-    }
-
-    ~Impl() { give_back(std::move(slots)); }
-
-    // Readers are made one per claim, often by the thousand: the slot arrays of finished readers
-    // are kept for the next ones, because a block this large, freed and asked for again per claim,
-    // makes the allocator tidy its free lists every time.
-    static std::vector<std::vector<const Json*>>& spare_slots()
-    {
-        thread_local std::vector<std::vector<const Json*>> spare;
-        return spare;
-    }
-
-    static std::vector<const Json*> take_slots()
-    {
-        auto& spare = spare_slots();
-        if (spare.empty())
-            return std::vector<const Json*>(BoxFieldTable::slot_count());
-        std::vector<const Json*> slots = std::move(spare.back());
-        spare.pop_back();
-        std::fill(slots.begin(), slots.end(), nullptr);
-        return slots;
-    }
-
-    static void give_back(std::vector<const Json*>&& slots)
-    {
-        auto& spare = spare_slots();
-        if (spare.size() < 8)
-            spare.push_back(std::move(slots));
     }
 
     static std::string_view text_of(const Json* value)

@@ -3,6 +3,8 @@
 #include "records/ProviderCredentials.h"
 #include "form/ClaimFieldReader.h"
 #include "x12/CityStateZip.h"
+#include "x12/EdiClaim.h"
+#include "x12/EdiWriterKeys.h"
 
 #include <QString>
 
@@ -13,6 +15,8 @@
 #include <list>
 #include <map>
 #include <unordered_map>
+
+using namespace edi_slots;
 
 namespace {
 
@@ -268,129 +272,11 @@ bool x12_element_char(char c)
     return c > 0x20 && c < 0x7F && !is_x12_delimiter(c);
 }
 
-// ---------------------------------------------------------------------------------------------
-// The box keys the writer reads. Each has a slot; a claim's data is indexed once into the slots.
-
-#define EDI_FIXED_KEYS(X)                                                                       \
-    X(box33_billing_name) X(box_33_billing_provider_name) X(box33a_billing_npi) X(box_33a_npi)   \
-    X(box_33_billing_provider_address) X(box_33_billing_provider_city)                           \
-    X(box_33_billing_provider_state) X(box_33_billing_provider_zip) X(box33_billing_city_state_zip) \
-    X(box33_billing_phone) X(box25_federal_tax_id) X(box_25_federal_tax_id) X(box25_id_type)     \
-    X(box25_ssn) X(box_carrier_name) X(box_carrier_id) X(box11_insured_policy)                   \
-    X(box_11_group_number) X(box11c_plan_name) X(box_11c_plan_name) X(box1_medicare)             \
-    X(box1_medicaid) X(box1_tricare) X(box1_champva) X(box1_group_health) X(box1_feca)           \
-    X(box1_other) X(box2_patient_last_name) X(box2_patient_first_name) X(box2_patient_name)      \
-    X(box_2_patient_name) X(box1a_insured_id) X(box_1a_insured_id) X(box_5_address)              \
-    X(box_5_city) X(box5_state) X(box_5_state) X(box_5_zip) X(box3_patient_dob)                  \
-    X(box3_patient_birth_date) X(box3_patient_sex) X(box3_sex) X(box4_insured_name)              \
-    X(box6_relationship_code) X(box7_insured_address) X(box7_insured_city) X(box7_insured_state) \
-    X(box7_insured_zip) X(box9_other_insured_name) X(box9a_other_insured_policy)                 \
-    X(box9d_other_insurance_plan) X(box10a_employment_related) X(box10b_auto_accident)           \
-    X(box10c_other_accident) X(box10b_auto_accident_state) X(box11a_insured_dob)                 \
-    X(box11a_insured_sex) X(box11d_other_health_plan) X(box12_patient_signature)                 \
-    X(box13_insured_signature) X(box14_date) X(box22_resubmission_code) X(box22_original_ref)    \
-    X(box26_patient_account) X(box28_total_charge) X(box_28_total_charge) X(box_27_accept_yes)   \
-    X(box31_signature) X(box17_referring_name) X(box17_name) X(box17a_other_id)                  \
-    X(box17a_referring_id) X(box_32_facility_name) X(box_32_facility_address)                    \
-    X(box_32_facility_city) X(box_32_facility_state) X(box_32_facility_zip)                      \
-    X(box32_service_facility_city_state_zip) X(box_32a_npi) X(box24j_supervising_name)           \
-    X(box24j_supervising_npi) X(box24a_1_dos_from) X(box23_prior_auth) X(box_23_prior_auth)
-
-enum FixedKey : int {
-#define EDI_ENUM(name) K_##name,
-    EDI_FIXED_KEYS(EDI_ENUM)
-#undef EDI_ENUM
-        FIXED_KEY_COUNT
-};
-
-// Per service line: "{prefix}{line}{suffix}".
-enum LineKey : int {
-    L_cpt, L_cpt_, L_modifier, L_modifier_, L_modifier2, L_modifier3, L_modifier4, L_charges, L_charges_,
-    L_units, L_units_, L_pos, L_pos_, L_pointer, L_pointer_, L_dos, L_dos_mm, L_dos_dd, L_dos_yy, L_dos_to,
-    L_rendering_npi, L_rendering_npi_, L_supplemental, LINE_KEY_COUNT
-};
-
-struct LinePattern {
-    const char* prefix;
-    const char* suffix;
-};
-
-constexpr LinePattern kLinePatterns[LINE_KEY_COUNT] = {
-    {"box24d_cpt_", ""},          {"box_24d_cpt_", ""},         {"box24d_modifier_", ""},
-    {"box_24d_modifier_", ""},    {"box24d_", "_modifier_b"},   {"box24d_", "_modifier_c"},
-    {"box24d_", "_modifier_d"},   {"box24f_charges_", ""},      {"box_24f_charges_", ""},
-    {"box24g_units_", ""},        {"box_24g_units_", ""},       {"box24b_pos_", ""},
-    {"box_24b_pos_", ""},         {"box24e_diag_pointer_", ""}, {"box_24e_pointer_", ""},
-    {"box24a_dos_from_", ""},     {"box_24a_dos_from_", "_mm"}, {"box_24a_dos_from_", "_dd"},
-    {"box_24a_dos_from_", "_yy"}, {"box24a_dos_to_", ""},       {"box24j_rendering_npi_", ""},
-    {"box_24j_npi_", ""},         {"box24_supplemental_", ""},
-};
-
-// Per diagnosis letter a..l (position 1..12).
-enum DiagnosisKey : int { D_icd, D_diagnosis, D_diagnosis_, DIAGNOSIS_KEY_COUNT };
-
-constexpr int kLines = 6;
-constexpr int kDiagnoses = 12;
-constexpr int kLineBase = FIXED_KEY_COUNT;
-constexpr int kDiagnosisBase = kLineBase + kLines * LINE_KEY_COUNT;
-constexpr int kSlotCount = kDiagnosisBase + kDiagnoses * DIAGNOSIS_KEY_COUNT;
-
-constexpr int line_slot(int line, LineKey key)
-{
-    return kLineBase + (line - 1) * LINE_KEY_COUNT + key;
-}
-
-constexpr int diagnosis_slot(int position, DiagnosisKey key)
-{
-    return kDiagnosisBase + (position - 1) * DIAGNOSIS_KEY_COUNT + key;
-}
-
-// The box key names by slot and the slot of every name, built once.
-struct KeyTable {
-    std::vector<std::string> names;
-    std::unordered_map<std::string_view, int> slots; // views into `names`
-    size_t longest = 0;                              // a longer key is none of these
-
-    KeyTable()
-    {
-        names.resize(kSlotCount);
-        const char* fixed[] = {
-#define EDI_NAME(name) #name,
-            EDI_FIXED_KEYS(EDI_NAME)
-#undef EDI_NAME
-        };
-        for (int i = 0; i < FIXED_KEY_COUNT; ++i)
-            names[i] = fixed[i];
-        for (int line = 1; line <= kLines; ++line)
-            for (int k = 0; k < LINE_KEY_COUNT; ++k)
-                names[line_slot(line, LineKey(k))] =
-                    std::string(kLinePatterns[k].prefix) + std::to_string(line) + kLinePatterns[k].suffix;
-        for (int i = 1; i <= kDiagnoses; ++i) {
-            const char letter = char('a' + i - 1);
-            names[diagnosis_slot(i, D_icd)] = std::string("box21_") + letter + "_icd";
-            names[diagnosis_slot(i, D_diagnosis)] = "box21_diagnosis_" + std::to_string(i);
-            names[diagnosis_slot(i, D_diagnosis_)] = "box_21_diagnosis_" + std::to_string(i);
-        }
-        slots.reserve(names.size());
-        for (int slot = 0; slot < kSlotCount; ++slot) {
-            slots.emplace(names[size_t(slot)], slot);
-            longest = std::max(longest, names[size_t(slot)].size());
-        }
-    }
-
-    // -1 when the writer does not read the key.
-    int slot(std::string_view key) const
-    {
-        const auto found = slots.find(key);
-        return found == slots.end() ? -1 : found->second;
-    }
-};
-
-const KeyTable& key_table()
-{
-    static const KeyTable table;
-    return table;
-}
+constexpr int kLines = EdiWriterKeys::kLines;
+constexpr int kDiagnoses = EdiWriterKeys::kDiagnoses;
+constexpr int kSlotCount = EdiWriterKeys::kSlotCount;
+constexpr auto line_slot = EdiWriterKeys::line_slot;
+constexpr auto diagnosis_slot = EdiWriterKeys::diagnosis_slot;
 
 } // namespace
 
@@ -418,20 +304,24 @@ public:
         const auto data = claim.find("data");
         if (data == claim.end() || !data->is_object())
             return;
-        const KeyTable& keys = key_table();
         for (auto it = data->begin(); it != data->end(); ++it) {
-            const std::string& key = it.key();
-            // Only box keys ("box1a_...", "box_24d_...") can be among the slots.
-            if (key.size() < 5 || key.size() > keys.longest || key[0] != 'b' || key[1] != 'o' || key[2] != 'x' ||
-                !(key[3] == '_' || is_digit(key[3])))
-                continue;
-            const int slot = keys.slot(key);
+            const int slot = EdiWriterKeys::slot(it.key());
             if (slot < 0)
                 continue;
             const std::string_view text = trimmed(text_of(it.value(), m_owned));
             if (!text.empty())
                 m_values[size_t(slot)] = text;
         }
+    }
+
+    // The same from a claim the translator gave by slot; views into `claim`, which must outlive
+    // this read.
+    void read(const EdiClaim& claim)
+    {
+        m_owned.clear();
+        m_id = claim.id;
+        for (size_t slot = 0; slot < m_values.size(); ++slot)
+            m_values[slot] = slot < claim.values.size() ? trimmed(claim.values[slot]) : std::string_view();
     }
 
     std::string_view operator[](int slot) const { return m_values[slot]; }
@@ -1004,10 +894,37 @@ void billing_identity_of(const Json& claim, std::string& npi, std::string& tax_i
 
 std::string EDI837PGenerator::generate_batch(const Json& claims)
 {
-    reset();
     static const Json no_claims = Json::array();
     const Json& list = claims.is_array() ? claims : no_claims;
-    m_out.reserve(1024 + list.size() * 1400);
+    return write_batch(
+        list.size(), [&](size_t i, std::string& npi, std::string& tax_id) { billing_identity_of(list[i], npi, tax_id); },
+        [&](size_t i, ClaimFields& fields) { fields.read(list[i]); });
+}
+
+std::string EDI837PGenerator::generate_batch(const std::vector<EdiClaim>& claims)
+{
+    auto text = [&](size_t i, int slot) {
+        const auto& values = claims[i].values;
+        return size_t(slot) < values.size() ? trimmed(values[size_t(slot)]) : std::string_view();
+    };
+    auto first = [&](size_t i, int slot, int fallback) {
+        const std::string_view found = text(i, slot);
+        return std::string(found.empty() ? text(i, fallback) : found);
+    };
+    return write_batch(
+        claims.size(),
+        [&](size_t i, std::string& npi, std::string& tax_id) {
+            npi = first(i, K_box33a_billing_npi, K_box_33a_npi);
+            tax_id = first(i, K_box25_federal_tax_id, K_box_25_federal_tax_id);
+        },
+        [&](size_t i, ClaimFields& fields) { fields.read(claims[i]); });
+}
+
+std::string EDI837PGenerator::write_batch(size_t count, const BillingIdentityOf& billing_identity,
+                                          const ReadClaim& read_claim)
+{
+    reset();
+    m_out.reserve(1024 + count * 1400);
 
     // Claims grouped by billing provider, groups in the order of their first claim.
     const std::string settings_npi = setting("npi");
@@ -1015,20 +932,20 @@ std::string EDI837PGenerator::generate_batch(const Json& claims)
     std::vector<std::string> group_order;
     std::map<std::string, std::vector<size_t>> groups;
     ClaimFields fields;
-    for (size_t i = 0; i < list.size(); ++i) {
+    for (size_t i = 0; i < count; ++i) {
         std::string npi, tax_id;
-        billing_identity_of(list[i], npi, tax_id);
+        billing_identity(i, npi, tax_id);
         const std::string key = billing_key(npi.empty() ? settings_npi : npi, tax_id.empty() ? settings_tax_id : tax_id);
         auto& members = groups[key];
         if (members.empty())
             group_order.push_back(key);
         members.push_back(i);
     }
-    m_issues.resize(list.size());
+    m_issues.resize(count);
 
     write_header();
     write_submitter_and_receiver();
-    if (list.empty()) {
+    if (count == 0) {
         ClaimIssues ignored;
         fields.read(Json::object());
         write_billing_provider(fields, ignored);
@@ -1036,11 +953,11 @@ std::string EDI837PGenerator::generate_batch(const Json& claims)
     for (const auto& key : group_order) {
         const auto& members = groups[key];
         ClaimIssues provider;
-        fields.read(list[members.front()]);
+        read_claim(members.front(), fields);
         write_billing_provider(fields, provider);
         for (size_t index : members) {
             if (index != members.front())
-                fields.read(list[index]);
+                read_claim(index, fields);
             ClaimIssues& issues = m_issues[index];
             issues.position = int(index) + 1;
             issues.errors = provider.errors;

@@ -5,10 +5,13 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
+
+struct EdiClaim;
 
 // Writes ANSI X12 837P professional claims (005010X222A1): one interchange with one functional
 // group and one transaction set; one billing provider level per distinct billing provider
@@ -53,6 +56,9 @@ public:
     std::string generate_single(const Json& claim);
     // claims: a list of claim maps; anything else counts as an empty list.
     std::string generate_batch(const Json& claims);
+    // The same interchange from claims the translator gave by slot (EdiClaimTranslator::translate_claims):
+    // nothing is looked up by key per claim.
+    std::string generate_batch(const std::vector<EdiClaim>& claims);
     // One entry per claim of the last generation, in list order.
     const std::vector<ClaimIssues>& claim_issues() const { return m_issues; }
 
@@ -97,6 +103,9 @@ private:
     class ClaimFields;
     struct Line;
 
+    using BillingIdentityOf = std::function<void(size_t, std::string& npi, std::string& tax_id)>;
+    using ReadClaim = std::function<void(size_t, ClaimFields&)>;
+    std::string write_batch(size_t count, const BillingIdentityOf& billing_identity, const ReadClaim& read_claim);
     void reset();
     void segment(std::initializer_list<std::string_view> elements);
     std::string control_number(int digits);

@@ -3,11 +3,12 @@
 #include "common/JsonText.h"
 #include "common/Cpu.h"
 
-#include "form/BoxFieldTable.h"
 #include "form/ClaimFieldReader.h"
 #include "x12/CityStateZip.h"
+#include "x12/EdiWriterKeys.h"
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -27,117 +28,106 @@ std::string trimmed(std::string_view s)
     return std::string(s.substr(first, last - first + 1));
 }
 
-// Keys in first-written order; a later write replaces the value in place. Keys and values are
-// views into the form values, into static tables or into this builder's own storage, which is
-// sized up front so the views stay valid; the claim map is built once at the end.
-class ClaimDictBuilder {
+// A key the translator writes: its name and, when the 837P writer reads it, its slot.
+struct WriterKey {
+    std::string name;
+    int slot = -1;
+};
+
+WriterKey writer_key(std::string name)
+{
+    const int slot = EdiWriterKeys::slot(name);
+    return {std::move(name), slot};
+}
+
+// The claim map: keys in first-written order; a later write replaces the value in place.
+class ClaimMapSink final {
 public:
-    ClaimDictBuilder(size_t arena_bytes, size_t max_entries)
-        : m(storage())
-    {
-        // The storage is kept between claims: large per-claim buffers would otherwise be
-        // allocated and freed for every claim of a batch.
-        m.arena.clear();
-        m.arena.reserve(arena_bytes);
-        m.entries.clear();
-        m.entries.reserve(max_entries);
-        m.owned_values.clear();
-        m.owned_values.reserve(max_entries);
-        m.spill.clear();
-        m.slots.assign(table_size(max_entries), -1);
-    }
-
-    // Text that must live as long as the builder: joined keys, values read from the form.
-    std::string_view keep(std::string_view a, std::string_view b = {})
-    {
-        if (m.arena.size() + a.size() + b.size() > m.arena.capacity()) {
-            m.spill.emplace_back(std::string(a) + std::string(b));
-            return m.spill.back();
-        }
-        const size_t at = m.arena.size();
-        m.arena.append(a).append(b);
-        return std::string_view(m.arena).substr(at, a.size() + b.size());
-    }
-    std::string_view keep_value(std::string value)
-    {
-        if (m.owned_values.size() == m.owned_values.capacity()) {
-            m.spill.emplace_back(std::move(value));
-            return m.spill.back();
-        }
-        m.owned_values.push_back(std::move(value));
-        return m.owned_values.back();
-    }
-
     void put(std::string_view key, std::string_view value)
     {
-        if (m.entries.size() * 2 + 2 >= m.slots.size())
-            grow();
-        const size_t mask = m.slots.size() - 1;
-        size_t i = BoxKeyHash{}(key) & mask;
-        while (m.slots[i] >= 0) {
-            auto& entry = m.entries[size_t(m.slots[i])];
-            if (entry.first == key) {
-                entry.second = value;
-                return;
-            }
-            i = (i + 1) & mask;
-        }
-        m.slots[i] = int(m.entries.size());
-        m.entries.emplace_back(key, value);
+        if (!replace(key, value))
+            add(std::string(key), value);
+    }
+    void put(const WriterKey& key, std::string_view value) { put(key.name, value); }
+    // The value under "box" followed by `rest`.
+    void put_box(std::string_view rest, std::string_view value)
+    {
+        std::string key = "box";
+        key += rest;
+        if (!replace(key, value))
+            add(std::move(key), value);
     }
 
-    Json take() const
+    Json take()
     {
         // The entries are unique already: build the object without a search per key.
+        m_index.clear();
         Json data = Json::object();
         auto& object = data.get_ref<Json::object_t&>();
-        object.reserve(m.entries.size());
-        for (const auto& [key, value] : m.entries)
-            object.Container::emplace_back(std::string(key), Json(value));
+        object.reserve(m_entries.size());
+        for (auto& [key, value] : m_entries)
+            object.Container::emplace_back(std::move(key), Json(std::move(value)));
         return data;
     }
 
 private:
-    struct Storage {
-        std::string arena;
-        std::vector<std::string> owned_values;
-        std::deque<std::string> spill; // only when the estimates fall short
-        std::vector<std::pair<std::string_view, std::string_view>> entries;
-        std::vector<int> slots;
-    };
-
-    static Storage& storage()
+    bool replace(std::string_view key, std::string_view value)
     {
-        thread_local Storage s;
-        return s;
+        const auto found = m_index.find(key);
+        if (found == m_index.end())
+            return false;
+        m_entries[found->second].second.assign(value);
+        return true;
     }
 
-    static size_t table_size(size_t entries)
+    void add(std::string key, std::string_view value)
     {
-        size_t size = 64;
-        while (size < entries * 2 + 2)
-            size *= 2;
-        return size;
+        m_entries.emplace_back(std::move(key), std::string(value));
+        m_index.emplace(m_entries.back().first, m_entries.size() - 1);
     }
 
-    void grow()
+    // A deque keeps its elements in place as it grows, so the index can view their keys.
+    std::deque<std::pair<std::string, std::string>> m_entries;
+    std::unordered_map<std::string_view, size_t> m_index;
+};
+
+// The writer's slots only: what the claim map holds under the keys the writer reads.
+class SlotSink final {
+public:
+    explicit SlotSink(EdiClaim& claim)
+        : m_claim(claim)
     {
-        m.slots.assign(m.slots.size() * 2, -1);
-        const size_t mask = m.slots.size() - 1;
-        for (size_t n = 0; n < m.entries.size(); ++n) {
-            size_t i = BoxKeyHash{}(m.entries[n].first) & mask;
-            while (m.slots[i] >= 0)
-                i = (i + 1) & mask;
-            m.slots[i] = int(n);
-        }
     }
 
-    Storage& m;
+    void put(std::string_view key, std::string_view value) { put_slot(EdiWriterKeys::slot(key), value); }
+    void put(const WriterKey& key, std::string_view value) { put_slot(key.slot, value); }
+    void put_box(std::string_view rest, std::string_view value)
+    {
+        // A writer key is "box" and then '_' or a digit; form ids ("page1_0_...") never become one.
+        if (!rest.empty() && (rest[0] == '_' || (rest[0] >= '0' && rest[0] <= '9')))
+            put("box" + std::string(rest), value);
+    }
+
+private:
+    void put_slot(int slot, std::string_view value)
+    {
+        if (slot >= 0)
+            m_claim.values[size_t(slot)].assign(value);
+    }
+
+    EdiClaim& m_claim;
 };
 
 struct FixedField {
     const char* form_key;
-    std::vector<const char*> writer_keys;
+    std::vector<WriterKey> writer_keys;
+
+    FixedField(const char* form, std::initializer_list<const char*> writers)
+        : form_key(form)
+    {
+        for (const char* key : writers)
+            writer_keys.push_back(writer_key(key));
+    }
 };
 
 const std::vector<FixedField>& fixed_fields()
@@ -242,7 +232,7 @@ const std::vector<LineField>& line_fields()
 // The per-line and per-letter keys, spelled out once.
 struct LineKeys {
     std::string form_key;
-    std::vector<std::string> writer_keys;
+    std::vector<WriterKey> writer_keys;
 };
 
 const std::vector<std::vector<LineKeys>>& line_keys()
@@ -255,7 +245,7 @@ const std::vector<std::vector<LineKeys>>& line_keys()
             for (const auto& field : line_fields()) {
                 LineKeys k{field.form_prefix + number + field.suffix, {}};
                 for (const char* prefix : field.writer_prefixes)
-                    k.writer_keys.push_back(prefix + number + field.suffix);
+                    k.writer_keys.push_back(writer_key(prefix + number + field.suffix));
                 fields.push_back(std::move(k));
             }
             all.push_back(std::move(fields));
@@ -268,7 +258,7 @@ const std::vector<std::vector<LineKeys>>& line_keys()
 struct DiagnosisKeys {
     std::string form_key;
     std::string short_form_key;
-    std::vector<std::string> writer_keys;
+    std::vector<WriterKey> writer_keys;
 };
 
 const std::vector<DiagnosisKeys>& diagnosis_keys()
@@ -279,8 +269,8 @@ const std::vector<DiagnosisKeys>& diagnosis_keys()
             const std::string letter(1, char('a' + i - 1));
             all.push_back({"_21_diagnosis_" + letter,
                            "_21_" + letter,
-                           {"box21_" + letter + "_icd", "box21_diagnosis_" + std::to_string(i),
-                            "box_21_diagnosis_" + std::to_string(i)}});
+                           {writer_key("box21_" + letter + "_icd"), writer_key("box21_diagnosis_" + std::to_string(i)),
+                            writer_key("box_21_diagnosis_" + std::to_string(i))}});
         }
         return all;
     }();
@@ -288,65 +278,74 @@ const std::vector<DiagnosisKeys>& diagnosis_keys()
 }
 
 // Step 1: every value under its own id, and under the box-prefixed spellings of that id.
-void copy_generic(const Json& form_values, ClaimDictBuilder& out)
+template <typename Sink>
+void copy_generic(const Json& form_values, Sink& out)
 {
     for (auto it = form_values.begin(); it != form_values.end(); ++it) {
         const std::string_view id = it.key();
+        std::string number;
         std::string_view text;
         if (it->is_string())
             text = it->get_ref<const std::string&>();
         else if (it->is_number())
-            text = out.keep(it->dump());
+            text = number = it->dump();
         if (text.empty())
             continue;
         out.put(id, text);
         if (id.substr(0, 3) != "box")
-            out.put(out.keep("box", id), text);
+            out.put_box(id, text);
         if (!id.empty() && id[0] == '_')
-            out.put(out.keep("box", id.substr(1)), text);
+            out.put_box(id.substr(1), text);
     }
 }
 
-} // namespace
+const WriterKey& single_date_key()
+{
+    static const WriterKey key = writer_key("box24a_1_dos_from");
+    return key;
+}
 
-Json EdiClaimTranslator::build_claim_dict(const Json& form_values)
+const std::array<WriterKey, 2>& sex_keys()
+{
+    static const std::array<WriterKey, 2> keys = {writer_key("box3_patient_sex"), writer_key("box3_sex")};
+    return keys;
+}
+
+const Json& no_values()
 {
     static const Json empty = Json::object();
-    const Json& values = form_values.is_object() ? form_values : empty;
+    return empty;
+}
+
+// Steps 1 to 5, written to `out` in this order: a later step's key replaces an earlier value.
+template <typename Sink>
+void translate(const Json& form_values, Sink& out)
+{
+    const Json& values = form_values.is_object() ? form_values : no_values();
     const ClaimFieldReader reader(values);
-    size_t key_bytes = 0;
-    size_t filled = 0;
-    for (auto it = values.begin(); it != values.end(); ++it)
-        if (!(it->is_string() && it->get_ref<const std::string&>().empty()) && !it->is_null()) {
-            key_bytes += it.key().size() + 32;
-            ++filled;
-        }
-    ClaimDictBuilder out(key_bytes * 2 + 64, filled * 3 + 192);
 
     copy_generic(values, out);
 
     for (const auto& field : fixed_fields()) {
-        std::string text = reader.value(field.form_key);
+        const std::string text = reader.value(field.form_key);
         if (text.empty())
             continue;
-        const std::string_view kept = out.keep_value(std::move(text));
-        for (const char* key : field.writer_keys)
-            out.put(key, kept);
+        for (const auto& key : field.writer_keys)
+            out.put(key, text);
     }
 
     const auto& lines = line_keys();
     for (int line = 1; line <= 6; ++line) {
         for (size_t f = 0; f < line_fields().size(); ++f) {
             const LineKeys& keys = lines[size_t(line - 1)][f];
-            std::string text = reader.value(keys.form_key);
+            const std::string text = reader.value(keys.form_key);
             if (text.empty())
                 continue;
-            const std::string_view kept = out.keep_value(std::move(text));
             // The single-date key ends up with the date of the last line that has one.
             if (line_fields()[f].single_date)
-                out.put("box24a_1_dos_from", kept);
+                out.put(single_date_key(), text);
             for (const auto& key : keys.writer_keys)
-                out.put(key, kept);
+                out.put(key, text);
         }
     }
 
@@ -356,20 +355,79 @@ Json EdiClaimTranslator::build_claim_dict(const Json& form_values)
             code = reader.value(diagnosis.short_form_key);
         if (code.empty())
             continue;
-        const std::string_view kept = out.keep_value(std::move(code));
         for (const auto& key : diagnosis.writer_keys)
-            out.put(key, kept);
+            out.put(key, code);
     }
 
     const char* sex = reader.value("_3_sex_m") == "X" ? "M" : reader.value("_3_sex_f") == "X" ? "F" : nullptr;
     if (sex) {
-        out.put("box3_patient_sex", sex);
-        out.put("box3_sex", sex);
+        for (const auto& key : sex_keys())
+            out.put(key, sex);
     }
+}
 
+// fn(i) for every i below n, by several threads when the batch is large; fn(i) must touch
+// only its own claim.
+template <typename Fn>
+void for_each_claim(std::size_t n, const Fn& fn)
+{
+    constexpr std::size_t kPerThreadAtLeast = 500;
+    const std::size_t threads =
+        std::min<std::size_t>({8, usable_cores(), std::max<std::size_t>(1, n / kPerThreadAtLeast)});
+    auto run = [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+            fn(i);
+    };
+    if (threads <= 1) {
+        run(0, n);
+        return;
+    }
+    const std::size_t per = (n + threads - 1) / threads;
+    std::vector<std::thread> workers;
+    for (std::size_t t = 1; t < threads; ++t)
+        workers.emplace_back(run, std::min(n, t * per), std::min(n, (t + 1) * per));
+    run(0, std::min(n, per));
+    for (auto& worker : workers)
+        worker.join();
+}
+
+} // namespace
+
+Json EdiClaimTranslator::build_claim_dict(const Json& form_values)
+{
+    ClaimMapSink out;
+    translate(form_values, out);
     Json claim = Json::object();
     claim["data"] = out.take(); // moved: an initializer list would copy the whole map
     return claim;
+}
+
+EdiClaim EdiClaimTranslator::translate_claim(const Json& form_values)
+{
+    EdiClaim claim;
+    SlotSink out(claim);
+    translate(form_values, out);
+    return claim;
+}
+
+Json EdiClaimTranslator::build_claim_dicts(const std::vector<const Json*>& form_values)
+{
+    Json out = Json::array();
+    auto& claims = out.get_ref<Json::array_t&>();
+    claims.resize(form_values.size());
+    for_each_claim(form_values.size(), [&](std::size_t i) {
+        claims[i] = build_claim_dict(form_values[i] ? *form_values[i] : no_values());
+    });
+    return out;
+}
+
+std::vector<EdiClaim> EdiClaimTranslator::translate_claims(const std::vector<const Json*>& form_values)
+{
+    std::vector<EdiClaim> claims(form_values.size());
+    for_each_claim(form_values.size(), [&](std::size_t i) {
+        claims[i] = translate_claim(form_values[i] ? *form_values[i] : no_values());
+    });
+    return claims;
 }
 
 Json EdiClaimTranslator::sender_settings(const Json& identities, const Json& form_values)
@@ -409,31 +467,4 @@ Json EdiClaimTranslator::sender_settings(const Json& identities, const Json& for
         {"zip", part(place.zip, "_33_billing_provider_zip")},
         {"phone", reader.value("box33_billing_phone")},
     };
-}
-
-Json EdiClaimTranslator::build_claim_dicts(const std::vector<const Json*>& form_values)
-{
-    constexpr std::size_t kPerThreadAtLeast = 500;
-    const std::size_t n = form_values.size();
-    Json out = Json::array();
-    auto& claims = out.get_ref<Json::array_t&>();
-    claims.resize(n);
-    const std::size_t cores = usable_cores();
-    const std::size_t threads = std::min<std::size_t>({8, cores, std::max<std::size_t>(1, n / kPerThreadAtLeast)});
-    auto translate = [&](std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i)
-            claims[i] = build_claim_dict(form_values[i] ? *form_values[i] : Json::object());
-    };
-    if (threads <= 1) {
-        translate(0, n);
-        return out;
-    }
-    const std::size_t per = (n + threads - 1) / threads;
-    std::vector<std::thread> workers;
-    for (std::size_t t = 1; t < threads; ++t)
-        workers.emplace_back(translate, std::min(n, t * per), std::min(n, (t + 1) * per));
-    translate(0, std::min(n, per));
-    for (auto& worker : workers)
-        worker.join();
-    return out;
 }

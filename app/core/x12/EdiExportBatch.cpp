@@ -19,7 +19,7 @@ struct Written {
     std::vector<EDI837PGenerator::ClaimIssues> issues;
 };
 
-Written write(const Json& claims, const Json& settings)
+Written write(const std::vector<EdiClaim>& claims, const Json& settings)
 {
     EDI837PGenerator writer(settings);
     Written out;
@@ -28,22 +28,35 @@ Written write(const Json& claims, const Json& settings)
     return out;
 }
 
+// The form values of every stored claim, in order.
+std::vector<Json> form_values_of(const Json& records)
+{
+    std::vector<Json> values;
+    if (!records.is_array())
+        return values;
+    values.reserve(records.size());
+    for (const auto& record : records)
+        values.push_back(EdiBatchSelection::form_values_of(record));
+    return values;
+}
+
+std::vector<const Json*> pointers_to(const std::vector<Json>& values)
+{
+    std::vector<const Json*> pointers;
+    pointers.reserve(values.size());
+    for (const Json& v : values)
+        pointers.push_back(&v);
+    return pointers;
+}
+
 } // namespace
 
 Json EdiExportBatch::translate(const Json& records, Json* first_form_values)
 {
-    if (!records.is_array())
-        return Json::array();
-    std::vector<Json> values;
-    values.reserve(records.size());
-    for (const auto& record : records)
-        values.push_back(EdiBatchSelection::form_values_of(record));
+    const std::vector<Json> values = form_values_of(records);
     if (first_form_values && !values.empty())
         *first_form_values = values.front();
-    std::vector<const Json*> pointers;
-    for (const Json& v : values)
-        pointers.push_back(&v);
-    Json claims = EdiClaimTranslator::build_claim_dicts(pointers);
+    Json claims = EdiClaimTranslator::build_claim_dicts(pointers_to(values));
     for (size_t i = 0; i < claims.size(); ++i)
         claims[i]["id"] = stored_id(records[i]);
     return claims;
@@ -54,21 +67,23 @@ EdiExportBatch::Result EdiExportBatch::build(const Json& records, const Json& id
     Result result;
     if (!records.is_array() || records.empty())
         return result;
-    Json first_form_values = Json::object();
-    Json claims = translate(records, &first_form_values);
+    const std::vector<Json> values = form_values_of(records);
+    std::vector<EdiClaim> claims = EdiClaimTranslator::translate_claims(pointers_to(values));
+    for (size_t i = 0; i < claims.size(); ++i)
+        claims[i].id = stored_id(records[i]);
 
-    Json settings = EdiClaimTranslator::sender_settings(identities, first_form_values);
+    Json settings = EdiClaimTranslator::sender_settings(identities, values.front());
     settings["usage_indicator"] = test_file ? "T" : "P";
     Written all = write(claims, settings);
 
-    Json kept = Json::array();
+    std::vector<EdiClaim> kept;
     for (size_t i = 0; i < claims.size(); ++i) {
         const auto& issues = all.issues[i];
         if (!force && !issues.errors.empty()) {
-            result.held_back.push_back({claims[i]["id"].get<std::string>(), issues.claim_id, issues.errors});
+            result.held_back.push_back({claims[i].id, issues.claim_id, issues.errors});
             continue;
         }
-        result.written_ids.push_back(claims[i]["id"].get<std::string>());
+        result.written_ids.push_back(claims[i].id);
         kept.push_back(std::move(claims[i]));
     }
     if (result.held_back.empty())
