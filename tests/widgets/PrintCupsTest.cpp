@@ -47,15 +47,17 @@ PdfFolderState pdf_folder_state()
     return state;
 }
 
-// The PDF cups-pdf wrote for a job sent after before was taken: a file that is new or was
-// rewritten since. (cups-pdf names files after the document's own title, so the job name
-// cannot be relied on, and a time window alone can pick up the previous job's file.)
-QString wait_for_job_pdf(const PdfFolderState& before, int timeout_ms = 30000)
+// The PDF cups-pdf wrote for a job sent after before was taken: a file named after the job
+// (cups-pdf starts the name with the job's title and adds its own ending) that is new or was
+// rewritten since. The folder is the user's, so other runs' jobs and earlier jobs land there too.
+QString wait_for_job_pdf(const PdfFolderState& before, const QString& job, int timeout_ms = 30000)
 {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < timeout_ms) {
         for (const QFileInfo& file : QDir(pdf_folder()).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time)) {
+            if (!file.fileName().startsWith(job))
+                continue;
             const auto known = before.constFind(file.absoluteFilePath());
             const bool written_since = known == before.constEnd() || file.lastModified() > known.value();
             if (written_since && file.size() > 0) {
@@ -139,9 +141,9 @@ private:
         return QStringLiteral("veradesk-printtest-%1-%2").arg(QCoreApplication::applicationPid()).arg(what);
     }
 
-    QString job_pdf(const PdfFolderState& before)
+    QString job_pdf(const PdfFolderState& before, const QString& job)
     {
-        const QString path = wait_for_job_pdf(before);
+        const QString path = wait_for_job_pdf(before, job);
         if (!path.isEmpty())
             m_outputs << path;
         return path;
@@ -237,7 +239,7 @@ private slots:
                  qPrintable(dialogs.shown[0].text));
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
 
-        const QString pdf = job_pdf(before_job);
+        const QString pdf = job_pdf(before_job, job);
         QVERIFY2(!pdf.isEmpty(), qPrintable(QStringLiteral("no PDF of job %1 in %2").arg(job, pdf_folder())));
         qInfo("dialog job PDF: %s", qPrintable(pdf));
         const QImage page = rasterise(pdf, m_dir.filePath(QStringLiteral("dialog")));
@@ -346,7 +348,7 @@ private slots:
         QVERIFY2(out.contains(QStringLiteral("record_cli000000001: sent 3 fields to vpdf (offsets X 0, Y 0 pts)")),
                  qPrintable(out));
 
-        const QString pdf = job_pdf(before_job);
+        const QString pdf = job_pdf(before_job, job);
         QVERIFY2(!pdf.isEmpty(), qPrintable(QStringLiteral("no PDF of job %1").arg(job)));
         qInfo("cli job PDF: %s", qPrintable(pdf));
         const QImage page = rasterise(pdf, m_dir.filePath(QStringLiteral("cli")));
