@@ -388,10 +388,9 @@ void DatabaseViewTest::the_active_claim_row_is_pink_and_a_saved_claim_is_selecte
     QCOMPARE(table->height(), table->horizontalHeader()->sizeHint().height() + 30 * 26 +
                                   table->horizontalScrollBar()->sizeHint().height() + 4);
     // After the deferred scrolls the table's bottom edge sits 4 px above the visible bottom.
-    QTest::qWait(250);
     auto* scroll = b.view->findChild<QScrollArea*>("patientScroll");
-    const int bottom = table->mapTo(b.list(), QPoint(0, table->height())).y();
-    QCOMPARE(bottom, scroll->verticalScrollBar()->value() + scroll->viewport()->height() - 4);
+    const auto bottom = [&] { return table->mapTo(b.list(), QPoint(0, table->height())).y(); };
+    QTRY_COMPARE(bottom(), scroll->verticalScrollBar()->value() + scroll->viewport()->height() - 4);
 }
 
 void DatabaseViewTest::double_click_and_new_claim_emit_the_records()
@@ -833,9 +832,8 @@ void DatabaseViewTest::the_selected_claim_row_draws_its_text_like_every_other_ro
     b.add_claim("template_a", Json{{"name", "Adams (2)"}, {"updatedAt", "2026-03-22T21:02:00"}});
     b.open();
     b.view->show_saved_claim("template_a", "record_2");
-    QTest::qWait(200);
+    QTRY_VERIFY(b.table() && b.table()->selectionModel()->isRowSelected(1, QModelIndex()));
     QTableWidget* table = b.table();
-    QVERIFY(table->selectionModel()->isRowSelected(1, QModelIndex()));
     const QImage image = table->viewport()->grab().toImage();
     // Where the dark ink of a cell begins, measured from the cell's left edge.
     auto ink_left = [&](int row, int column) {
