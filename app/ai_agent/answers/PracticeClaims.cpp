@@ -48,7 +48,7 @@ const std::array<std::string, 12>& PracticeClaims::diagnosis_slots()
     return slots;
 }
 
-const std::vector<std::string>& PracticeClaims::box_keys()
+const std::vector<std::string>& PracticeClaims::claim_keys()
 {
     static const std::vector<std::string> keys = [] {
         std::vector<std::string> all = {"box2_patient_last_name",
@@ -66,13 +66,7 @@ const std::vector<std::string>& PracticeClaims::box_keys()
                                         "box28_total_charge",
                                         "box32_service_facility_name",
                                         "box33_billing_provider_name"};
-        for (const std::string& slot : diagnosis_slots())
-            all.push_back(slot);
-        for (const ServiceLineKeys& line : service_lines()) {
-            all.insert(all.end(), {line.pos, line.code});
-            all.insert(all.end(), line.modifiers.begin(), line.modifiers.end());
-            all.insert(all.end(), {line.charges, line.units});
-        }
+        all.insert(all.end(), diagnosis_slots().begin(), diagnosis_slots().end());
         return all;
     }();
     return keys;
@@ -86,12 +80,28 @@ Json PracticeClaims::bridged_claim(const Json& claim)
         if (!value.is_null())
             bridged[member] = value;
     }
-    Json data = Json::object();
     const ClaimFieldReader reader(data_of(claim));
-    for (const std::string& key : box_keys()) {
+    Json data = Json::object();
+    // Each key is read once, so the entries are appended without the map's search for a key.
+    auto& entries = data.get_ref<Json::object_t&>();
+    // Whether the key has a value.
+    auto read = [&](const std::string& key) {
         std::string value = reader.value(key);
-        if (!value.empty())
-            data[key] = std::move(value);
+        if (value.empty())
+            return false;
+        entries.emplace_back(key, std::move(value));
+        return true;
+    };
+    for (const std::string& key : claim_keys())
+        read(key);
+    for (const ServiceLineKeys& line : service_lines()) {
+        // A line without a procedure code counts only towards the claim total.
+        read(line.charges);
+        if (!read(line.code))
+            continue;
+        for (const std::string* key : {&line.pos, &line.modifiers[0], &line.modifiers[1], &line.modifiers[2],
+                                       &line.modifiers[3], &line.units})
+            read(*key);
     }
     bridged["data"] = std::move(data);
     return bridged;

@@ -21,8 +21,9 @@ public:
 
     const ClaimQueries& queries() const { return m_queries; }
     // The claim at a position of the list as the answers read it: its id, name and createdAt
-    // as stored, and a data map holding each box key of box_keys() whose bridge value is not
-    // empty (so a key that is missing reads as empty text).
+    // as stored, and a data map holding the box keys below whose bridge values are not empty
+    // (so a key that is missing reads as empty text): claim_keys(), and of each service line its
+    // charges and procedure code and, when it has a code, the line's other keys.
     const Json& bridged(std::size_t position) const { return m_bridged[position]; }
     // Those claims at the positions, as a list.
     Json bridged_list(const std::vector<std::size_t>& positions) const;
@@ -43,8 +44,8 @@ public:
     static const std::array<ServiceLineKeys, 6>& service_lines();
     // The twelve diagnosis slots, box21_a_icd to box21_l_icd.
     static const std::array<std::string, 12>& diagnosis_slots();
-    // Every box key the answers read.
-    static const std::vector<std::string>& box_keys();
+    // The box keys of the claim outside its service lines.
+    static const std::vector<std::string>& claim_keys();
     // One claim read so.
     static Json bridged_claim(const Json& claim);
 

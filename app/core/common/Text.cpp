@@ -2,21 +2,57 @@
 
 #include <QString>
 
+#include <algorithm>
+
+namespace {
+
+bool is_ascii(const std::string& text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The white space QString::trimmed() removes, as far as ASCII goes.
+bool is_ascii_space(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+} // namespace
+
 namespace text {
+
+// ASCII text (nearly every stored value) is converted in place: the same result as the Unicode
+// rules, without the round trip through UTF-16, which the claim searches pay on every cell.
 
 std::string upper(const std::string& text)
 {
-    return QString::fromStdString(text).toUpper().toStdString();
+    if (!is_ascii(text))
+        return QString::fromStdString(text).toUpper().toStdString();
+    std::string out = text;
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return out;
 }
 
 std::string lower(const std::string& text)
 {
-    return QString::fromStdString(text).toLower().toStdString();
+    if (!is_ascii(text))
+        return QString::fromStdString(text).toLower().toStdString();
+    std::string out = text;
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
 }
 
 std::string trimmed(const std::string& text)
 {
-    return QString::fromStdString(text).trimmed().toStdString();
+    if (!is_ascii(text))
+        return QString::fromStdString(text).trimmed().toStdString();
+    const auto first = std::find_if_not(text.begin(), text.end(), is_ascii_space);
+    const auto last = std::find_if_not(text.rbegin(), std::string::const_reverse_iterator(first), is_ascii_space);
+    return std::string(first, last.base());
 }
 
 } // namespace text

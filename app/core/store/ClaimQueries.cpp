@@ -89,11 +89,21 @@ std::optional<QDateTime> created_at(const Json& claim)
 
 struct ClaimQueries::KeyKinds {
     std::unordered_map<std::string, unsigned char> known;
+    // The keys of the claim read last, by position, with their kinds: claims saved from the
+    // form hold the same keys in the same order, so comparing is all most keys need.
+    std::vector<std::pair<const std::string*, unsigned char>> last;
 
-    unsigned char of(const std::string& key)
+    unsigned char of(std::size_t position, const std::string& key)
     {
-        const auto found = known.find(key);
-        return found != known.end() ? found->second : known.emplace(key, kind_of(key)).first->second;
+        if (position < last.size() && last[position].first && *last[position].first == key)
+            return last[position].second;
+        auto found = known.find(key);
+        if (found == known.end())
+            found = known.emplace(key, kind_of(key)).first;
+        if (position >= last.size())
+            last.resize(position + 1);
+        last[position] = {&key, found->second};
+        return found->second;
     }
 };
 
@@ -102,13 +112,16 @@ ClaimQueries::Entry ClaimQueries::read_entry(const Json& claim, KeyKinds& kinds)
     Entry entry;
     entry.created = created_at(claim);
     entry.name = lower(JsonText::member_string(claim, "name"));
-    for (const auto& [key, value] : data_of(claim).items()) {
+    std::size_t position = 0;
+    const Json& data = data_of(claim);
+    for (auto it = data.begin(); it != data.end(); ++it, ++position) {
+        const Json& value = it.value();
         if (!value.is_string())
             continue;
         const auto& text = value.get_ref<const std::string&>();
         if (text.empty())
             continue;
-        const unsigned char kind = kinds.of(key);
+        const unsigned char kind = kinds.of(position, it.key());
         if (kind & kDiagnosis)
             entry.diagnoses.push_back(trimmed(upper(text)));
         if (kind & kProcedure)
