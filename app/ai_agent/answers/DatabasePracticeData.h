@@ -36,7 +36,7 @@ private:
     Database& m_database;
     Settings* m_settings;
     // Reading the 12,500 claims of a year once per change instead of once per answer takes the
-    // answers from a median of ~380 ms to ~20 ms (bench/assistant_bench). Kept with the store's
+    // answers from a median of ~380 ms to ~17 ms (bench/assistant_bench). Kept with the store's
     // claims revision it was read at: an answer after any change reads the claims again.
     std::unique_ptr<PracticeClaims> m_claims;
     std::uint64_t m_claims_revision = 0;

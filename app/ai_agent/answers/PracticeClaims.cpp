@@ -116,7 +116,7 @@ PracticeClaims::PracticeClaims(const Json& claims) : m_queries(claims)
     m_diagnoses.resize(n);
     std::vector<PostingsReader::BilledClaim> figures(n);
     // Reading a claim through the bridge visits all of its ~225 form values; 12,500 form-saved
-    // claims take ~250 ms on one core (bench/assistant_bench), so they are read on several.
+    // claims take ~300 ms on one core (bench/assistant_bench), so they are read on several.
     parallel_chunks(n, 500, [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
             m_bridged[i] = bridged_claim(claims[i]);

@@ -17,6 +17,15 @@ bool is_ascii_space(char c)
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
+// The ASCII text with each letter of the case starting at `from` put into the case starting at `to`.
+std::string with_letters_moved(std::string text, char from, char to)
+{
+    for (char& c : text)
+        if (c >= from && c < from + 26)
+            c = static_cast<char>(c - from + to);
+    return text;
+}
+
 } // namespace
 
 namespace text {
@@ -26,24 +35,12 @@ namespace text {
 
 std::string upper(const std::string& text)
 {
-    if (!is_ascii(text))
-        return QString::fromStdString(text).toUpper().toStdString();
-    std::string out = text;
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return out;
+    return is_ascii(text) ? with_letters_moved(text, 'a', 'A') : QString::fromStdString(text).toUpper().toStdString();
 }
 
 std::string lower(const std::string& text)
 {
-    if (!is_ascii(text))
-        return QString::fromStdString(text).toLower().toStdString();
-    std::string out = text;
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
+    return is_ascii(text) ? with_letters_moved(text, 'A', 'a') : QString::fromStdString(text).toLower().toStdString();
 }
 
 std::string trimmed(const std::string& text)

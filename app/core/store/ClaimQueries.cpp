@@ -138,7 +138,7 @@ ClaimQueries::ClaimQueries(const Json& claims, QDateTime now) : m_claims(claims)
         return;
     m_entries.resize(m_claims.size());
     // Reading a claim's cells case-folds each of its values; 12,500 form-saved claims take
-    // ~150 ms on one core (bench/assistant_bench), so they are read on several.
+    // ~100 ms on one core (bench/assistant_bench), so they are read on several.
     parallel_chunks(m_claims.size(), 500, [&](std::size_t begin, std::size_t end) {
         KeyKinds kinds;
         for (std::size_t i = begin; i < end; ++i)
