@@ -1,10 +1,10 @@
 #include "ai_agent/answers/PracticeDataAnswers.h"
 
 #include "ai_agent/answers/AnswerLines.h"
+#include "ai_agent/answers/PracticeClaims.h"
 #include "ai_agent/answers/PracticeData.h"
 #include "ai_agent/routing/MessageText.h"
 #include "common/TimeStamp.h"
-#include "ai_agent/answers/PracticeClaims.h"
 #include "reports/ReportFormat.h"
 #include "reports/ReportGenerator.h"
 #include "reports/ReportMoney.h"
