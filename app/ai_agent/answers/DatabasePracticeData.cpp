@@ -45,7 +45,7 @@ Json DatabasePracticeData::query_by_icd10(const std::string& code, int months)
     // The stored cells hold a code typed on the form in a Box 21 row's two cells (E11 | 9) only
     // in pieces; the row read whole through the bridge holds it.
     const PracticeClaims& read = claims();
-    const std::string wanted = ClaimQueries::diagnosis_wanted(code);
+    const std::string wanted = ClaimQueries::normalized_diagnosis(code);
     return read.bridged_list(read.queries().icd10_positions(
         code, months, [&](std::size_t position) { return read.bridged_diagnosis_holds(position, wanted); }));
 }

@@ -122,7 +122,7 @@ PracticeClaims::PracticeClaims(const Json& claims) : m_queries(claims)
             m_bridged[i] = bridged_claim(claims[i]);
             const Json& data = m_bridged[i]["data"];
             for (const std::string& slot : diagnosis_slots()) {
-                std::string code = ClaimQueries::diagnosis_wanted(JsonText::member_string(data, slot.c_str()));
+                std::string code = ClaimQueries::normalized_diagnosis(JsonText::member_string(data, slot.c_str()));
                 if (!code.empty())
                     m_diagnoses[i].push_back(std::move(code));
             }

@@ -28,7 +28,7 @@ public:
     // Those claims at the positions, as a list.
     Json bridged_list(const std::vector<std::size_t>& positions) const;
     // Whether the claim's Box 21 codes, read whole through the bridge, hold a diagnosis code
-    // (as ClaimQueries::diagnosis_wanted gives it), by the diagnosis search's rule.
+    // (as ClaimQueries::normalized_diagnosis gives it), by the diagnosis search's rule.
     bool bridged_diagnosis_holds(std::size_t position, const std::string& wanted) const;
     // The billing figures of the claims in the list (objects only), in list order.
     const std::vector<PostingsReader::BilledClaim>& billed() const { return m_billed; }

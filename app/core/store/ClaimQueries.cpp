@@ -180,7 +180,7 @@ Json ClaimQueries::copies(const std::vector<std::size_t>& positions) const
     return results;
 }
 
-std::string ClaimQueries::diagnosis_wanted(const std::string& code)
+std::string ClaimQueries::normalized_diagnosis(const std::string& code)
 {
     return trimmed(upper(code));
 }
@@ -193,7 +193,7 @@ bool ClaimQueries::diagnosis_cell_holds(const std::string& cell, const std::stri
 std::vector<std::size_t> ClaimQueries::icd10_positions(const std::string& code, int months,
                                                        const std::function<bool(std::size_t)>& also) const
 {
-    const std::string wanted = diagnosis_wanted(code);
+    const std::string wanted = normalized_diagnosis(code);
     const QDateTime cutoff = now().addDays(-static_cast<qint64>(months) * 30);
     return positions_where([&](std::size_t i, const Entry& entry) {
         if (!passes_months_filter(entry, cutoff, months))

@@ -47,9 +47,9 @@ public:
     std::vector<std::size_t> recent_positions(int days) const;
     std::vector<std::size_t> patient_positions(const std::string& name) const;
 
-    // The diagnosis search's rule, for callers that read a code elsewhere: `code` as the search
-    // takes it, and whether a cell's text holds it.
-    static std::string diagnosis_wanted(const std::string& code);
+    // The diagnosis search's rule, for callers that read a code elsewhere: a code or cell as the
+    // search compares it (upper-cased, trimmed), and whether a cell so read holds a code so read.
+    static std::string normalized_diagnosis(const std::string& code);
     static bool diagnosis_cell_holds(const std::string& cell, const std::string& wanted);
 
 private:
