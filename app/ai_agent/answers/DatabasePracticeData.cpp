@@ -2,7 +2,6 @@
 
 #include "ai_agent/answers/PracticeClaims.h"
 #include "common/JsonText.h"
-#include "common/Text.h"
 #include "reports/ReportRunner.h"
 #include "store/Database.h"
 #include "store/PostingsReader.h"
