@@ -2,9 +2,11 @@
 // then times the coding assistant's answer to a fixed list of messages, one per route and
 // several code searches; then the answers about the practice's data over a store of 12,500
 // claims saved as the form saves them and 20,000 postings: once with a reports folder that
-// cannot be made (the data work alone, data_*), once writing the reports (printed on their own
-// lines). Last line: messages=<n> db_build_ms=<ms> median_ms=<ms> slowest_ms=<ms>
-// data_median_ms=<ms> data_slowest_ms=<ms>
+// cannot be made (the data work alone, data_*; the first message also reads the claims for the
+// answers), once writing the reports (printed on their own lines), and once more the first
+// answer after a claim is saved through the store (the claims are read again). Last line:
+// messages=<n> db_build_ms=<ms> median_ms=<ms> slowest_ms=<ms> data_median_ms=<ms>
+// data_slowest_ms=<ms>
 
 #include "BenchSupport.h"
 
@@ -184,6 +186,23 @@ int main(int argc, char** argv)
             std::printf("report %8.1f ms  %s -> %s\n", ms, message,
                         qPrintable(QFileInfo(data_agent.last_report_path()).fileName()));
     }
+
+    // A save through the store changes the claims: the next answer reads them again.
+    Json saved = store.get_records()[0];
+    saved["data"]["page1_0_33_billing_provider_info_line1"] = "SAVED JUST NOW CLINIC";
+    if (!store.update_record(saved["id"].get<std::string>(), {{"data", saved["data"]}}).written) {
+        std::fprintf(stderr, "assistant_bench: the changed claim could not be saved\n");
+        return 1;
+    }
+    data_agent.clear_last_report_path();
+    const auto after_save_start = bench::Clock::now();
+    const QString after_save = data_agent.process_message(QStringLiteral("charges by provider report"));
+    const double after_save_ms = bench::ms_since(after_save_start);
+    if (!after_save.contains(QStringLiteral("SAVED JUST NOW CLINIC"))) {
+        std::fprintf(stderr, "assistant_bench: the answer after the save does not show it\n");
+        return 1;
+    }
+    std::printf("after a save %8.1f ms  charges by provider report (report written)\n", after_save_ms);
 
     std::printf("messages=%zu db_build_ms=%.1f median_ms=%.3f slowest_ms=%.3f data_median_ms=%.3f "
                 "data_slowest_ms=%.3f\n",

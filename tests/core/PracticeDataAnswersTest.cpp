@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -392,5 +393,120 @@ TEST(PracticeDataFailures, AFailedReadGivesTheAnswersOwnErrorLine)
         const QString typed = QString::fromUtf8(c.message);
         EXPECT_EQ(answers.answer(typed.toLower(), typed), QString::fromUtf8(c.text)) << c.message;
         EXPECT_TRUE(answers.last_report_path().isEmpty());
+    }
+}
+
+namespace {
+
+// Makes `path` look rewritten a few seconds later, as another program's save would.
+void touch_later(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadWrite);
+    file.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
+}
+
+Json with_provider(Json claim, const char* provider)
+{
+    claim["data"]["page1_0_33_billing_provider_info_line1"] = provider;
+    return claim;
+}
+
+} // namespace
+
+// One data reader kept across changes of the store, as the chat page keeps it: each answer sees
+// the claims and postings as they are now, whoever changed them.
+TEST_F(PracticeDataAnswersTest, AnswersFollowEveryChangeOfTheStore)
+{
+    const auto store = make_store(store_patients(), store_claims(), store_postings());
+    DatabasePracticeData data(*store, nullptr);
+    PracticeDataAnswers answers(data);
+    auto answer = [&](const char* message) {
+        const QString typed = QString::fromUtf8(message);
+        return answers.answer(typed.toLower(), typed).toStdString();
+    };
+    const QString claims_file = QDir(m_data.path()).filePath("claims.json");
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        const char* message;
+        const char* shows;
+        const char* gone; // shown before the change; nullptr when nothing goes
+    };
+    const auto unchanged = [] {};
+    const Case cases[] = {
+        {"claim added through the store",
+         [&] { store->add_record(with_provider(store_claims()[0], "NEW CLINIC")); }, "charges by provider report",
+         "- **NEW CLINIC**: 1 claims, $208.25", nullptr},
+        {"the added claim in a claim list", unchanged, "claims with 83036", "Found **4** matching claims", nullptr},
+        {"claim changed through the store",
+         [&] { store->update_record("record_a", {{"data", with_provider(store_claims()[0], "RENAMED PRACTICE")["data"]}}); },
+         "charges by provider report", "- **RENAMED PRACTICE**: 1 claims, $208.25", "SPRINGFIELD FAMILY PRACTICE"},
+        {"claim deleted through the store", [&] { store->delete_record("record_b"); }, "charges by provider report",
+         "RENAMED PRACTICE", "Unknown Provider"},
+        {"the deletion in a claim list", unchanged, "claims with 83036", "Found **3** matching claims", nullptr},
+        {"claims.json rewritten by another program",
+         [&] {
+             Json claims = store_claims();
+             claims[0] = with_provider(claims[0], "WRITTEN ELSEWHERE");
+             store_test::write_file(claims_file, QByteArray::fromStdString(claims.dump(2)));
+             touch_later(claims_file);
+         },
+         "charges by provider report", "- **WRITTEN ELSEWHERE**: 1 claims, $208.25", "RENAMED PRACTICE"},
+        {"the claim deleted before is back from the rewritten file", unchanged, "charges by provider report",
+         "- **Unknown Provider**: 1 claims", nullptr},
+        // B ($150.50, 40 days old) paid in full.
+        {"payment posted through the store",
+         [&] {
+             store->append_postings(Json::array({Json{{"claim_id", "record_b"}, {"type", "payment"},
+                                                      {"date", days_ago(1)}, {"amount", 150.5}}}));
+         },
+         "a/r aging report", "- **31-60 days:** 0 claims, $0.00", "- **31-60 days:** 1 claims"},
+    };
+    for (const Case& c : cases) {
+        if (c.gone)
+            ASSERT_NE(answer(c.message).find(c.gone), std::string::npos) << c.change << ": not there before";
+        c.apply();
+        const std::string text = answer(c.message);
+        EXPECT_NE(text.find(c.shows), std::string::npos) << c.change << "\n" << text;
+        if (c.gone)
+            EXPECT_EQ(text.find(c.gone), std::string::npos) << c.change << "\n" << text;
+    }
+}
+
+// A claim imported with box keys and the same claim typed on the form answer alike.
+TEST_F(PracticeDataAnswersTest, ImportedAndFormSavedClaimsAnswerAlike)
+{
+    Json imported = {{"id", "record_a"}, {"templateId", "template_doe"}, {"name", "DOE, JANE A"},
+                     {"createdAt", days_ago(2)}};
+    Json& d = imported["data"];
+    d = {{"box2_patient_last_name", "DOE"}, {"box2_patient_first_name", "JANE"},
+         {"box11c_insurance_plan_name", "BLUE CROSS BLUE SHIELD - PPO"}, {"box21_a_icd", "E11.9"},
+         {"box21_b_icd", "I10"}, {"box21_c_icd", "Z79.4"}, {"box28_total_charge", "208.25"},
+         {"box32_service_facility_name", "SPRINGFIELD MEDICAL CLINIC"},
+         {"box33_billing_provider_name", "SPRINGFIELD FAMILY PRACTICE"}};
+    const char* const lines[][5] = {{"99214", "150.00", "1", "25", ""}, {"83036", "45.50", "1", "", ""},
+                                    {"J1100", "12.75", "2", "JZ", ""}};
+    for (int n = 1; n <= 3; ++n) {
+        const std::string line = std::to_string(n);
+        d["box24b_" + line + "_pos"] = "11";
+        d["box24d_" + line + "_cpt_hcpcs"] = lines[n - 1][0];
+        d["box24f_" + line + "_charges"] = lines[n - 1][1];
+        d["box24g_" + line + "_units"] = lines[n - 1][2];
+        d["box24d_" + line + "_modifier_a"] = lines[n - 1][3];
+    }
+    const Json form_saved = store_claims()[0];
+    QTemporaryDir imported_dir;
+    store_test::write_file(QDir(imported_dir.path()).filePath("claims.json"),
+                           QByteArray::fromStdString(Json::array({imported}).dump(2)));
+    Database imported_store(imported_dir.path());
+    const auto form_store = make_store(store_patients(), Json::array({form_saved}), Json::array());
+    for (const char* message : {"charges by provider report", "payer report", "cpt report", "diagnosis report",
+                                "pos report", "modifier usage", "units report", "facility report", "patients report",
+                                "average charge", "a/r aging report", "claims with E11.9", "claims with 83036"}) {
+        const Asked from_form = ask(*form_store, message);
+        const Asked from_import = ask(imported_store, message);
+        EXPECT_EQ(from_import.text.toStdString(), from_form.text.toStdString()) << message;
+        EXPECT_FALSE(from_form.text.startsWith("No claims")) << message;
     }
 }

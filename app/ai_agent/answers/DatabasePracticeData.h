@@ -2,14 +2,20 @@
 
 #include "ai_agent/answers/PracticeData.h"
 
+#include <cstdint>
+#include <memory>
+
 class Database;
+class PracticeClaims;
 class Settings;
 
-// The practice's data as the store holds it. Diagnosis searches also read Box 21 through the
-// claim-field bridge, so a code typed on the form in its two cells (E11 | 9) is found as E11.9.
+// The practice's data as the store holds it. Visited claims carry their box values as the
+// claim-field bridge reads them, and diagnosis searches also read Box 21 that way, so a code
+// typed on the form in its two cells (E11 | 9) is found as E11.9.
 class DatabasePracticeData final : public PracticeData {
 public:
     DatabasePracticeData(Database& database, Settings* settings);
+    ~DatabasePracticeData() override;
 
     void visit_recent_claims(int days, const std::function<void(const Json& claim)>& visit) override;
     Json query_recent_claims(int days) override;
@@ -23,6 +29,15 @@ public:
     Json practice_details() override;
 
 private:
+    // The claims as read once since the store's claim list last changed (reloaded from disk
+    // or edited through the store).
+    const PracticeClaims& claims();
+
     Database& m_database;
     Settings* m_settings;
+    // Reading the 12,500 claims of a year once per change instead of once per answer takes the
+    // answers from a median of ~380 ms to ~17 ms (bench/assistant_bench). Kept with the store's
+    // claims revision it was read at: an answer after any change reads the claims again.
+    std::unique_ptr<PracticeClaims> m_claims;
+    std::uint64_t m_claims_revision = 0;
 };

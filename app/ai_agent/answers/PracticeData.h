@@ -13,8 +13,11 @@ public:
     virtual ~PracticeData() = default;
 
     // Calls `visit` for each claim created within the last `days` days, newest first. The claim
-    // is only valid during the call.
+    // is only valid during the call. Its `data` holds the box keys the answers read
+    // (box2_patient_last_name, box24d_1_cpt_hcpcs, box28_total_charge, ...) as the claim-field
+    // bridge reads them, whatever key scheme the claim was saved with; a missing key is empty.
     virtual void visit_recent_claims(int days, const std::function<void(const Json& claim)>& visit) = 0;
+    // The claim lists below hold their claims in the same form.
     virtual Json query_recent_claims(int days) = 0;
     virtual Json query_by_icd10(const std::string& code, int months) = 0;
     virtual Json query_by_cpt(const std::string& code, int months) = 0;

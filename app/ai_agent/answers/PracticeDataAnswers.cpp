@@ -1,10 +1,10 @@
 #include "ai_agent/answers/PracticeDataAnswers.h"
 
 #include "ai_agent/answers/AnswerLines.h"
+#include "ai_agent/answers/PracticeClaims.h"
 #include "ai_agent/answers/PracticeData.h"
 #include "ai_agent/routing/MessageText.h"
 #include "common/TimeStamp.h"
-#include "form/ClaimFieldReader.h"
 #include "reports/ReportFormat.h"
 #include "reports/ReportGenerator.h"
 #include "reports/ReportMoney.h"
@@ -79,35 +79,39 @@ long long parse_units(const std::string& text)
     return ok && std::isfinite(units) ? static_cast<long long>(units) : 1;
 }
 
-QString reader_text(const ClaimFieldReader& reader, const std::string& key)
+// A box value of a visited claim's data (PracticeData: box keys as the bridge reads them);
+// empty when missing.
+const std::string& box(const Json& data, const std::string& key)
 {
-    return QString::fromStdString(reader.value(key)).trimmed();
+    static const std::string none;
+    const auto found = data.find(key);
+    return found != data.end() && found->is_string() ? found->get_ref<const std::string&>() : none;
 }
 
-std::string line_key(const char* pattern, int line)
+QString box_text(const Json& data, const std::string& key)
 {
-    return QString::fromLatin1(pattern).arg(line).toStdString();
+    return QString::fromStdString(box(data, key)).trimmed();
 }
 
 // "{last}, {first}" without leading and trailing commas and blanks; `fallback` when nothing is left.
-QString person(const ClaimFieldReader& reader, const char* last, const char* first, const char* fallback)
+QString person(const Json& data, const char* last, const char* first, const char* fallback)
 {
-    QString name = QString::fromStdString(reader.value(last)) + QStringLiteral(", ") +
-                   QString::fromStdString(reader.value(first));
+    QString name = QString::fromStdString(box(data, last)) + QStringLiteral(", ") +
+                   QString::fromStdString(box(data, first));
     static const QRegularExpression edges(QStringLiteral("^[\\s,]+|[\\s,]+$"));
     name.remove(edges);
     return name.isEmpty() ? QString::fromUtf8(fallback) : name;
 }
 
-QString billing_provider(const ClaimFieldReader& reader)
+QString billing_provider(const Json& data)
 {
-    const QString name = reader_text(reader, "box33_billing_provider_name");
+    const QString name = box_text(data, "box33_billing_provider_name");
     return name.isEmpty() ? QStringLiteral("Unknown Provider") : name;
 }
 
-QString payer(const ClaimFieldReader& reader)
+QString payer(const Json& data)
 {
-    const QString plan = reader_text(reader, "box11c_insurance_plan_name");
+    const QString plan = box_text(data, "box11c_insurance_plan_name");
     if (!plan.isEmpty())
         return plan;
     static const std::pair<const char*, const char*> kTypes[] = {
@@ -115,7 +119,7 @@ QString payer(const ClaimFieldReader& reader)
         {"box1_champva", "CHAMPVA"},   {"box1_group_health_plan", "Group Health Plan"},
         {"box1_feca", "FECA"},         {"box1_other", "Other"}};
     for (const auto& [key, label] : kTypes)
-        if (!reader_text(reader, key).isEmpty())
+        if (!box_text(data, key).isEmpty())
             return QString::fromLatin1(label);
     return QStringLiteral("Unknown Payer");
 }
@@ -247,14 +251,20 @@ void by_order(Groups& groups)
     sort_descending(groups, [](const Group& g) { return g.order; });
 }
 
+// The claim total: Box 28, else the sum of the line charges.
+long long claim_cents(const Json& data)
+{
+    return PostingsReader::billed_cents_of([&](const char* key) { return box(data, key); });
+}
+
 // One count per claim, the claim total as its charges, under the label the claim gives.
-std::function<void(const Json&, Tally&)> per_claim(std::function<QString(const ClaimFieldReader&)> label)
+std::function<void(const Json&, Tally&)> per_claim(std::function<QString(const Json& data)> label)
 {
     return [label](const Json& claim, Tally& tally) {
-        const ClaimFieldReader reader(data_of(claim));
-        Group& g = tally.at(label(reader));
+        const Json& data = data_of(claim);
+        Group& g = tally.at(label(data));
         g.count += 1;
-        g.cents += PostingsReader::billed_cents(claim);
+        g.cents += claim_cents(data);
     };
 }
 
@@ -269,27 +279,32 @@ std::function<void(const Json&, Tally&)> per_claim_date(std::function<std::pair<
         const auto [text, order] = label(*date);
         Group& g = tally.at(text, order);
         g.count += 1;
-        g.cents += PostingsReader::billed_cents(claim);
+        g.cents += claim_cents(data_of(claim));
     };
 }
 
-// Calls `visit(reader, line)` for each of the six service lines whose procedure code is non-empty.
+using LineKeys = PracticeClaims::ServiceLineKeys;
+
+// Calls `visit(data, line keys, code)` for each of the six service lines whose procedure code
+// is non-empty.
 template <typename Visit> void for_each_service_line(const Json& claim, Visit visit)
 {
-    const ClaimFieldReader reader(data_of(claim));
-    for (int line = 1; line <= 6; ++line)
-        if (!reader_text(reader, line_key("box24d_%1_cpt_hcpcs", line)).isEmpty())
-            visit(reader, line);
+    const Json& data = data_of(claim);
+    for (const LineKeys& line : PracticeClaims::service_lines()) {
+        const QString code = box_text(data, line.code);
+        if (!code.isEmpty())
+            visit(data, line, code);
+    }
 }
 
-long long line_cents(const ClaimFieldReader& reader, int line)
+long long line_cents(const Json& data, const LineKeys& line)
 {
-    return ReportMoney::cents_or_zero(reader.value(line_key("box24f_%1_charges", line)));
+    return PostingsReader::money_cents(box(data, line.charges)).value_or(0);
 }
 
-QString patient_label(const ClaimFieldReader& reader)
+QString patient_label(const Json& data)
 {
-    return person(reader, "box2_patient_last_name", "box2_patient_first_name", "Unknown Patient");
+    return person(data, "box2_patient_last_name", "box2_patient_first_name", "Unknown Patient");
 }
 
 const QLocale& c_locale()
@@ -353,10 +368,10 @@ struct PracticeDataAnswers::Impl {
     QString cpt()
     {
         auto count = [](const Json& claim, Tally& tally) {
-            for_each_service_line(claim, [&](const ClaimFieldReader& reader, int line) {
-                Group& g = tally.at(reader_text(reader, line_key("box24d_%1_cpt_hcpcs", line)));
+            for_each_service_line(claim, [&](const Json& data, const LineKeys& line, const QString& code) {
+                Group& g = tally.at(code);
                 g.count += 1;
-                g.cents += line_cents(reader, line);
+                g.cents += line_cents(data, line);
             });
         };
         return grouped({"CPT", 365, "**Report: Charges by CPT Code**", "Charges by CPT Code", "CPT Code",
@@ -376,14 +391,14 @@ struct PracticeDataAnswers::Impl {
     QString diagnosis()
     {
         auto count = [](const Json& claim, Tally& tally) {
-            const ClaimFieldReader reader(data_of(claim));
+            const Json& data = data_of(claim);
             QStringList codes;
-            for (char slot = 'a'; slot <= 'l'; ++slot) {
-                const QString code = reader_text(reader, std::string("box21_") + slot + "_icd");
+            for (const std::string& slot : PracticeClaims::diagnosis_slots()) {
+                const QString code = box_text(data, slot);
                 if (!code.isEmpty())
                     codes << code;
             }
-            const long long total = PostingsReader::billed_cents(claim);
+            const long long total = claim_cents(data);
             const double share = static_cast<double>(total) / std::max(1, codes.size());
             for (const QString& code : codes) {
                 Group& g = tally.at(code);
@@ -400,12 +415,12 @@ struct PracticeDataAnswers::Impl {
     QString place_of_service()
     {
         auto count = [](const Json& claim, Tally& tally) {
-            for_each_service_line(claim, [&](const ClaimFieldReader& reader, int line) {
+            for_each_service_line(claim, [&](const Json& data, const LineKeys& line, const QString&) {
                 // Matched exactly as stored: " 11" is not the office.
-                const QString code = QString::fromStdString(reader.value(line_key("box24b_%1_pos", line)));
+                const QString code = QString::fromStdString(box(data, line.pos));
                 Group& g = tally.at(place_of_service_name(code));
                 g.count += 1;
-                g.cents += line_cents(reader, line);
+                g.cents += line_cents(data, line);
             });
         };
         return grouped({"POS", 365, "**Report: Charges by Place of Service**", "Charges by Place of Service",
@@ -416,8 +431,8 @@ struct PracticeDataAnswers::Impl {
 
     QString referring()
     {
-        auto label = [](const ClaimFieldReader& reader) {
-            return person(reader, "box17_referring_provider_last_name", "box17_referring_provider_first_name",
+        auto label = [](const Json& data) {
+            return person(data, "box17_referring_provider_last_name", "box17_referring_provider_first_name",
                           "No Referring Physician");
         };
         return grouped({"referring physician", 365, "**Report: Charges by Referring Physician**",
@@ -429,8 +444,8 @@ struct PracticeDataAnswers::Impl {
 
     QString facility()
     {
-        auto label = [](const ClaimFieldReader& reader) {
-            const QString name = reader_text(reader, "box32_service_facility_name");
+        auto label = [](const Json& data) {
+            const QString name = box_text(data, "box32_service_facility_name");
             return name.isEmpty() ? QStringLiteral("Unknown Facility") : name;
         };
         return grouped({"facility", 365, "**Report: Charges by Service Facility**", "Charges by Service Facility",
@@ -476,15 +491,14 @@ struct PracticeDataAnswers::Impl {
     QString modifiers()
     {
         auto count = [](const Json& claim, Tally& tally) {
-            for_each_service_line(claim, [&](const ClaimFieldReader& reader, int line) {
-                for (const char* box : {"a", "b", "c", "d"}) {
-                    const QString modifier =
-                        reader_text(reader, line_key("box24d_%1_modifier_", line) + box);
+            for_each_service_line(claim, [&](const Json& data, const LineKeys& line, const QString&) {
+                for (const std::string& key : line.modifiers) {
+                    const QString modifier = box_text(data, key);
                     if (modifier.isEmpty())
                         continue;
                     Group& g = tally.at(modifier);
                     g.count += 1;
-                    g.cents += line_cents(reader, line);
+                    g.cents += line_cents(data, line);
                 }
             });
         };
@@ -501,11 +515,11 @@ struct PracticeDataAnswers::Impl {
     QString units()
     {
         auto count = [](const Json& claim, Tally& tally) {
-            for_each_service_line(claim, [&](const ClaimFieldReader& reader, int line) {
-                Group& g = tally.at(reader_text(reader, line_key("box24d_%1_cpt_hcpcs", line)));
+            for_each_service_line(claim, [&](const Json& data, const LineKeys& line, const QString& code) {
+                Group& g = tally.at(code);
                 g.count += 1;
-                g.units += parse_units(reader.value(line_key("box24g_%1_units", line)));
-                g.cents += line_cents(reader, line);
+                g.units += parse_units(box(data, line.units));
+                g.cents += line_cents(data, line);
             });
         };
         auto line = [](const Group& g, size_t) {

@@ -7,9 +7,10 @@
 
 class ClaimSheet;
 
-// What each claim still owes: billed (Box 28, else the sum of the Box 24F line charges) less
-// the payments and adjustments posted against it (a payment's amount and its contractual
-// adjustment, an adjustment's amount). Denials and collections do not change a balance.
+// What each claim still owes, by the one balance rule of the postings (PostingsReader): billed
+// (Box 28, else the sum of the Box 24F line charges) less the payments and adjustments posted
+// against it (a payment's amount and its contractual adjustment, an adjustment's amount).
+// Denials and collections do not change a balance.
 class ClaimBalances final {
 public:
     ClaimBalances(const ClaimSheet& claims, const Json& postings);

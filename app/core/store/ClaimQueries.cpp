@@ -1,16 +1,13 @@
 #include "store/ClaimQueries.h"
 
 #include "common/JsonText.h"
+#include "common/ParallelChunks.h"
 #include "common/Text.h"
-
 #include "common/TimeStamp.h"
-
-#include <QString>
 
 #include <algorithm>
 #include <initializer_list>
-#include <optional>
-#include <vector>
+#include <unordered_map>
 
 namespace {
 
@@ -33,10 +30,21 @@ using text::lower;
 using text::trimmed;
 using text::upper;
 
-std::string without_dots(std::string text)
+// Whether the two texts are equal once both lose their dots.
+bool equal_without_dots(const std::string& a, const std::string& b)
 {
-    text.erase(std::remove(text.begin(), text.end(), '.'), text.end());
-    return text;
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (true) {
+        while (i < a.size() && a[i] == '.')
+            ++i;
+        while (j < b.size() && b[j] == '.')
+            ++j;
+        if (i == a.size() || j == b.size())
+            return i == a.size() && j == b.size();
+        if (a[i++] != b[j++])
+            return false;
+    }
 }
 
 bool contains(const std::string& haystack, const std::string& needle)
@@ -49,18 +57,24 @@ bool contains_any(const std::string& haystack, std::initializer_list<const char*
     return std::any_of(needles.begin(), needles.end(), [&](const char* n) { return contains(haystack, n); });
 }
 
-// Calls `test(lower_key, value)` for each data entry holding non-empty text; true at the first
-// entry the test accepts.
-template <typename Test> bool any_text_entry(const Json& claim, Test test)
+bool any_contains(const std::vector<std::string>& cells, const std::string& needle)
 {
-    for (const auto& [key, value] : data_of(claim).items()) {
-        if (!value.is_string())
-            continue;
-        const auto& text = value.template get_ref<const std::string&>();
-        if (!text.empty() && test(lower(key), text))
-            return true;
-    }
-    return false;
+    return std::any_of(cells.begin(), cells.end(), [&](const std::string& cell) { return contains(cell, needle); });
+}
+
+enum KeyKind : unsigned char { kDiagnosis = 1, kProcedure = 2, kPatient = 4 };
+
+unsigned char kind_of(const std::string& key)
+{
+    const std::string lowered = lower(key);
+    unsigned char kind = 0;
+    if (contains_any(lowered, {"_21_", "dx_", "diag"}))
+        kind |= kDiagnosis;
+    if (contains_any(lowered, {"_24_", "proc", "cpt", "hcpcs"}))
+        kind |= kProcedure;
+    if (contains_any(lowered, {"patient", "_2_"}))
+        kind |= kPatient;
+    return kind;
 }
 
 std::optional<QDateTime> created_at(const Json& claim)
@@ -71,106 +85,185 @@ std::optional<QDateTime> created_at(const Json& claim)
     return found == claim.end() ? std::nullopt : TimeStamp::parse_value(*found);
 }
 
-bool created_since(const Json& claim, const QDateTime& cutoff)
-{
-    const auto created = created_at(claim);
-    return created && *created >= cutoff;
-}
-
 } // namespace
 
-ClaimQueries::ClaimQueries(const Json& claims, QDateTime now)
-    : m_claims(claims), m_now(now.isValid() ? now : TimeStamp::now())
+struct ClaimQueries::KeyKinds {
+    std::unordered_map<std::string, unsigned char> known;
+    // The keys of the claim read last, by position, with their kinds: claims saved from the
+    // form hold the same keys in the same order, so comparing is all most keys need.
+    std::vector<std::pair<const std::string*, unsigned char>> last;
+
+    unsigned char of(std::size_t position, const std::string& key)
+    {
+        if (position < last.size() && last[position].first && *last[position].first == key)
+            return last[position].second;
+        auto found = known.find(key);
+        if (found == known.end())
+            found = known.emplace(key, kind_of(key)).first;
+        if (position >= last.size())
+            last.resize(position + 1);
+        last[position] = {&key, found->second};
+        return found->second;
+    }
+};
+
+ClaimQueries::Entry ClaimQueries::read_entry(const Json& claim, KeyKinds& kinds)
 {
+    Entry entry;
+    entry.created = created_at(claim);
+    entry.name = lower(JsonText::member_string(claim, "name"));
+    std::size_t position = 0;
+    const Json& data = data_of(claim);
+    for (auto it = data.begin(); it != data.end(); ++it, ++position) {
+        const Json& value = it.value();
+        if (!value.is_string())
+            continue;
+        const auto& text = value.get_ref<const std::string&>();
+        if (text.empty())
+            continue;
+        const unsigned char kind = kinds.of(position, it.key());
+        if (kind & kDiagnosis)
+            entry.diagnoses.push_back(trimmed(upper(text)));
+        if (kind & kProcedure)
+            entry.procedures.push_back(upper(text));
+        if (kind & kPatient)
+            entry.patient.push_back(lower(text));
+    }
+    return entry;
 }
 
-bool ClaimQueries::passes_months_filter(const Json& claim, int months) const
+ClaimQueries::ClaimQueries(const Json& claims, QDateTime now) : m_claims(claims), m_fixed_now(now)
 {
-    if (months == 0)
-        return true;
-    const auto created = created_at(claim);
-    return !created || *created >= m_now.addDays(-static_cast<qint64>(months) * 30);
+    if (!m_claims.is_array())
+        return;
+    m_entries.resize(m_claims.size());
+    // Reading a claim's cells case-folds each of its values; 12,500 form-saved claims take
+    // ~100 ms on one core (bench/assistant_bench), so they are read on several.
+    parallel_chunks(m_claims.size(), 500, [&](std::size_t begin, std::size_t end) {
+        KeyKinds kinds;
+        for (std::size_t i = begin; i < end; ++i)
+            m_entries[i] = read_entry(m_claims[i], kinds);
+    });
+    for (std::size_t i = 0; i < m_entries.size(); ++i)
+        if (m_entries[i].created)
+            m_newest_first.push_back(i);
+    // A parsed stamp is text by construction.
+    auto stamp = [&](std::size_t i) -> const std::string& { return m_claims[i]["createdAt"].get_ref<const std::string&>(); };
+    std::stable_sort(m_newest_first.begin(), m_newest_first.end(),
+                     [&](std::size_t a, std::size_t b) { return stamp(a) > stamp(b); });
 }
 
-template <typename Test> Json ClaimQueries::claims_with_entry(int months, Test test) const
+QDateTime ClaimQueries::now() const
+{
+    return m_fixed_now.isValid() ? m_fixed_now : TimeStamp::now();
+}
+
+bool ClaimQueries::passes_months_filter(const Entry& entry, const QDateTime& cutoff, int months) const
+{
+    return months == 0 || !entry.created || *entry.created >= cutoff;
+}
+
+template <typename Test> std::vector<std::size_t> ClaimQueries::positions_where(Test test) const
+{
+    std::vector<std::size_t> positions;
+    for (std::size_t i = 0; i < m_entries.size(); ++i)
+        if (test(i, m_entries[i]))
+            positions.push_back(i);
+    return positions;
+}
+
+Json ClaimQueries::copies(const std::vector<std::size_t>& positions) const
 {
     Json results = Json::array();
-    if (!m_claims.is_array())
-        return results;
-    for (const Json& claim : m_claims)
-        if (passes_months_filter(claim, months) && any_text_entry(claim, test))
-            results.push_back(claim);
+    for (std::size_t i : positions)
+        results.push_back(m_claims[i]);
     return results;
+}
+
+std::string ClaimQueries::normalized_diagnosis(const std::string& code)
+{
+    return trimmed(upper(code));
+}
+
+bool ClaimQueries::diagnosis_cell_holds(const std::string& cell, const std::string& wanted)
+{
+    return contains(cell, wanted) || equal_without_dots(wanted, cell);
+}
+
+std::vector<std::size_t> ClaimQueries::icd10_positions(const std::string& code, int months,
+                                                       const std::function<bool(std::size_t)>& also) const
+{
+    const std::string wanted = normalized_diagnosis(code);
+    const QDateTime cutoff = now().addDays(-static_cast<qint64>(months) * 30);
+    return positions_where([&](std::size_t i, const Entry& entry) {
+        if (!passes_months_filter(entry, cutoff, months))
+            return false;
+        const bool held = std::any_of(entry.diagnoses.begin(), entry.diagnoses.end(),
+                                      [&](const std::string& cell) { return diagnosis_cell_holds(cell, wanted); });
+        return held || (also && also(i));
+    });
+}
+
+std::vector<std::size_t> ClaimQueries::cpt_positions(const std::string& code, int months) const
+{
+    // Only trimmed: a lower-case search finds nothing in the upper-cased cells.
+    const std::string wanted = trimmed(code);
+    const QDateTime cutoff = now().addDays(-static_cast<qint64>(months) * 30);
+    return positions_where([&](std::size_t, const Entry& entry) {
+        return passes_months_filter(entry, cutoff, months) && any_contains(entry.procedures, wanted);
+    });
+}
+
+std::vector<std::size_t> ClaimQueries::recent_positions(int days) const
+{
+    const QDateTime cutoff = now().addDays(-days);
+    std::vector<std::size_t> recent;
+    for (std::size_t i : m_newest_first)
+        if (*m_entries[i].created >= cutoff)
+            recent.push_back(i);
+    return recent;
+}
+
+std::vector<std::size_t> ClaimQueries::patient_positions(const std::string& name) const
+{
+    const std::string wanted = trimmed(lower(name));
+    return positions_where([&](std::size_t, const Entry& entry) {
+        return contains(entry.name, wanted) || any_contains(entry.patient, wanted);
+    });
 }
 
 Json ClaimQueries::query_by_icd10(const std::string& code, int months) const
 {
-    const std::string wanted = trimmed(upper(code));
-    const std::string wanted_without_dots = without_dots(wanted);
-    return claims_with_entry(months, [&](const std::string& key, const std::string& value) {
-        if (!contains_any(key, {"_21_", "dx_", "diag"}))
-            return false;
-        const std::string cell = trimmed(upper(value));
-        return contains(cell, wanted) || wanted_without_dots == without_dots(cell);
-    });
+    return copies(icd10_positions(code, months));
 }
 
 Json ClaimQueries::query_by_cpt(const std::string& code, int months) const
 {
-    // Only trimmed: a lower-case search finds nothing in the upper-cased cells.
-    const std::string wanted = trimmed(code);
-    return claims_with_entry(months, [&](const std::string& key, const std::string& value) {
-        return contains_any(key, {"_24_", "proc", "cpt", "hcpcs"}) && contains(upper(value), wanted);
-    });
+    return copies(cpt_positions(code, months));
 }
 
 Json ClaimQueries::query_recent_claims(int days) const
 {
-    const QDateTime cutoff = m_now.addDays(-days);
-    // (createdAt text, claim): only claims whose stamp parses, and those hold it as text.
-    std::vector<std::pair<const std::string*, const Json*>> recent;
-    if (m_claims.is_array())
-        for (const Json& claim : m_claims)
-            if (created_since(claim, cutoff))
-                recent.emplace_back(&claim["createdAt"].get_ref<const std::string&>(), &claim);
-    std::stable_sort(recent.begin(), recent.end(), [](const auto& a, const auto& b) { return *a.first > *b.first; });
-    Json results = Json::array();
-    for (const auto& entry : recent)
-        results.push_back(*entry.second);
-    return results;
+    return copies(recent_positions(days));
 }
 
 Json ClaimQueries::query_by_patient_name(const std::string& name) const
 {
-    const std::string wanted = trimmed(lower(name));
-    Json results = Json::array();
-    if (!m_claims.is_array())
-        return results;
-    for (const Json& claim : m_claims) {
-        const bool match = contains(lower(JsonText::member_string(claim, "name")), wanted)
-            || any_text_entry(claim, [&](const std::string& key, const std::string& value) {
-                   return contains_any(key, {"patient", "_2_"}) && contains(lower(value), wanted);
-               });
-        if (match)
-            results.push_back(claim);
-    }
-    return results;
+    return copies(patient_positions(name));
 }
 
 Json ClaimQueries::get_claim_statistics(const Json& patients) const
 {
-    const QDateTime cutoff_30 = m_now.addDays(-30);
-    const QDateTime cutoff_90 = m_now.addDays(-90);
+    const QDateTime at = now();
+    const QDateTime cutoff_30 = at.addDays(-30);
+    const QDateTime cutoff_90 = at.addDays(-90);
     int last_30 = 0;
     int last_90 = 0;
-    if (m_claims.is_array()) {
-        for (const Json& claim : m_claims) {
-            const auto created = created_at(claim);
-            if (!created)
-                continue;
-            last_30 += *created >= cutoff_30 ? 1 : 0;
-            last_90 += *created >= cutoff_90 ? 1 : 0;
-        }
+    for (const Entry& entry : m_entries) {
+        if (!entry.created)
+            continue;
+        last_30 += *entry.created >= cutoff_30 ? 1 : 0;
+        last_90 += *entry.created >= cutoff_90 ? 1 : 0;
     }
     return Json{
         {"total_claims", m_claims.is_array() ? m_claims.size() : 0},

@@ -4,15 +4,21 @@
 
 #include <QDateTime>
 
+#include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 // Read-only queries over the stored claims, for the assistant's questions about the practice's
 // own claims. They look at each claim's createdAt stamp and at substrings of its data keys, so
 // they match claims whatever key scheme the claim's data uses. Results are copies of the
 // matching claims, each at most once, in list order unless stated otherwise.
 //
-// The claim list (and patient list) must outlive the object; `now` is the local wall-clock time
-// as TimeStamp::now() gives it.
+// The constructor reads every claim once (its searchable cells, its stamp), so one object
+// answers many queries cheaply. The claim list (and patient list) must outlive the object and
+// must not change while it is used. `now` fixes the clock (local wall-clock time as
+// TimeStamp::now() gives it); when invalid, each query takes the current time.
 class ClaimQueries final {
 public:
     explicit ClaimQueries(const Json& claims, QDateTime now = QDateTime());
@@ -33,12 +39,39 @@ public:
     // {total_claims, total_patients, claims_last_30_days, claims_last_90_days}.
     Json get_claim_statistics(const Json& patients) const;
 
+    // The same searches as positions in the claim list, in the order of the results above.
+    // `also` (given a position) adds claims the caller finds holding the code in another form.
+    std::vector<std::size_t> icd10_positions(const std::string& code, int months = 0,
+                                             const std::function<bool(std::size_t position)>& also = {}) const;
+    std::vector<std::size_t> cpt_positions(const std::string& code, int months = 0) const;
+    std::vector<std::size_t> recent_positions(int days) const;
+    std::vector<std::size_t> patient_positions(const std::string& name) const;
+
+    // The diagnosis search's rule, for callers that read a code elsewhere: a code or cell as the
+    // search compares it (upper-cased, trimmed), and whether a cell so read holds a code so read.
+    static std::string normalized_diagnosis(const std::string& code);
+    static bool diagnosis_cell_holds(const std::string& cell, const std::string& wanted);
+
 private:
-    bool passes_months_filter(const Json& claim, int months) const;
-    // Claims that pass the months filter and hold a non-empty text entry (lower-cased key,
-    // value) that the test accepts.
-    template <typename Test> Json claims_with_entry(int months, Test test) const;
+    // What the queries look at in one claim, read once.
+    struct Entry {
+        std::optional<QDateTime> created;
+        std::string name;                    // the claim's name, lower-cased
+        std::vector<std::string> diagnoses;  // diagnosis cells, upper-cased and trimmed
+        std::vector<std::string> procedures; // procedure cells, upper-cased
+        std::vector<std::string> patient;    // patient cells, lower-cased
+    };
+    // Which searches a data key feeds, remembered per key: the claims share their keys.
+    struct KeyKinds;
+    static Entry read_entry(const Json& claim, KeyKinds& kinds);
+
+    QDateTime now() const;
+    bool passes_months_filter(const Entry& entry, const QDateTime& cutoff, int months) const;
+    template <typename Test> std::vector<std::size_t> positions_where(Test test) const;
+    Json copies(const std::vector<std::size_t>& positions) const;
 
     const Json& m_claims;
-    QDateTime m_now;
+    QDateTime m_fixed_now;
+    std::vector<Entry> m_entries;            // by position in the claim list
+    std::vector<std::size_t> m_newest_first; // positions of the claims whose stamp reads
 };

@@ -83,16 +83,40 @@ std::unordered_map<std::string, PostingsReader::ClaimMoney> PostingsReader::mone
 }
 
 PostingsReader::PostingsReader(const Json& claims, const Json& postings, QDateTime now)
-    : m_claims(claims), m_postings(postings), m_now(now.isValid() ? now : TimeStamp::now())
+    : m_read(billed_claims(claims)), m_claims(m_read), m_postings(postings), m_fixed_now(now)
 {
 }
 
-std::optional<long long> PostingsReader::money_cents(const std::string& text)
+PostingsReader::PostingsReader(const std::vector<BilledClaim>& claims, const Json& postings, QDateTime now)
+    : m_claims(claims), m_postings(postings), m_fixed_now(now)
+{
+}
+
+QDateTime PostingsReader::now() const
+{
+    return m_fixed_now.isValid() ? m_fixed_now : TimeStamp::now();
+}
+
+std::optional<long long> PostingsReader::money_cents(std::string_view text)
 {
     const auto amount = Money::parse(text);
     if (!amount)
         return std::nullopt;
     return amount->cents();
+}
+
+std::vector<PostingsReader::BilledClaim> PostingsReader::billed_claims(const Json& claims)
+{
+    std::vector<BilledClaim> read;
+    if (!claims.is_array())
+        return read;
+    for (const Json& claim : claims) {
+        if (!claim.is_object())
+            continue;
+        read.push_back({JsonText::member_string(claim, "id"), TimeStamp::parse_value(JsonText::member(claim, "createdAt")),
+                        billed_cents(claim)});
+    }
+    return read;
 }
 
 long long PostingsReader::billed_cents(const Json& claim)
@@ -104,18 +128,7 @@ long long PostingsReader::billed_cents(const Json& claim)
 
 long long PostingsReader::billed_cents_read(const ClaimFieldReader& reader)
 {
-    const std::string total = reader.value("box28_total_charge");
-    if (!total.empty())
-        return money_cents(total).value_or(0);
-    static const char* const kLineCharges[] = {"box24f_1_charges", "box24f_2_charges", "box24f_3_charges",
-                                               "box24f_4_charges", "box24f_5_charges", "box24f_6_charges"};
-    long long sum = 0;
-    for (const char* key : kLineCharges) {
-        const std::string charge = reader.value(key);
-        if (!charge.empty())
-            sum += money_cents(charge).value_or(0);
-    }
-    return sum;
+    return billed_cents_of([&](const char* key) { return reader.value(key); });
 }
 
 Json PostingsReader::get_all_postings(const std::string& type, int days) const
@@ -123,7 +136,7 @@ Json PostingsReader::get_all_postings(const std::string& type, int days) const
     Json results = Json::array();
     if (!m_postings.is_array())
         return results;
-    const QDateTime cutoff = m_now.addDays(-days);
+    const QDateTime cutoff = now().addDays(-days);
     for (const Json& posting : m_postings) {
         if (!type.empty() && JsonText::member(posting, "type") != type)
             continue;
@@ -143,21 +156,19 @@ Json PostingsReader::get_ar_aging_data() const
 
     static const std::array<const char*, 5> kBuckets = {"current", "31-60", "61-90", "91-120", "over_120"};
     std::map<std::string, std::pair<long long, long long>> totals; // count, cents
-    if (m_claims.is_array()) {
-        for (const Json& claim : m_claims) {
-            const auto created = TimeStamp::parse_value(JsonText::member(claim, "createdAt"));
-            if (!created)
-                continue;
-            long long balance = billed_cents(claim);
-            const auto posted = by_claim.find(JsonText::member_string(claim, "id"));
-            if (posted != by_claim.end())
-                balance -= posted->second.paid + posted->second.adjusted;
-            if (balance <= 0)
-                continue;
-            auto& bucket = totals[bucket_for_age(TimeStamp::days_between(*created, m_now))];
-            bucket.first += 1;
-            bucket.second += balance;
-        }
+    const QDateTime at = now();
+    for (const BilledClaim& claim : m_claims) {
+        if (!claim.created)
+            continue;
+        long long balance = claim.billed_cents;
+        const auto posted = by_claim.find(claim.id);
+        if (posted != by_claim.end())
+            balance -= posted->second.credited();
+        if (balance <= 0)
+            continue;
+        auto& bucket = totals[bucket_for_age(TimeStamp::days_between(*claim.created, at))];
+        bucket.first += 1;
+        bucket.second += balance;
     }
 
     Json buckets = Json::object();
@@ -186,20 +197,17 @@ double PostingsReader::get_days_in_ar() const
 
     long long total_days = 0;
     long long counted = 0;
-    if (m_claims.is_array()) {
-        for (const Json& claim : m_claims) {
-            const auto paid = first_payment.find(JsonText::member_string(claim, "id"));
-            if (paid == first_payment.end())
-                continue;
-            const auto created = TimeStamp::parse_value(JsonText::member(claim, "createdAt"));
-            const auto payment = TimeStamp::parse(paid->second);
-            if (!created || !payment)
-                continue;
-            const long long days = TimeStamp::days_between(*created, *payment);
-            if (days >= 0) {
-                total_days += days;
-                ++counted;
-            }
+    for (const BilledClaim& claim : m_claims) {
+        const auto paid = first_payment.find(claim.id);
+        if (paid == first_payment.end())
+            continue;
+        const auto payment = TimeStamp::parse(paid->second);
+        if (!claim.created || !payment)
+            continue;
+        const long long days = TimeStamp::days_between(*claim.created, *payment);
+        if (days >= 0) {
+            total_days += days;
+            ++counted;
         }
     }
     return counted == 0 ? 0.0 : static_cast<double>(total_days) / static_cast<double>(counted);
