@@ -3,11 +3,10 @@
 #include "form/ClaimFieldReader.h"
 #include "store/PostingsReader.h"
 #include "x12/EDI837PGenerator.h"
-#include "common/Cpu.h"
+#include "common/ParallelChunks.h"
 #include "common/TimeStamp.h"
 
 #include <algorithm>
-#include <thread>
 
 namespace {
 
@@ -108,15 +107,7 @@ ClaimIndex::ClaimIndex(const Json& claims, QDate today)
                 is_claim[i] = 1;
             }
     };
-    const std::size_t threads =
-        std::min<std::size_t>({8, std::size_t(usable_cores()), std::max<std::size_t>(1, n / kPerThreadAtLeast)});
-    const std::size_t per = (n + threads - 1) / threads;
-    std::vector<std::thread> workers;
-    for (std::size_t t = 1; t < threads; ++t)
-        workers.emplace_back(read, std::min(n, t * per), std::min(n, (t + 1) * per));
-    read(0, std::min(n, per));
-    for (auto& worker : workers)
-        worker.join();
+    parallel_chunks(n, kPerThreadAtLeast, read);
 
     m_claims.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {

@@ -1,7 +1,7 @@
 #include "x12/EdiClaimTranslator.h"
 
 #include "common/JsonText.h"
-#include "common/Cpu.h"
+#include "common/ParallelChunks.h"
 
 #include "form/ClaimFieldReader.h"
 #include "x12/CityStateZip.h"
@@ -12,7 +12,6 @@
 #include <deque>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -372,23 +371,10 @@ template <typename Fn>
 void for_each_claim(std::size_t n, const Fn& fn)
 {
     constexpr std::size_t kPerThreadAtLeast = 500;
-    const std::size_t threads =
-        std::min<std::size_t>({8, usable_cores(), std::max<std::size_t>(1, n / kPerThreadAtLeast)});
-    auto run = [&](std::size_t begin, std::size_t end) {
+    parallel_chunks(n, kPerThreadAtLeast, [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i)
             fn(i);
-    };
-    if (threads <= 1) {
-        run(0, n);
-        return;
-    }
-    const std::size_t per = (n + threads - 1) / threads;
-    std::vector<std::thread> workers;
-    for (std::size_t t = 1; t < threads; ++t)
-        workers.emplace_back(run, std::min(n, t * per), std::min(n, (t + 1) * per));
-    run(0, std::min(n, per));
-    for (auto& worker : workers)
-        worker.join();
+    });
 }
 
 } // namespace
