@@ -5,6 +5,7 @@
 #include "ai_agent/answers/PracticeData.h"
 #include "ai_agent/routing/MessageText.h"
 #include "common/TimeStamp.h"
+#include "common/paths.h"
 #include "reports/ReportFormat.h"
 #include "reports/ReportGenerator.h"
 #include "reports/ReportMoney.h"
@@ -318,7 +319,11 @@ const QLocale& c_locale()
 struct PracticeDataAnswers::Impl {
     PracticeDataAnswers& self;
 
-    ReportGenerator generator() const { return ReportGenerator(self.m_data.practice_details(), self.m_now); }
+    // The same page header as the reports dialog writes: the shipped header logo when present.
+    ReportGenerator generator() const
+    {
+        return ReportGenerator(self.m_data.practice_details(), self.m_now, paths::ASSETS_DIR());
+    }
 
     QString grouped(const GroupedAnswer& answer)
     {

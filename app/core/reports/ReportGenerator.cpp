@@ -223,23 +223,30 @@ void ReportGenerator::_draw_page_logo(QPainter& painter, const QMarginsF& margin
     } else {
         const double height = 0.4 * kInch;
         const double width = height * m_logo.width() / std::max(1, m_logo.height());
-        const double right = ReportDocument::kPageWidth - margins.right() - 0.6 * kInch;
         const double lower = 0.5 * kInch;
-        painter.drawImage(QRectF(right - width, lower - height, width, height), m_logo);
-        double x = right + 4;
-        const double baseline = lower - 0.35 * height;
         const std::pair<const char*, QColor> words[] = {{"Vera", QColor(0x08, 0x08, 0x08)},
                                                        {"desk", QColor(0x78, 0x00, 0x00)},
                                                        {" Software", QColor(0x98, 0x98, 0x98)}};
         const QFont word_font = ReportDocument::font(false, 10);
-        painter.setFont(word_font);
+        const QFont suffix_font = ReportDocument::font(false, 5);
         const QFontMetricsF metrics(word_font, painter.device());
+        double wordmark_width = 4 + QFontMetricsF(suffix_font, painter.device()).horizontalAdvance(QStringLiteral(" 1500"));
+        for (const auto& word : words)
+            wordmark_width += metrics.horizontalAdvance(QString::fromLatin1(word.first));
+        // The logo's right edge sits 0.6 inch inside the right margin; a wordmark longer than
+        // that room moves the two left so that it ends at the margin instead of off the page.
+        const double page_right = ReportDocument::kPageWidth - margins.right();
+        const double right = std::min(page_right - 0.6 * kInch, page_right - wordmark_width);
+        painter.drawImage(QRectF(right - width, lower - height, width, height), m_logo);
+        double x = right + 4;
+        const double baseline = lower - 0.35 * height;
+        painter.setFont(word_font);
         for (const auto& [word, color] : words) {
             painter.setPen(color);
             painter.drawText(QPointF(x, baseline), QString::fromLatin1(word));
             x += metrics.horizontalAdvance(QString::fromLatin1(word));
         }
-        painter.setFont(ReportDocument::font(false, 5));
+        painter.setFont(suffix_font);
         painter.setPen(QColor(0x98, 0x98, 0x98));
         painter.drawText(QPointF(x, baseline), QStringLiteral(" 1500"));
     }
