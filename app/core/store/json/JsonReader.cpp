@@ -20,10 +20,13 @@ using Storage = Object::Container;
 
 class Parser {
 public:
-    Parser(const char* begin, const char* end)
-        : m_begin(begin)
+    // `origin`: where the whole text begins (places and faults are counted from there);
+    // `places`: where to note each element of a top-level list, or null.
+    Parser(const char* origin, const char* begin, const char* end, std::vector<JsonReader::Place>* places)
+        : m_begin(origin)
         , m_p(begin)
         , m_end(end)
+        , m_places(places)
     {
     }
 
@@ -32,7 +35,7 @@ public:
     {
         while (true) {
             skip_space();
-            items.push_back(value(1));
+            items.push_back(element());
             skip_space();
             if (m_p == m_end)
                 return;
@@ -66,6 +69,40 @@ private:
             ++m_p;
     }
 
+    // Skips white space; while the element's text is still as the writer writes it, checks that
+    // the space is a line break and `spaces` spaces (the writer's indent of 2), or with
+    // kNoSpace none, or with kOneSpace exactly one space (after a colon).
+    static constexpr int kNoSpace = -1;
+    static constexpr int kOneSpace = -2;
+    void layout(int spaces)
+    {
+        const char* from = m_p;
+        skip_space();
+        if (!m_as_written)
+            return;
+        const std::ptrdiff_t n = m_p - from;
+        if (spaces == kNoSpace)
+            m_as_written = n == 0;
+        else if (spaces == kOneSpace)
+            m_as_written = n == 1 && *from == ' ';
+        else
+            m_as_written = n == spaces + 1 && *from == '\n' &&
+                std::all_of(from + 1, m_p, [](char c) { return c == ' '; });
+    }
+
+    // A top-level list's element, with its place when places are noted.
+    Json element()
+    {
+        if (!m_places)
+            return value(1);
+        const char* start = m_p;
+        m_as_written = true;
+        Json v = value(1);
+        m_places->push_back({std::size_t(start - m_begin), std::size_t(m_p - start), m_as_written});
+        m_as_written = false;
+        return v;
+    }
+
     Json value(int depth)
     {
         if (depth > 512)
@@ -95,36 +132,54 @@ private:
     {
         ++m_p; // {
         Json result = Json::object();
-        Storage& items = *result.get_ptr<Object*>();
+        const char* inside = m_p;
         skip_space();
         if (m_p != m_end && *m_p == '}') {
+            m_as_written = m_as_written && m_p == inside; // "{}"
             ++m_p;
             return result;
         }
+        m_p = inside;
+        const int member_indent = 2 * (depth + 1);
+        layout(member_indent);
+        // Members are gathered first so the object holds exactly as many as it has: a claim's
+        // 225 members would otherwise leave room for 256 in each of 12,500 claims.
+        scratch(depth).clear();
         while (true) {
-            skip_space();
             if (m_p == m_end || *m_p != '"')
                 fail("expected a key");
             std::string key = string();
-            skip_space();
+            layout(kNoSpace);
             if (m_p == m_end || *m_p != ':')
                 fail("expected ':'");
             ++m_p;
-            skip_space();
-            items.emplace_back(std::move(key), value(depth + 1));
+            layout(kOneSpace);
+            Json member = value(depth + 1); // may grow the scratch lists: no reference is held
+            scratch(depth).emplace_back(std::move(key), std::move(member));
+            const char* after = m_p;
             skip_space();
             if (m_p == m_end)
                 fail("unexpected end of input in an object");
             if (*m_p == ',') {
+                m_as_written = m_as_written && m_p == after;
                 ++m_p;
+                layout(member_indent);
                 continue;
             }
             if (*m_p == '}') {
+                m_p = after;
+                layout(2 * depth);
                 ++m_p;
                 break;
             }
             fail("expected ',' or '}'");
         }
+        auto& members = scratch(depth);
+        Storage& items = *result.get_ptr<Object*>();
+        items.reserve(members.size());
+        for (auto& member : members)
+            items.emplace_back(std::move(member.first), std::move(member.second));
+        members.clear();
         settle_duplicate_keys(result);
         return result;
     }
@@ -134,22 +189,31 @@ private:
         ++m_p; // [
         Json result = Json::array();
         auto& items = *result.get_ptr<Json::array_t*>();
+        const char* inside = m_p;
         skip_space();
         if (m_p != m_end && *m_p == ']') {
+            m_as_written = m_as_written && m_p == inside; // "[]"
             ++m_p;
             return result;
         }
+        m_p = inside;
+        const int element_indent = 2 * (depth + 1);
+        layout(element_indent);
         while (true) {
-            skip_space();
-            items.push_back(value(depth + 1));
+            items.push_back(depth == 0 ? element() : value(depth + 1));
+            const char* after = m_p;
             skip_space();
             if (m_p == m_end)
                 fail("unexpected end of input in a list");
             if (*m_p == ',') {
+                m_as_written = m_as_written && m_p == after;
                 ++m_p;
+                layout(element_indent);
                 continue;
             }
             if (*m_p == ']') {
+                m_p = after;
+                layout(2 * depth);
                 ++m_p;
                 break;
             }
@@ -158,8 +222,16 @@ private:
         return result;
     }
 
-    // Keeps the last value of a repeated key, at the place of its first occurrence.
-    static void settle_duplicate_keys(Json& object)
+    std::vector<std::pair<std::string, Json>>& scratch(int depth)
+    {
+        if (m_scratch.size() <= std::size_t(depth))
+            m_scratch.resize(std::size_t(depth) + 1);
+        return m_scratch[std::size_t(depth)];
+    }
+
+    // Keeps the last value of a repeated key, at the place of its first occurrence (a text the
+    // writer would not write again).
+    void settle_duplicate_keys(Json& object)
     {
         Storage& items = *object.get_ptr<Object*>();
         if (items.size() < 2)
@@ -180,10 +252,20 @@ private:
             if (std::adjacent_find(keys.begin(), keys.end()) == keys.end())
                 return;
         }
+        m_as_written = false;
         Object rebuilt;
         for (auto& item : items)
             rebuilt[item.first] = std::move(item.second);
         object = Json(std::move(rebuilt));
+    }
+
+    // The writer spells a character as \\u00xx (lower-case) only when it is a control
+    // character without a short escape; everything else it writes as it is or as \\n etc.
+    static bool escaped_as_written(unsigned cp, const char* hex)
+    {
+        if (cp >= 0x20 || cp == '\b' || cp == '\t' || cp == '\n' || cp == '\f' || cp == '\r')
+            return false;
+        return std::none_of(hex, hex + 4, [](char h) { return h >= 'A' && h <= 'F'; });
     }
 
     unsigned hex4()
@@ -297,7 +379,10 @@ private:
         switch (c) {
         case '"': out += '"'; break;
         case '\\': out += '\\'; break;
-        case '/': out += '/'; break;
+        case '/':
+            out += '/';
+            m_as_written = false; // the writer leaves a slash as it is
+            break;
         case 'b': out += '\b'; break;
         case 'f': out += '\f'; break;
         case 'n': out += '\n'; break;
@@ -305,6 +390,8 @@ private:
         case 't': out += '\t'; break;
         case 'u': {
             unsigned cp = hex4();
+            if (m_as_written)
+                m_as_written = escaped_as_written(cp, m_p - 4);
             if (cp >= 0xD800 && cp <= 0xDBFF) {
                 if (m_end - m_p < 6 || m_p[0] != '\\' || m_p[1] != 'u')
                     fail("unpaired surrogate");
@@ -361,8 +448,10 @@ private:
             if (*start == '-') {
                 std::int64_t v = 0;
                 const auto r = std::from_chars(start, m_p, v);
-                if (r.ec == std::errc() && r.ptr == m_p)
+                if (r.ec == std::errc() && r.ptr == m_p) {
+                    m_as_written = m_as_written && v != 0; // "-0" is written "0"
                     return Json(v);
+                }
             } else {
                 std::uint64_t v = 0;
                 const auto r = std::from_chars(start, m_p, v);
@@ -382,12 +471,22 @@ private:
             if (!std::isfinite(d))
                 fail("number overflow");
         }
-        return Json(d);
+        Json result(d);
+        // A float's text is the writer's only when the writer spells the value the same way.
+        if (m_as_written)
+            m_as_written = result.dump() == std::string_view(start, std::size_t(m_p - start));
+        return result;
     }
 
     const char* m_begin;
     const char* m_p;
     const char* m_end;
+    std::vector<JsonReader::Place>* m_places;
+    // The current top-level element's text is still exactly the writer's (noted only while
+    // places are noted).
+    bool m_as_written = false;
+    // One list of members per depth, reused from object to object.
+    std::vector<std::vector<std::pair<std::string, Json>>> m_scratch;
 };
 
 } // namespace
@@ -456,7 +555,8 @@ ListCuts cut_list(const char* begin, const char* end, std::size_t runs)
 
 // Reads a large top-level list on several threads, one run of elements each. Absent when
 // the text is not cut cleanly or a run does not read; the caller then reads it in one go.
-std::optional<Json> parse_list_in_runs(const char* begin, const char* end, std::size_t threads)
+std::optional<Json> parse_list_in_runs(const char* begin, const char* end, std::size_t threads,
+                                       std::vector<JsonReader::Place>* places)
 {
     const ListCuts cuts = cut_list(begin, end, threads);
     if (!cuts.close || cuts.commas.empty())
@@ -470,12 +570,13 @@ std::optional<Json> parse_list_in_runs(const char* begin, const char* end, std::
     runs.emplace_back(start, cuts.close);
 
     std::vector<Json::array_t> parts(runs.size());
+    std::vector<std::vector<JsonReader::Place>> part_places(runs.size());
     std::vector<char> failed(runs.size(), 0);
     std::vector<std::thread> workers;
     for (std::size_t i = 0; i < runs.size(); ++i)
         workers.emplace_back([&, i] {
             try {
-                Parser(runs[i].first, runs[i].second).list_items(parts[i]);
+                Parser(begin, runs[i].first, runs[i].second, places ? &part_places[i] : nullptr).list_items(parts[i]);
             } catch (...) {
                 failed[i] = 1;
             }
@@ -493,6 +594,12 @@ std::optional<Json> parse_list_in_runs(const char* begin, const char* end, std::
     items.reserve(total);
     for (auto& part : parts)
         std::move(part.begin(), part.end(), std::back_inserter(items));
+    if (places) {
+        places->clear();
+        places->reserve(total);
+        for (const auto& part : part_places)
+            places->insert(places->end(), part.begin(), part.end());
+    }
     return root;
 }
 
@@ -500,11 +607,18 @@ std::optional<Json> parse_list_in_runs(const char* begin, const char* end, std::
 
 Json JsonReader::parse(const char* begin, const char* end)
 {
-    return parse(begin, end, 0);
+    return parse(begin, end, nullptr, 0);
 }
 
 Json JsonReader::parse(const char* begin, const char* end, unsigned wanted)
 {
+    return parse(begin, end, nullptr, wanted);
+}
+
+Json JsonReader::parse(const char* begin, const char* end, std::vector<Place>* places, unsigned wanted)
+{
+    if (places)
+        places->clear();
     // Threads pay on many cores and not on two (store_bench, 240 MB claims.json, a loaded
     // machine): 3469 -> 1959 ms on 15 cores; on two, four runs from 2288/3164 to 4253/3212 ms,
     // no steady gain. So they run only where at least four cores are free to take them.
@@ -513,7 +627,9 @@ Json JsonReader::parse(const char* begin, const char* end, unsigned wanted)
     const unsigned cores = usable_cores();
     const std::size_t threads = wanted > 0 ? wanted : cores >= kThreadsFromCores ? std::min(8u, cores) : 1;
     if (end - begin >= kParallelFrom && threads > 1)
-        if (auto root = parse_list_in_runs(begin, end, threads))
+        if (auto root = parse_list_in_runs(begin, end, threads, places))
             return std::move(*root);
-    return Parser(begin, end).document();
+    if (places)
+        places->clear();
+    return Parser(begin, begin, end, places).document();
 }
