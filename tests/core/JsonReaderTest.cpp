@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <optional>
 
 namespace {
 
@@ -203,5 +205,70 @@ TEST(JsonReader, PlacesAreTheSameOnOneThreadAndOnSeveral)
         ASSERT_EQ(one[i].as_written, several[i].as_written) << i;
         ASSERT_EQ(one[i].as_written, i % 3 != 2) << i;
         ASSERT_EQ(text.substr(one[i].offset, one[i].size), i % 3 == 2 ? a[i].dump() : as_the_writer_writes(a[i])) << i;
+    }
+}
+
+// A list read from a source a piece at a time is the value and places the whole text gives,
+// wherever the pieces end (inside strings, escapes, numbers, between elements, in an element
+// longer than a piece); a text that is not a list read without fault is left to the whole read.
+TEST(JsonReader, AListReadInPiecesIsTheListReadWhole)
+{
+    std::string list = "\xEF\xBB\xBF [";
+    for (int i = 0; i < 300; ++i) {
+        list += i == 0 ? "\n  " : i % 7 ? ",\n  " : " ,\n\t";
+        const Json element = Json{{"id", "record_" + std::to_string(i)},
+                                  {"tricky", "a, [b] {c} \"d\" \\ e"},
+                                  {"n", Json::array({i, -i, 1.5, nullptr, true})},
+                                  {"long", std::string(std::size_t(i % 50 == 0 ? 700 : 3), 'x')}};
+        list += i % 3 ? JsonWriter::dump_nested(element, 2, false, 1) : element.dump();
+    }
+    list += "\n]\n  ";
+    const auto read_in_pieces = [](const std::string& text, std::size_t piece, std::size_t handed, unsigned threads,
+                                   std::vector<JsonReader::Place>* places) {
+        std::size_t at = 0;
+        const JsonReader::Source source = [&](char* into, std::size_t room) {
+            const std::size_t n = std::min({room, handed, text.size() - at});
+            std::memcpy(into, text.data() + at, n);
+            at += n;
+            return std::ptrdiff_t(n);
+        };
+        return JsonReader::parse_list(source, places, threads, piece);
+    };
+    std::vector<JsonReader::Place> whole_places;
+    const Json whole = JsonReader::parse(list.data(), list.data() + list.size(), &whole_places, 1);
+    for (const std::size_t piece : {std::size_t(64), std::size_t(997), std::size_t(1) << 20})
+        for (const unsigned threads : {1u, 3u}) {
+            std::vector<JsonReader::Place> places;
+            const std::optional<Json> read = read_in_pieces(list, piece, 333, threads, &places);
+            ASSERT_TRUE(read) << piece << " bytes a piece, " << threads << " threads";
+            EXPECT_EQ(*read, whole) << piece;
+            ASSERT_EQ(places.size(), whole_places.size()) << piece;
+            for (std::size_t i = 0; i < places.size(); ++i) {
+                EXPECT_EQ(places[i].offset, whole_places[i].offset) << piece << " element " << i;
+                EXPECT_EQ(places[i].size, whole_places[i].size) << piece << " element " << i;
+                EXPECT_EQ(places[i].as_written, whole_places[i].as_written) << piece << " element " << i;
+            }
+        }
+
+    const struct {
+        const char* what;
+        std::string text;
+        std::optional<Json> expected;
+    } others[] = {
+        {"an empty list", " [ \n ] ", Json::array()},
+        {"a list of one number", "[5]", Json::array({5})},
+        {"an object", R"({"a": [1, 2]})", std::nullopt},
+        {"a trailing comma", list.substr(0, list.rfind(']')) + ",]", std::nullopt},
+        {"text after the list", list + "x", std::nullopt},
+        {"unclosed", list.substr(0, list.rfind(']')), std::nullopt},
+        {"a fault in an element", std::string(list).replace(list.find("record_150"), 1, "\t"), std::nullopt},
+        {"a closing brace between elements",
+         std::string(list).replace(list.rfind(",\n  {", list.find("\"record_101\"")), 1, "}"), std::nullopt},
+    };
+    for (const auto& other : others) {
+        const std::optional<Json> read = read_in_pieces(other.text, 64, 10, 1, nullptr);
+        EXPECT_EQ(read.has_value(), other.expected.has_value()) << other.what;
+        if (read && other.expected)
+            EXPECT_EQ(*read, *other.expected) << other.what;
     }
 }

@@ -122,24 +122,37 @@ Json JsonFile::read(ListPlaces* places)
     if (!before.exists)
         return empty();
 
-    FileBytes bytes;
-    std::string reason;
-    if (!bytes.read(m_path, &reason)) {
-        std::cout << "Error loading " << local_path(m_path) << ": " << reason << std::endl;
-        m_unreadable = true;
-        m_synced = false; // a passing failure (a file held by another program): try again next time
-        return empty();
-    }
-
     const bool note_places = places && m_kind == Kind::List && m_escape == Escape::None;
     std::vector<JsonReader::Place> found;
     Json value;
-    try {
-        value = JsonReader::parse(bytes.begin(), bytes.end(), note_places ? &found : nullptr);
-    } catch (const std::exception& e) {
-        std::cout << "Error loading " << local_path(m_path) << ": " << e.what() << std::endl;
-        m_unreadable = true;
-        return empty();
+    // A list is read in pieces; anything it cannot read so is read whole, for its fault.
+    bool read = false;
+    if (m_kind == Kind::List) {
+        QFile file(m_path);
+        if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+            const auto source = [&](char* into, std::size_t room) { return std::ptrdiff_t(file.read(into, qint64(room))); };
+            if (auto list = JsonReader::parse_list(source, note_places ? &found : nullptr)) {
+                value = std::move(*list);
+                read = true;
+            }
+        }
+    }
+    if (!read) {
+        FileBytes bytes;
+        std::string reason;
+        if (!bytes.read(m_path, &reason)) {
+            std::cout << "Error loading " << local_path(m_path) << ": " << reason << std::endl;
+            m_unreadable = true;
+            m_synced = false; // a passing failure (a file held by another program): try again next time
+            return empty();
+        }
+        try {
+            value = JsonReader::parse(bytes.begin(), bytes.end(), note_places ? &found : nullptr);
+        } catch (const std::exception& e) {
+            std::cout << "Error loading " << local_path(m_path) << ": " << e.what() << std::endl;
+            m_unreadable = true;
+            return empty();
+        }
     }
     const bool right_kind = m_kind == Kind::List ? value.is_array() : value.is_object();
     if (!right_kind) {

@@ -3,6 +3,8 @@
 #include "common/Json.h"
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -34,4 +36,16 @@ public:
     static Json parse(const char* begin, const char* end, unsigned threads);
     // The same, and when the text is a list, the place of each of its elements in `places`.
     static Json parse(const char* begin, const char* end, std::vector<Place>* places, unsigned threads = 0);
+
+    // Puts up to `room` further bytes of a text into `into`; answers how many (0 at its end),
+    // or -1 when it cannot be read.
+    using Source = std::function<std::ptrdiff_t(char* into, std::size_t room)>;
+    // Reads a top-level list from `source` a piece at a time, so the whole text is never held
+    // in memory at once, with the places of its elements when `places` is given. Absent when
+    // the text is not a list that reads without fault (or the source failed): the caller then
+    // reads the text whole, for its value or its fault. The text is held `piece_bytes` at a
+    // time (more while one element is longer).
+    static constexpr std::size_t kPieceBytes = 16 << 20;
+    static std::optional<Json> parse_list(const Source& source, std::vector<Place>* places, unsigned threads = 0,
+                                          std::size_t piece_bytes = kPieceBytes);
 };
