@@ -303,10 +303,19 @@ WriteResult JsonFile::produce_list(AtomicFile& file, const Json& list, const Lis
             const std::string_view element(window.data() + (place.offset - from), place.size);
             if (element.empty() || element.front() != '{' || element.back() != '}')
                 return old_is_gone("the file's claims are not where they were");
-            pieces.push_back(separator(k));
-            at += pieces.back().size();
+            const std::string_view before = separator(k);
+            at += before.size();
             written.push_back({at, element.size(), true});
             at += element.size();
+            // Where the old file already holds this separator before the element, the two go
+            // out with the previous element as one piece: a window is mostly one write.
+            const char* previous_end = pieces.empty() ? nullptr : pieces.back().data() + pieces.back().size();
+            if (previous_end && previous_end + before.size() == element.data() &&
+                std::string_view(previous_end, before.size()) == before) {
+                pieces.back() = std::string_view(pieces.back().data(), pieces.back().size() + before.size() + element.size());
+                continue;
+            }
+            pieces.push_back(before);
             pieces.push_back(element);
         }
         result = file.write(pieces);
