@@ -265,10 +265,10 @@ TEST_F(DatabaseTest, PostingsAreReadAsTheyAreOnDisk)
     EXPECT_EQ(db.get_all_postings("denial").size(), 1u);
 }
 
-// A save writes only the claims that changed from their kept text; the file must still be
-// exactly what the JSON library writes for the whole list, through every kind of change,
-// including a change made by another program, whose claims are read fresh.
-TEST_F(DatabaseTest, SavesFromKeptClaimTextsWriteWhatTheLibraryWrites)
+// A save serialises only the claims that changed and copies the others from the old file; the
+// file must still be exactly what the JSON library writes for the whole list, through every
+// kind of change, including a change made by another program, whose claims are read fresh.
+TEST_F(DatabaseTest, SavesThatCopyUnchangedClaimsWriteWhatTheLibraryWrites)
 {
     auto library_text = [](const Json& list) {
         return QByteArray::fromStdString(list.dump(2, ' ', false, Json::error_handler_t::replace));
@@ -299,7 +299,7 @@ TEST_F(DatabaseTest, SavesFromKeptClaimTextsWriteWhatTheLibraryWrites)
     db.delete_template("template_b");
     expect_file_is_the_list(db, "a patient's claims removed");
 
-    // Another program rewrites the file: the kept texts are not trusted across it.
+    // Another program rewrites the file: the kept places are not trusted across it.
     Json outside = read_json(file("claims.json"));
     outside[5]["name"] = "Renamed elsewhere";
     outside.erase(outside.begin() + 7);

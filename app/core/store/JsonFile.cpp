@@ -206,6 +206,7 @@ bool JsonFile::copy_aside_unreadable()
     if (!QFile::copy(m_path, target))
         return false;
     std::cout << "Kept the unreadable " << local_path(m_path) << " as " << local_path(target) << std::endl;
+    m_unreadable = false; // kept once: a write tried again does not keep it twice
     return true;
 }
 
