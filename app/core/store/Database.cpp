@@ -178,7 +178,9 @@ void Database::reload_records()
 {
     if (m_claims_file->is_current())
         return;
-    // The places are noted afresh: the old ones never outlive a change they did not see.
+    // The old list goes first, so a year of claims is never held twice; the places are noted
+    // afresh: the old ones never outlive a change they did not see.
+    m_records = Json::array();
     m_records = m_claims_file->read(&m_record_places);
     m_claim_index_valid = false;
     ++m_records_revision;
