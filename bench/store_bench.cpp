@@ -8,6 +8,7 @@
 #include "store/Database.h"
 #include "store/JsonFile.h"
 #include "store/json/JsonReader.h"
+#include "store/json/JsonWriter.h"
 #include "common/Cpu.h"
 
 #include <QCoreApplication>
@@ -21,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <tuple>
 #include <vector>
 
 #include <sched.h>
@@ -46,19 +48,31 @@ Json make_claim(int n, const std::string& owner)
 void build_folder(const QString& dir, int years)
 {
     Json patients = Json::array();
-    Json claims = Json::array();
-    for (int p = 0; p < 2500 * years; ++p) {
+    for (int p = 0; p < 2500 * years; ++p)
         patients.push_back(Json{{"id", patient_id(p)},
                                 {"name", "Doe" + std::to_string(p) + ", John"},
                                 {"pdfPath", "CMS1500_form.pdf"},
                                 {"fields", Json::array()},
                                 {"createdAt", "2026-01-02T09:00:00"},
                                 {"updatedAt", "2026-01-02T09:00:00"}});
-        for (int c = 0; c < 5; ++c)
-            claims.push_back(make_claim(p * 5 + c, patient_id(p)));
-    }
     JsonFile(QDir(dir).filePath("patients.json"), JsonFile::Kind::List).write(patients);
-    JsonFile(QDir(dir).filePath("claims.json"), JsonFile::Kind::List).write(claims);
+    // Claim by claim, as the store writes the list: five years of claims never stand in memory
+    // at once.
+    AtomicFile claims(QDir(dir).filePath("claims.json"));
+    WriteResult written = claims.open();
+    if (written)
+        written = claims.write(std::string_view("["));
+    for (int n = 0; n < 12500 * years && written; ++n) {
+        written = claims.write(std::string_view(n == 0 ? "\n  " : ",\n  "));
+        if (written)
+            written = claims.write(JsonWriter::dump_nested(make_claim(n, patient_id(n / 5)), 2, false, 1));
+    }
+    if (written)
+        written = claims.write(std::string_view("\n]"));
+    if (written)
+        written = claims.commit();
+    if (!written)
+        std::printf("claims.json could not be written: %s\n", written.reason.c_str());
 }
 
 // Rewrites claims.json as another process would: same content, new file.
@@ -75,9 +89,44 @@ void touch_from_outside(const QString& path)
 }
 
 struct Figures {
-    double save_ms, edit_ms, copy_ms, unchanged_ms, changed_ms, refresh500_ms, read_one_ms, read_default_ms;
+    double first_save_ms, first_copy_ms, save_ms, edit_ms, copy_ms, whole_save_ms, unchanged_ms, changed_ms, refresh500_ms,
+        read_one_ms, read_default_ms;
     double peak_rss_mb; // after opening, saving and editing, before the reads from outside
 };
+
+// Medians of `measured` and of a plain durable copy of `claims_path`, taken in turns so that
+// both see the same load on a shared disk.
+std::pair<double, double> median_ms_beside_copy(int runs, const QString& claims_path, const std::function<void()>& measured,
+                                                double* first_copy_ms = nullptr)
+{
+    const QString copy_path = claims_path + ".copy";
+    const auto copy = [&] {
+        // As durable as the store's own saves: temporary file, flush to disk, rename over the
+        // previous copy (a save, too, replaces a file as large), flush of the folder; read 4 MB
+        // at a time, as the saves read the old file, so the copy holds no more memory than they do.
+        QFile in(claims_path);
+        in.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        AtomicFile out(copy_path);
+        WriteResult written = out.open();
+        std::string piece(std::size_t(4) << 20, '\0');
+        for (qint64 got; written && (got = in.read(&piece[0], qint64(piece.size()))) > 0;)
+            written = out.write(std::string_view(piece.data(), std::size_t(got)));
+        if (written)
+            out.commit();
+    };
+    std::vector<double> copies, times;
+    const double first_copy = median_ms(1, copy); // the first copy to be replaced
+    if (first_copy_ms)
+        *first_copy_ms = first_copy;
+    for (int i = 0; i < runs; ++i) {
+        copies.push_back(median_ms(1, copy));
+        times.push_back(median_ms(1, measured));
+    }
+    QFile::remove(copy_path);
+    std::sort(copies.begin(), copies.end());
+    std::sort(times.begin(), times.end());
+    return {times[times.size() / 2], copies[copies.size() / 2]};
+}
 
 // One pass over a built folder, on the cores the process may use now.
 Figures measure(const QString& dir, int claim_count)
@@ -86,12 +135,16 @@ Figures measure(const QString& dir, int claim_count)
     Database db(dir);
     const Json sample = make_claim(99999, patient_id(7));
     static int added = 0;
-    Figures f {};
-    f.save_ms = median_ms(5, [&] {
+    const auto add_one = [&] {
         Json claim = sample;
         claim["id"] = "record_bench" + std::to_string(added++);
         db.add_record(claim);
-    });
+    };
+    Figures f {};
+    // The first save after opening copies every claim from the file it read.
+    f.first_save_ms = median_ms(1, add_one);
+    double save_copy_ms = 0;
+    std::tie(f.save_ms, save_copy_ms) = median_ms_beside_copy(5, claims_path, add_one, &f.first_copy_ms);
     // The memory of the store as the application holds it: opened, saved into, edited.
     const auto peak_so_far = [] {
         rusage usage {};
@@ -100,27 +153,24 @@ Figures measure(const QString& dir, int claim_count)
     };
     const std::string middle = bench::claim_id(claim_count / 2);
     int edits = 0;
-    f.edit_ms = median_ms(5, [&] {
+    double edit_copy_ms = 0;
+    std::tie(f.edit_ms, edit_copy_ms) = median_ms_beside_copy(5, claims_path, [&] {
         db.update_record(middle, Json{{"name", "Edited " + std::to_string(edits++)}});
     });
+    f.copy_ms = (save_copy_ms + edit_copy_ms) / 2;
     f.peak_rss_mb = peak_so_far();
+    // A save after the list was handed out for changes (the whole-store import) serialises
+    // every claim, on this one thread.
+    f.whole_save_ms = median_ms(1, [&] {
+        db.records();
+        db.save_records();
+    });
     f.unchanged_ms = median_ms(21, [&] { (void)db.get_records().size(); });
     f.changed_ms = median_ms(3, [&] { (void)db.get_records().size(); }, [&] { touch_from_outside(claims_path); });
     f.refresh500_ms = median_ms(5, [&] {
         for (int i = 0; i < 500; ++i)
             (void)db.get_records(patient_id(i)).size();
     });
-    const QString copy_path = QDir(dir).filePath("claims_copy.json");
-    f.copy_ms = median_ms(
-        5,
-        [&] {
-            // A plain copy as durable as the store's own saves: temporary file, flush to disk,
-            // rename, flush of the folder.
-            FileBytes in;
-            in.read(claims_path, nullptr);
-            AtomicFile::replace(copy_path, std::string_view(in.begin(), in.size()));
-        },
-        [&] { QFile::remove(copy_path); });
     // The reader's worker threads, weighed on the same file: one thread against the default.
     FileBytes claims_bytes;
     claims_bytes.read(claims_path, nullptr);
@@ -132,9 +182,12 @@ Figures measure(const QString& dir, int claim_count)
 void print(const Figures& f, unsigned cores)
 {
     std::printf("-- on %u cores\n", cores);
+    std::printf("first save after opening:      %8.1f ms\n", f.first_save_ms);
+    std::printf("the first plain copy after it: %8.1f ms\n", f.first_copy_ms);
     std::printf("save one new claim:            %8.1f ms\n", f.save_ms);
     std::printf("edit one claim in the middle:  %8.1f ms\n", f.edit_ms);
     std::printf("plain durable copy:            %8.1f ms\n", f.copy_ms);
+    std::printf("save serialising every claim:  %8.1f ms\n", f.whole_save_ms);
     std::printf("get_records() unchanged:       %8.3f ms\n", f.unchanged_ms);
     std::printf("get_records() after a change:  %8.1f ms\n", f.changed_ms);
     std::printf("500 x get_records(patient):    %8.1f ms\n", f.refresh500_ms);

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <regex>
 #include <set>
 
@@ -264,10 +265,10 @@ TEST_F(DatabaseTest, PostingsAreReadAsTheyAreOnDisk)
     EXPECT_EQ(db.get_all_postings("denial").size(), 1u);
 }
 
-// A save writes only the claims that changed from their kept text; the file must still be
-// exactly what the JSON library writes for the whole list, through every kind of change,
-// including a change made by another program, whose claims are read fresh.
-TEST_F(DatabaseTest, SavesFromKeptClaimTextsWriteWhatTheLibraryWrites)
+// A save serialises only the claims that changed and copies the others from the old file; the
+// file must still be exactly what the JSON library writes for the whole list, through every
+// kind of change, including a change made by another program, whose claims are read fresh.
+TEST_F(DatabaseTest, SavesThatCopyUnchangedClaimsWriteWhatTheLibraryWrites)
 {
     auto library_text = [](const Json& list) {
         return QByteArray::fromStdString(list.dump(2, ' ', false, Json::error_handler_t::replace));
@@ -279,7 +280,7 @@ TEST_F(DatabaseTest, SavesFromKeptClaimTextsWriteWhatTheLibraryWrites)
     };
     Database db(dir());
     std::vector<std::string> ids;
-    for (int i = 0; i < 2100; ++i) { // past the count from which a whole save uses threads
+    for (int i = 0; i < 2100; ++i) { // a list large enough to be copied in several windows
         ids.push_back("record_" + std::to_string(i));
         db.records().push_back(Json{{"id", ids.back()},
                                     {"templateId", i % 3 ? "template_a" : "template_b"},
@@ -298,7 +299,7 @@ TEST_F(DatabaseTest, SavesFromKeptClaimTextsWriteWhatTheLibraryWrites)
     db.delete_template("template_b");
     expect_file_is_the_list(db, "a patient's claims removed");
 
-    // Another program rewrites the file: the kept texts are not trusted across it.
+    // Another program rewrites the file: the kept places are not trusted across it.
     Json outside = read_json(file("claims.json"));
     outside[5]["name"] = "Renamed elsewhere";
     outside.erase(outside.begin() + 7);
@@ -314,4 +315,144 @@ TEST_F(DatabaseTest, SavesFromKeptClaimTextsWriteWhatTheLibraryWrites)
     ASSERT_TRUE(db.save_records());
     expect_file_is_the_list(db, "a change through records()");
     EXPECT_EQ(read_json(file("claims.json"))[3]["name"], "Changed through the list");
+}
+
+namespace {
+
+QByteArray library_text(const Json& list)
+{
+    return QByteArray::fromStdString(list.dump(2, ' ', false, Json::error_handler_t::replace));
+}
+
+Json sample_claims(int count)
+{
+    Json claims = Json::array();
+    for (int i = 0; i < count; ++i)
+        claims.push_back(Json{{"id", "record_" + std::to_string(i)},
+                              {"templateId", "template_" + std::to_string(i % 4)},
+                              {"name", "Claim " + std::to_string(i)},
+                              {"data", Json{{"page1_0_2_patient_s_name", "Müller, José \"Jo\" / 日本"},
+                                            {"page1_0_24j_rendering_provider_id_1", std::string("tab\there")},
+                                            {"empty", Json::object()}, {"lines", Json::array()}}},
+                              {"fee", 12.5 + i},
+                              {"createdAt", "2026-03-24T14:05:09.123456"}});
+    return claims;
+}
+
+// The list's text as the library writes it, but with element `odd` spelled on one line, as a
+// hand edit might leave it.
+QByteArray with_one_element_compact(const Json& list, std::size_t odd)
+{
+    std::string text = "[";
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string alone = Json::array({list[i]}).dump(2, ' ', false);
+        text += i == 0 ? "\n  " : ",\n  ";
+        text += i == odd ? list[i].dump() : alone.substr(4, alone.size() - 6);
+    }
+    return QByteArray::fromStdString(text + "\n]");
+}
+
+class StoreOnFile : public ::testing::Test {
+protected:
+    QTemporaryDir temp;
+    int folders = 0;
+    // A data folder of its own, holding claims.json with `text`.
+    QString folder_with_claims(const QByteArray& text)
+    {
+        const QString folder = temp.path() + "/data" + QString::number(folders++);
+        QDir().mkpath(folder);
+        write_file(folder + "/claims.json", text);
+        return folder;
+    }
+    void expect_file_is_the_list(Database& db, const QString& folder, const std::string& step)
+    {
+        const QByteArray on_disk = read_file(folder + "/claims.json");
+        EXPECT_EQ(on_disk, library_text(db.get_records())) << step;
+        EXPECT_EQ(on_disk, library_text(read_json(folder + "/claims.json"))) << step;
+    }
+};
+
+} // namespace
+
+// The first save after a start copies the claims from the file it read wherever their text is
+// exactly what the writer would write; from any other file the claims are serialised. Either
+// way the file is the library's text of the list.
+TEST_F(StoreOnFile, TheFirstSaveAfterAStartWritesWhatTheLibraryWrites)
+{
+    const Json claims = sample_claims(40);
+    QByteArray crlf = library_text(claims);
+    crlf.replace("\n", "\r\n");
+    const struct {
+        const char* what;
+        QByteArray text;
+    } starts[] = {
+        {"written by the library with the store's indent", library_text(claims)},
+        {"with a byte-order mark and a closing line break", "\xEF\xBB\xBF" + library_text(claims) + "\n"},
+        {"hand-edited with an indent of 4", QByteArray::fromStdString(claims.dump(4))},
+        {"hand-edited on one line", QByteArray::fromStdString(claims.dump())},
+        {"one claim hand-edited onto one line", with_one_element_compact(claims, 17)},
+        {"non-ASCII written as escapes", QByteArray::fromStdString(claims.dump(2, ' ', true))},
+        {"with CR LF line breaks", crlf},
+        {"holding an element that is not a claim", "[\n  7,\n" + library_text(claims).mid(2)},
+    };
+    for (const auto& start : starts) {
+        const QString folder = folder_with_claims(start.text);
+        {
+            Database db(folder);
+            ASSERT_TRUE(db.add_record(Json{{"templateId", "template_1"}, {"name", "Added"}}).written) << start.what;
+            expect_file_is_the_list(db, folder, std::string(start.what) + ": the first save, one claim added");
+            ASSERT_TRUE(db.update_record("record_20", Json{{"name", "Edited"}}).value) << start.what;
+            ASSERT_TRUE(db.delete_record("record_0")) << start.what;
+            expect_file_is_the_list(db, folder, std::string(start.what) + ": an edit and a delete");
+        }
+        Database restarted(folder);
+        ASSERT_TRUE(restarted.update_record("record_39", Json{{"name", "Edited after a restart"}}).written);
+        expect_file_is_the_list(restarted, folder, std::string(start.what) + ": the first save after a restart");
+        EXPECT_EQ(restarted.get_records().size(), 40u) << start.what;
+    }
+}
+
+// Another program changes claims.json after the store read it and before the store saves: what
+// the store kept about the old file is not trusted, even when the size stays the same.
+TEST_F(StoreOnFile, AFileChangedByAnotherProgramIsNeverCopiedFrom)
+{
+    const Json claims = sample_claims(30);
+    const auto same_size_other_claims = [&] {
+        QByteArray text = library_text(claims);
+        text.replace("Claim 1", "Other 1"); // the same length: every place still lands on a claim
+        return text;
+    };
+    const struct {
+        const char* what;
+        std::function<void(const QString& path)> change;
+    } changes[] = {
+        {"rewritten in place with the same size",
+         [&](const QString& path) {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             file.write(same_size_other_claims());
+             file.close();
+             QFile(path).setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
+         }},
+        {"replaced by a new file of the same size and time",
+         [&](const QString& path) {
+             const QDateTime time = QFileInfo(path).lastModified();
+             write_file(path + ".new", same_size_other_claims());
+             ASSERT_TRUE(QFile::remove(path));
+             ASSERT_TRUE(QFile::rename(path + ".new", path));
+             QFile(path).setFileTime(time, QFileDevice::FileModificationTime);
+         }},
+    };
+    for (const auto& change : changes) {
+        const QString folder = folder_with_claims(library_text(claims));
+        Database db(folder);
+        ASSERT_EQ(db.get_records().size(), 30u);
+        change.change(folder + "/claims.json");
+        ASSERT_TRUE(db.add_record(Json{{"name", "Added"}}).written) << change.what;
+        const QByteArray on_disk = read_file(folder + "/claims.json");
+        Json expected = claims;
+        expected.push_back(db.get_records().back());
+        EXPECT_EQ(on_disk, library_text(expected)) << change.what;
+        EXPECT_FALSE(on_disk.contains("Other 1")) << change.what;
+    }
 }

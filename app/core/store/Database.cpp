@@ -98,10 +98,9 @@ Database::Database(const QString& data_dir)
         ensure_cms1500_form();
     }
     m_templates = m_patients_file->read();
-    m_records = m_claims_file->read();
+    m_records = m_claims_file->read(&m_record_places);
     m_claim_index_valid = false;
     ++m_records_revision;
-    m_record_texts.forget_all();
     migrate_pdf_paths();
     m_custom_codes = m_codes_file->read();
 }
@@ -179,10 +178,12 @@ void Database::reload_records()
 {
     if (m_claims_file->is_current())
         return;
-    m_records = m_claims_file->read();
+    // The old list goes first, so a year of claims is never held twice; the places are noted
+    // afresh: the old ones never outlive a change they did not see.
+    m_records = Json::array();
+    m_records = m_claims_file->read(&m_record_places);
     m_claim_index_valid = false;
     ++m_records_revision;
-    m_record_texts.forget_all(); // the kept texts never outlive a change they did not see
 }
 
 const std::vector<std::size_t>& Database::claim_positions_of(const std::string& patient_id)
@@ -220,7 +221,7 @@ void Database::remove_claims_where(const std::function<bool(const Json&)>& remov
     std::vector<char> gone(claims.size(), 0);
     for (std::size_t i = 0; i < claims.size(); ++i)
         gone[i] = removed(claims[i]) ? 1 : 0;
-    m_record_texts.erase_if([&](std::size_t i) { return i < gone.size() && gone[i]; });
+    m_record_places.erase_if([&](std::size_t i) { return i < gone.size() && gone[i]; });
     std::size_t kept = 0;
     for (std::size_t i = 0; i < claims.size(); ++i) {
         if (gone[i])
@@ -234,8 +235,7 @@ void Database::remove_claims_where(const std::function<bool(const Json&)>& remov
 
 WriteResult Database::save_records()
 {
-    m_record_texts.bring_up_to_date(m_records, false);
-    return m_claims_file->write_list(m_record_texts.texts());
+    return m_claims_file->write_list(m_records, m_record_places);
 }
 
 // ---- patients
@@ -345,7 +345,7 @@ Saved<std::optional<Json>> Database::update_record(const std::string& id, const 
         Json& claim = m_records[index];
         if (!text_equals(claim, "id", id))
             continue;
-        m_record_texts.changed(index);
+        m_record_places.changed(index);
         if (members.is_object())
             for (auto it = members.begin(); it != members.end(); ++it)
                 claim[it.key()] = it.value();
@@ -534,20 +534,22 @@ WriteResult Database::set_claim_statuses(const std::vector<std::pair<std::string
     for (const auto& [id, status] : statuses)
         wanted[id] = &status;
     const std::string now = TimeStamp::now_iso();
-    for (Json& claim : m_records) {
+    for (std::size_t index = 0; index < m_records.size(); ++index) {
+        Json& claim = m_records[index];
         const auto id = claim.find("id");
         if (id == claim.end() || !id->is_string())
             continue;
         const auto found = wanted.find(id->get_ref<const std::string&>());
         if (found == wanted.end())
             continue;
+        m_record_places.changed(index);
         claim["status"] = *found->second;
         claim["updatedAt"] = now;
     }
     m_claim_index_valid = false;
     ++m_records_revision;
-    WriteResult written = m_claims_file->write(m_records);
-    if (!written)
-        m_records = m_claims_file->read(); // memory holds statuses the disk does not: take the disk's
+    WriteResult written = save_records();
+    if (!written) // memory holds statuses the disk does not: take the disk's
+        m_records = m_claims_file->read(&m_record_places);
     return written;
 }

@@ -2,7 +2,7 @@
 
 #include "common/Json.h"
 #include "store/FolderLock.h"
-#include "store/ListTexts.h"
+#include "store/ListPlaces.h"
 #include "store/Saved.h"
 
 #include <QString>
@@ -103,7 +103,7 @@ public:
     {
         m_claim_index_valid = false;
         ++m_records_revision;
-        m_record_texts.forget_all(); // any claim may change through this reference
+        m_record_places.forget_all(); // any claim may change through this reference
         return m_records;
     }
     WriteResult save_templates();
@@ -136,6 +136,7 @@ private:
     std::unordered_map<std::string, std::vector<std::size_t>> m_claims_by_patient;
     bool m_claim_index_valid = false;
     std::uint64_t m_records_revision = 0;
-    // Each claim's text as claims.json holds it: a save serialises only the claims that changed.
-    ListTexts m_record_texts;
+    // Where each claim stands in claims.json: a save copies the claims that did not change from
+    // there and serialises only the others.
+    ListPlaces m_record_places;
 };

@@ -3,6 +3,7 @@
 #include "common/AtomicFile.h"
 #include "common/FileBytes.h"
 
+#include "store/ListPlaces.h"
 #include "store/json/JsonReader.h"
 #include "store/json/JsonWriter.h"
 
@@ -26,6 +27,43 @@ std::string kind_name(JsonFile::Kind kind)
 {
     return kind == JsonFile::Kind::List ? "a list" : "an object";
 }
+
+// What stands before element i of a list the writer writes with an indent of 2.
+std::string_view separator(std::size_t index)
+{
+    return index == 0 ? std::string_view("\n  ") : std::string_view(",\n  ");
+}
+
+// The old file's bytes, read a window at a time while the new file is written.
+class OldText final {
+public:
+    explicit OldText(const QString& path)
+        : m_file(path)
+    {
+    }
+    bool open() { return m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+    // Bytes [offset, offset + size) into `into`; false when they cannot all be read.
+    bool read(std::size_t offset, std::size_t size, std::string& into)
+    {
+        into.resize(size);
+        if (!m_file.seek(qint64(offset)))
+            return false;
+        for (std::size_t done = 0; done < size;) {
+            const qint64 got = m_file.read(&into[done], qint64(size - done));
+            if (got <= 0)
+                return false;
+            done += std::size_t(got);
+        }
+        return true;
+    }
+
+private:
+    QFile m_file;
+};
+
+// Old-file bytes are read this many at a time: a few system calls for a year of claims, and
+// little memory.
+constexpr std::size_t kWindowBytes = 4 << 20;
 
 } // namespace
 
@@ -72,31 +110,49 @@ Json JsonFile::empty() const
     return m_kind == Kind::List ? Json::array() : Json::object();
 }
 
-Json JsonFile::read()
+Json JsonFile::read(ListPlaces* places)
 {
     const Signature before = current_signature();
     m_synced = true;
     m_signature = before;
     m_unreadable = false;
+    ++m_generation;
+    if (places)
+        places->assign({}, m_generation);
     if (!before.exists)
         return empty();
 
-    FileBytes bytes;
-    std::string reason;
-    if (!bytes.read(m_path, &reason)) {
-        std::cout << "Error loading " << local_path(m_path) << ": " << reason << std::endl;
-        m_unreadable = true;
-        m_synced = false; // a passing failure (a file held by another program): try again next time
-        return empty();
-    }
-
+    const bool note_places = places && m_kind == Kind::List && m_escape == Escape::None;
+    std::vector<JsonReader::Place> found;
     Json value;
-    try {
-        value = JsonReader::parse(bytes.begin(), bytes.end());
-    } catch (const std::exception& e) {
-        std::cout << "Error loading " << local_path(m_path) << ": " << e.what() << std::endl;
-        m_unreadable = true;
-        return empty();
+    // A list is read in pieces; anything it cannot read so is read whole, for its fault.
+    bool read = false;
+    if (m_kind == Kind::List) {
+        QFile file(m_path);
+        if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+            const auto source = [&](char* into, std::size_t room) { return std::ptrdiff_t(file.read(into, qint64(room))); };
+            if (auto list = JsonReader::parse_list(source, note_places ? &found : nullptr)) {
+                value = std::move(*list);
+                read = true;
+            }
+        }
+    }
+    if (!read) {
+        FileBytes bytes;
+        std::string reason;
+        if (!bytes.read(m_path, &reason)) {
+            std::cout << "Error loading " << local_path(m_path) << ": " << reason << std::endl;
+            m_unreadable = true;
+            m_synced = false; // a passing failure (a file held by another program): try again next time
+            return empty();
+        }
+        try {
+            value = JsonReader::parse(bytes.begin(), bytes.end(), note_places ? &found : nullptr);
+        } catch (const std::exception& e) {
+            std::cout << "Error loading " << local_path(m_path) << ": " << e.what() << std::endl;
+            m_unreadable = true;
+            return empty();
+        }
     }
     const bool right_kind = m_kind == Kind::List ? value.is_array() : value.is_object();
     if (!right_kind) {
@@ -107,14 +163,23 @@ Json JsonFile::read()
     }
     if (m_kind == Kind::List) {
         // Keep the records that can be used; the file itself is kept aside before it is replaced.
+        if (found.size() != value.size())
+            found.clear();
         Json kept = Json::array();
         std::size_t dropped = 0;
-        for (auto& element : value) {
-            if (element.is_object())
-                kept.push_back(std::move(element));
-            else
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            if (value[i].is_object()) {
+                if (!found.empty())
+                    found[kept.size()] = found[i];
+                kept.push_back(std::move(value[i]));
+            } else {
                 ++dropped;
+            }
         }
+        if (!found.empty())
+            found.resize(kept.size());
+        if (places)
+            places->assign(std::move(found), m_generation);
         if (dropped > 0) {
             std::cout << "Error loading " << local_path(m_path) << ": " << dropped
                       << " element(s) are not objects and were skipped" << std::endl;
@@ -141,6 +206,7 @@ bool JsonFile::copy_aside_unreadable()
     if (!QFile::copy(m_path, target))
         return false;
     std::cout << "Kept the unreadable " << local_path(m_path) << " as " << local_path(target) << std::endl;
+    m_unreadable = false; // kept once: a write tried again does not keep it twice
     return true;
 }
 
@@ -164,30 +230,121 @@ WriteResult JsonFile::write(const Json& value)
     });
 }
 
-WriteResult JsonFile::write_list(const std::vector<std::string>& element_texts)
+WriteResult JsonFile::write_list(const Json& list, ListPlaces& places)
 {
-    return replace_with([&](AtomicFile& file) {
-        if (element_texts.empty())
-            return file.write(std::string_view("[]"));
-        std::vector<std::string_view> pieces;
-        pieces.reserve(element_texts.size() * 2 + 2);
-        pieces.emplace_back("[");
-        for (std::size_t i = 0; i < element_texts.size(); ++i) {
-            pieces.emplace_back(i == 0 ? "\n  " : ",\n  ");
-            pieces.emplace_back(element_texts[i]);
-        }
-        pieces.emplace_back("\n]");
-        return file.write(pieces);
-    });
+    std::vector<JsonReader::Place> written;
+    const bool trusted = m_escape == Escape::None && places.generation() == m_generation &&
+        places.size() <= list.size() && is_current();
+    bool stale = false;
+    WriteResult result = WriteResult::failure("not written");
+    if (trusted)
+        result = try_replace([&](AtomicFile& file) { return produce_list(file, list, &places, written, &stale); });
+    // Without trusted places, or when the old file changed under the copy: every element from memory.
+    if (!trusted || stale) {
+        written.clear();
+        result = try_replace([&](AtomicFile& file) { return produce_list(file, list, nullptr, written, nullptr); });
+    }
+    if (!result)
+        return refuse(result.reason);
+    places.assign(std::move(written), m_generation);
+    return result;
 }
 
-WriteResult JsonFile::replace_with(const std::function<WriteResult(AtomicFile&)>& produce)
+WriteResult JsonFile::produce_list(AtomicFile& file, const Json& list, const ListPlaces* reuse,
+                                   std::vector<JsonReader::Place>& written, bool* stale) const
+{
+    const bool ascii = m_escape == Escape::NonAscii;
+    const std::size_t n = list.is_array() ? list.size() : 0;
+    if (n == 0)
+        return file.write(std::string_view("[]"));
+    written.reserve(n);
+    std::size_t at = 0; // bytes of the new file so far
+    WriteResult result = file.write(std::string_view("["));
+    at += 1;
+
+    OldText old(m_path);
+    bool old_open = false;
+    const auto old_is_gone = [&](const char* why) {
+        *stale = true;
+        return WriteResult::failure(why);
+    };
+    std::string window;
+    std::vector<std::string_view> pieces;
+    for (std::size_t i = 0; i < n && result;) {
+        if (!reuse || !reuse->reusable(i)) {
+            const std::string text = JsonWriter::dump_nested(list[i], 2, ascii, 1);
+            const std::string_view before = separator(i);
+            at += before.size();
+            written.push_back({at, text.size(), true});
+            at += text.size();
+            result = file.write(before);
+            if (result)
+                result = file.write(text);
+            ++i;
+            continue;
+        }
+        if (!old_open) {
+            // Opened, then checked: the file opened is the one the places belong to.
+            if (!old.open() || !(current_signature() == m_signature))
+                return old_is_gone("the file changed since it was read");
+            old_open = true;
+        }
+        // A run of unchanged elements that lie within one window of the old file.
+        const std::size_t from = (*reuse)[i].offset;
+        std::size_t end = i + 1;
+        while (end < n && reuse->reusable(end) && (*reuse)[end].offset >= (*reuse)[end - 1].offset + (*reuse)[end - 1].size &&
+               (*reuse)[end].offset + (*reuse)[end].size - from <= kWindowBytes)
+            ++end;
+        const std::size_t to = (*reuse)[end - 1].offset + (*reuse)[end - 1].size;
+        if (!old.read(from, to - from, window))
+            return old_is_gone("the file could not be read again");
+        pieces.clear();
+        for (std::size_t k = i; k < end; ++k) {
+            const JsonReader::Place& place = (*reuse)[k];
+            const std::string_view element(window.data() + (place.offset - from), place.size);
+            if (element.empty() || element.front() != '{' || element.back() != '}')
+                return old_is_gone("the file's claims are not where they were");
+            const std::string_view before = separator(k);
+            at += before.size();
+            written.push_back({at, element.size(), true});
+            at += element.size();
+            // Where the old file already holds this separator before the element, the two go
+            // out with the previous element as one piece: a window is mostly one write.
+            const char* previous_end = pieces.empty() ? nullptr : pieces.back().data() + pieces.back().size();
+            if (previous_end && previous_end + before.size() == element.data() &&
+                std::string_view(previous_end, before.size()) == before) {
+                pieces.back() = std::string_view(pieces.back().data(), pieces.back().size() + before.size() + element.size());
+                continue;
+            }
+            pieces.push_back(before);
+            pieces.push_back(element);
+        }
+        result = file.write(pieces);
+        i = end;
+    }
+    if (result)
+        result = file.write(std::string_view("\n]"));
+    // A change in place while the copy ran (the size or time moved) voids what was copied.
+    if (result && old_open && !(current_signature() == m_signature))
+        return old_is_gone("the file changed while it was saved");
+    return result;
+}
+
+WriteResult JsonFile::replace_with(const Producer& produce)
+{
+    WriteResult result = try_replace(produce);
+    if (!result)
+        return refuse(result.reason);
+    return result;
+}
+
+WriteResult JsonFile::try_replace(const Producer& produce)
 {
     if (!m_refusal.isEmpty())
-        return refuse(m_refusal.toStdString());
+        return WriteResult::failure(m_refusal.toStdString());
     // Never replace a file that could not be read without keeping it first.
     if (!copy_aside_unreadable())
-        return refuse("the unreadable file could not be kept aside");
+        return WriteResult::failure("the unreadable file could not be kept aside");
 
     // The folder may have been removed while the program ran.
     QDir().mkpath(QFileInfo(m_path).absolutePath());
@@ -202,9 +359,10 @@ WriteResult JsonFile::replace_with(const std::function<WriteResult(AtomicFile&)>
     if (result)
         result = file.commit();
     if (!result)
-        return refuse(result.reason);
+        return result;
     m_unreadable = false;
     m_synced = true;
     m_signature = current_signature();
+    ++m_generation;
     return result;
 }

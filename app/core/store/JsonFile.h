@@ -2,6 +2,7 @@
 
 #include "common/Json.h"
 #include "common/WriteResult.h"
+#include "store/json/JsonReader.h"
 
 #include <QString>
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 class AtomicFile;
+class ListPlaces;
 
 // One JSON file of the store. Reads parse the file; writes replace it atomically (temporary
 // file, flush to disk, rename). The file's signature (size, modification time, inode) is
@@ -31,13 +33,18 @@ public:
     // Parses the file. Missing: the empty default, silently. Unreadable, not JSON, of the wrong
     // kind or (for lists) holding elements that are not objects: "Error loading {path}: {e}" on
     // standard output and the default (for lists, the object elements that could be kept).
-    Json read();
+    // With `places`, a list file whose non-ASCII text is kept as it is also notes where each
+    // element it answers stands in the file (none when the read failed).
+    Json read(ListPlaces* places = nullptr);
     // Replaces the file atomically. On failure: "Error saving {path}: {e}" on standard output,
     // the old file left as it was, and the system's reason in the answer.
     WriteResult write(const Json& value);
-    // Replaces a list file from the text of each element (as JsonWriter::dump_nested writes
-    // an element at depth 1); the same bytes as write() of the list.
-    WriteResult write_list(const std::vector<std::string>& element_texts);
+    // Replaces a list file with `list`, the same bytes as write() of it: elements that `places`
+    // (from this file's last read or write) marks reusable are copied from the old file,
+    // the others serialised. The old file is trusted only while it is exactly as this object
+    // last read or wrote it; otherwise every element is serialised. On success `places` holds
+    // the new file's places.
+    WriteResult write_list(const Json& list, ListPlaces& places);
     // Memory no longer matches the file (a change that was not written): the next reload reads it.
     void forget_sync() { m_synced = false; }
     // Refuses every write with this reason (the data folder belongs to another process).
@@ -61,7 +68,14 @@ private:
     Json empty() const;
     bool copy_aside_unreadable();
     WriteResult refuse(const std::string& reason);
-    WriteResult replace_with(const std::function<WriteResult(AtomicFile&)>& produce);
+    using Producer = std::function<WriteResult(AtomicFile&)>;
+    WriteResult replace_with(const Producer& produce);
+    // replace_with() without the failure's report, so that a write can be tried again.
+    WriteResult try_replace(const Producer& produce);
+    // Writes `list` into `file`; elements reusable in `reuse` (null: none) are copied from the
+    // old file. Sets *stale when the old file proved not to be the one the places belong to.
+    WriteResult produce_list(AtomicFile& file, const Json& list, const ListPlaces* reuse,
+                             std::vector<JsonReader::Place>& written, bool* stale) const;
 
     QString m_path;
     Kind m_kind;
@@ -70,4 +84,6 @@ private:
     bool m_synced = false;
     bool m_unreadable = false;
     Signature m_signature;
+    // Counts this object's reads and writes, so places noted at one are never used after another.
+    std::uint64_t m_generation = 1;
 };

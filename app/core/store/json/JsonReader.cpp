@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string_view>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -20,10 +21,16 @@ using Storage = Object::Container;
 
 class Parser {
 public:
-    Parser(const char* begin, const char* end)
-        : m_begin(begin)
+    // `origin`: where the text in memory begins, `base` the offset of `origin` in the whole
+    // text (places and faults are counted from there); `places`: where to note each element of
+    // a top-level list, or null.
+    Parser(const char* origin, const char* begin, const char* end, std::vector<JsonReader::Place>* places,
+           std::size_t base = 0)
+        : m_begin(origin)
         , m_p(begin)
         , m_end(end)
+        , m_places(places)
+        , m_base(base)
     {
     }
 
@@ -32,7 +39,7 @@ public:
     {
         while (true) {
             skip_space();
-            items.push_back(value(1));
+            items.push_back(element());
             skip_space();
             if (m_p == m_end)
                 return;
@@ -57,13 +64,47 @@ public:
 private:
     [[noreturn]] void fail(const char* what) const
     {
-        throw JsonReader::Error("parse error at byte " + std::to_string(m_p - m_begin) + ": " + what);
+        throw JsonReader::Error("parse error at byte " + std::to_string(m_base + std::size_t(m_p - m_begin)) + ": " + what);
     }
 
     void skip_space()
     {
         while (m_p != m_end && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t'))
             ++m_p;
+    }
+
+    // Skips white space; while the element's text is still as the writer writes it, checks that
+    // the space is a line break and `spaces` spaces (the writer's indent of 2), or with
+    // kNoSpace none, or with kOneSpace exactly one space (after a colon).
+    static constexpr int kNoSpace = -1;
+    static constexpr int kOneSpace = -2;
+    void layout(int spaces)
+    {
+        const char* from = m_p;
+        skip_space();
+        if (!m_as_written)
+            return;
+        const std::ptrdiff_t n = m_p - from;
+        if (spaces == kNoSpace)
+            m_as_written = n == 0;
+        else if (spaces == kOneSpace)
+            m_as_written = n == 1 && *from == ' ';
+        else
+            m_as_written = n == spaces + 1 && *from == '\n' &&
+                std::all_of(from + 1, m_p, [](char c) { return c == ' '; });
+    }
+
+    // A top-level list's element, with its place when places are noted.
+    Json element()
+    {
+        if (!m_places)
+            return value(1);
+        const char* start = m_p;
+        m_as_written = true;
+        Json v = value(1);
+        m_places->push_back({m_base + std::size_t(start - m_begin), std::size_t(m_p - start), m_as_written});
+        m_as_written = false;
+        return v;
     }
 
     Json value(int depth)
@@ -95,36 +136,54 @@ private:
     {
         ++m_p; // {
         Json result = Json::object();
-        Storage& items = *result.get_ptr<Object*>();
+        const char* inside = m_p;
         skip_space();
         if (m_p != m_end && *m_p == '}') {
+            m_as_written = m_as_written && m_p == inside; // "{}"
             ++m_p;
             return result;
         }
+        m_p = inside;
+        const int member_indent = 2 * (depth + 1);
+        layout(member_indent);
+        // Members are gathered first so the object holds exactly as many as it has: a claim's
+        // 225 members would otherwise leave room for 256 in each of 12,500 claims.
+        scratch(depth).clear();
         while (true) {
-            skip_space();
             if (m_p == m_end || *m_p != '"')
                 fail("expected a key");
             std::string key = string();
-            skip_space();
+            layout(kNoSpace);
             if (m_p == m_end || *m_p != ':')
                 fail("expected ':'");
             ++m_p;
-            skip_space();
-            items.emplace_back(std::move(key), value(depth + 1));
+            layout(kOneSpace);
+            Json member = value(depth + 1); // may grow the scratch lists: no reference is held
+            scratch(depth).emplace_back(std::move(key), std::move(member));
+            const char* after = m_p;
             skip_space();
             if (m_p == m_end)
                 fail("unexpected end of input in an object");
             if (*m_p == ',') {
+                m_as_written = m_as_written && m_p == after;
                 ++m_p;
+                layout(member_indent);
                 continue;
             }
             if (*m_p == '}') {
+                m_p = after;
+                layout(2 * depth);
                 ++m_p;
                 break;
             }
             fail("expected ',' or '}'");
         }
+        auto& members = scratch(depth);
+        Storage& items = *result.get_ptr<Object*>();
+        items.reserve(members.size());
+        for (auto& member : members)
+            items.emplace_back(std::move(member.first), std::move(member.second));
+        members.clear();
         settle_duplicate_keys(result);
         return result;
     }
@@ -134,22 +193,31 @@ private:
         ++m_p; // [
         Json result = Json::array();
         auto& items = *result.get_ptr<Json::array_t*>();
+        const char* inside = m_p;
         skip_space();
         if (m_p != m_end && *m_p == ']') {
+            m_as_written = m_as_written && m_p == inside; // "[]"
             ++m_p;
             return result;
         }
+        m_p = inside;
+        const int element_indent = 2 * (depth + 1);
+        layout(element_indent);
         while (true) {
-            skip_space();
-            items.push_back(value(depth + 1));
+            items.push_back(depth == 0 ? element() : value(depth + 1));
+            const char* after = m_p;
             skip_space();
             if (m_p == m_end)
                 fail("unexpected end of input in a list");
             if (*m_p == ',') {
+                m_as_written = m_as_written && m_p == after;
                 ++m_p;
+                layout(element_indent);
                 continue;
             }
             if (*m_p == ']') {
+                m_p = after;
+                layout(2 * depth);
                 ++m_p;
                 break;
             }
@@ -158,8 +226,16 @@ private:
         return result;
     }
 
-    // Keeps the last value of a repeated key, at the place of its first occurrence.
-    static void settle_duplicate_keys(Json& object)
+    std::vector<std::pair<std::string, Json>>& scratch(int depth)
+    {
+        if (m_scratch.size() <= std::size_t(depth))
+            m_scratch.resize(std::size_t(depth) + 1);
+        return m_scratch[std::size_t(depth)];
+    }
+
+    // Keeps the last value of a repeated key, at the place of its first occurrence (a text the
+    // writer would not write again).
+    void settle_duplicate_keys(Json& object)
     {
         Storage& items = *object.get_ptr<Object*>();
         if (items.size() < 2)
@@ -180,10 +256,20 @@ private:
             if (std::adjacent_find(keys.begin(), keys.end()) == keys.end())
                 return;
         }
+        m_as_written = false;
         Object rebuilt;
         for (auto& item : items)
             rebuilt[item.first] = std::move(item.second);
         object = Json(std::move(rebuilt));
+    }
+
+    // The writer spells a character as \\u00xx (lower-case) only when it is a control
+    // character without a short escape; everything else it writes as it is or as \\n etc.
+    static bool escaped_as_written(unsigned cp, const char* hex)
+    {
+        if (cp >= 0x20 || cp == '\b' || cp == '\t' || cp == '\n' || cp == '\f' || cp == '\r')
+            return false;
+        return std::none_of(hex, hex + 4, [](char h) { return h >= 'A' && h <= 'F'; });
     }
 
     unsigned hex4()
@@ -297,7 +383,10 @@ private:
         switch (c) {
         case '"': out += '"'; break;
         case '\\': out += '\\'; break;
-        case '/': out += '/'; break;
+        case '/':
+            out += '/';
+            m_as_written = false; // the writer leaves a slash as it is
+            break;
         case 'b': out += '\b'; break;
         case 'f': out += '\f'; break;
         case 'n': out += '\n'; break;
@@ -305,6 +394,8 @@ private:
         case 't': out += '\t'; break;
         case 'u': {
             unsigned cp = hex4();
+            if (m_as_written)
+                m_as_written = escaped_as_written(cp, m_p - 4);
             if (cp >= 0xD800 && cp <= 0xDBFF) {
                 if (m_end - m_p < 6 || m_p[0] != '\\' || m_p[1] != 'u')
                     fail("unpaired surrogate");
@@ -361,8 +452,10 @@ private:
             if (*start == '-') {
                 std::int64_t v = 0;
                 const auto r = std::from_chars(start, m_p, v);
-                if (r.ec == std::errc() && r.ptr == m_p)
+                if (r.ec == std::errc() && r.ptr == m_p) {
+                    m_as_written = m_as_written && v != 0; // "-0" is written "0"
                     return Json(v);
+                }
             } else {
                 std::uint64_t v = 0;
                 const auto r = std::from_chars(start, m_p, v);
@@ -382,12 +475,23 @@ private:
             if (!std::isfinite(d))
                 fail("number overflow");
         }
-        return Json(d);
+        Json result(d);
+        // A float's text is the writer's only when the writer spells the value the same way.
+        if (m_as_written)
+            m_as_written = result.dump() == std::string_view(start, std::size_t(m_p - start));
+        return result;
     }
 
     const char* m_begin;
     const char* m_p;
     const char* m_end;
+    std::vector<JsonReader::Place>* m_places;
+    std::size_t m_base;
+    // The current top-level element's text is still exactly the writer's (noted only while
+    // places are noted).
+    bool m_as_written = false;
+    // One list of members per depth, reused from object to object.
+    std::vector<std::vector<std::pair<std::string, Json>>> m_scratch;
 };
 
 } // namespace
@@ -454,66 +558,287 @@ ListCuts cut_list(const char* begin, const char* end, std::size_t runs)
     return {};
 }
 
+// Reads runs of whole elements of a top-level list, each on a thread of its own (one run: on
+// this thread), appending them to `items` and their places to `places`. `origin` is where the
+// text in memory begins and `base` its offset in the whole text. False when a run does not read.
+bool parse_runs(const char* origin, std::size_t base, const std::vector<std::pair<const char*, const char*>>& runs,
+                Json::array_t& items, std::vector<JsonReader::Place>* places)
+{
+    std::vector<Json::array_t> parts(runs.size());
+    std::vector<std::vector<JsonReader::Place>> part_places(runs.size());
+    std::vector<char> failed(runs.size(), 0);
+    const auto parse_run = [&](std::size_t i) {
+        try {
+            Parser(origin, runs[i].first, runs[i].second, places ? &part_places[i] : nullptr, base).list_items(parts[i]);
+        } catch (...) {
+            failed[i] = 1;
+        }
+    };
+    if (runs.size() == 1) {
+        parse_run(0);
+    } else {
+        std::vector<std::thread> workers;
+        for (std::size_t i = 0; i < runs.size(); ++i)
+            workers.emplace_back(parse_run, i);
+        for (auto& worker : workers)
+            worker.join();
+    }
+    if (std::find(failed.begin(), failed.end(), 1) != failed.end())
+        return false;
+    std::size_t total = items.size();
+    for (const auto& part : parts)
+        total += part.size();
+    items.reserve(total);
+    for (auto& part : parts)
+        std::move(part.begin(), part.end(), std::back_inserter(items));
+    if (places)
+        for (const auto& part : part_places)
+            places->insert(places->end(), part.begin(), part.end());
+    return true;
+}
+
+// Runs between `first` and `close` cut at `commas`.
+std::vector<std::pair<const char*, const char*>> runs_between(const char* first, const std::vector<const char*>& commas,
+                                                              const char* close)
+{
+    std::vector<std::pair<const char*, const char*>> runs;
+    const char* start = first;
+    for (const char* comma : commas) {
+        runs.emplace_back(start, comma);
+        start = comma + 1;
+    }
+    runs.emplace_back(start, close);
+    return runs;
+}
+
 // Reads a large top-level list on several threads, one run of elements each. Absent when
 // the text is not cut cleanly or a run does not read; the caller then reads it in one go.
-std::optional<Json> parse_list_in_runs(const char* begin, const char* end, std::size_t threads)
+std::optional<Json> parse_list_in_runs(const char* begin, const char* end, std::size_t threads,
+                                       std::vector<JsonReader::Place>* places)
 {
     const ListCuts cuts = cut_list(begin, end, threads);
     if (!cuts.close || cuts.commas.empty())
         return std::nullopt;
-    std::vector<std::pair<const char*, const char*>> runs;
-    const char* start = cuts.first;
-    for (const char* comma : cuts.commas) {
-        runs.emplace_back(start, comma);
-        start = comma + 1;
-    }
-    runs.emplace_back(start, cuts.close);
-
-    std::vector<Json::array_t> parts(runs.size());
-    std::vector<char> failed(runs.size(), 0);
-    std::vector<std::thread> workers;
-    for (std::size_t i = 0; i < runs.size(); ++i)
-        workers.emplace_back([&, i] {
-            try {
-                Parser(runs[i].first, runs[i].second).list_items(parts[i]);
-            } catch (...) {
-                failed[i] = 1;
-            }
-        });
-    for (auto& worker : workers)
-        worker.join();
-    if (std::find(failed.begin(), failed.end(), 1) != failed.end())
-        return std::nullopt;
-
-    std::size_t total = 0;
-    for (const auto& part : parts)
-        total += part.size();
     Json root = Json::array();
-    auto& items = root.get_ref<Json::array_t&>();
-    items.reserve(total);
-    for (auto& part : parts)
-        std::move(part.begin(), part.end(), std::back_inserter(items));
+    if (places)
+        places->clear();
+    if (!parse_runs(begin, 0, runs_between(cuts.first, cuts.commas, cuts.close), root.get_ref<Json::array_t&>(), places))
+        return std::nullopt;
     return root;
 }
 
 } // namespace
 
-Json JsonReader::parse(const char* begin, const char* end)
-{
-    return parse(begin, end, 0);
-}
+namespace {
 
-Json JsonReader::parse(const char* begin, const char* end, unsigned wanted)
+// How many threads read a large list: `wanted`, or by the cores the process may use.
+std::size_t reading_threads(unsigned wanted)
 {
     // Threads pay on many cores and not on two (store_bench, 240 MB claims.json, a loaded
     // machine): 3469 -> 1959 ms on 15 cores; on two, four runs from 2288/3164 to 4253/3212 ms,
     // no steady gain. So they run only where at least four cores are free to take them.
-    constexpr std::ptrdiff_t kParallelFrom = 4 << 20;
     constexpr unsigned kThreadsFromCores = 4;
     const unsigned cores = usable_cores();
-    const std::size_t threads = wanted > 0 ? wanted : cores >= kThreadsFromCores ? std::min(8u, cores) : 1;
+    return wanted > 0 ? wanted : cores >= kThreadsFromCores ? std::min(8u, cores) : 1;
+}
+
+bool is_space(char c)
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
+// What one pass over a piece of a top-level list (from just after a comma or the opening
+// bracket) finds: commas between elements at least `run_bytes` apart, where to cut it into
+// runs; the last such comma, after which the piece may end inside an element; the closing
+// bracket. `bad` when the pass meets a closing brace outside any element.
+struct PieceCuts {
+    std::vector<const char*> commas;
+    const char* last_comma = nullptr;
+    const char* close = nullptr;
+    bool bad = false;
+};
+
+PieceCuts cut_piece(const char* p, const char* end, std::size_t run_bytes)
+{
+    PieceCuts cuts;
+    const char* run_start = p;
+    int depth = 0;
+    for (; p < end; ++p) {
+        switch (*p) {
+        case '"':
+            for (++p; p < end && *p != '"'; ++p)
+                if (*p == '\\')
+                    ++p;
+            if (p >= end)
+                return cuts; // the piece ends inside a string
+            break;
+        case '{':
+        case '[': ++depth; break;
+        case '}':
+        case ']':
+            if (depth == 0) {
+                cuts.bad = *p != ']';
+                cuts.close = p;
+                return cuts;
+            }
+            --depth;
+            break;
+        case ',':
+            if (depth == 0) {
+                cuts.last_comma = p;
+                if (std::size_t(p - run_start) >= run_bytes) {
+                    cuts.commas.push_back(p);
+                    run_start = p + 1;
+                }
+            }
+            break;
+        default: break;
+        }
+    }
+    return cuts;
+}
+
+// The text of a source, held a piece at a time: [begin(), end()) is what is read and not yet
+// consumed; offset() is where begin() stands in the whole text.
+class SourceWindow {
+public:
+    SourceWindow(const JsonReader::Source& source, std::size_t piece_bytes)
+        : m_source(source)
+        , m_capacity(piece_bytes)
+        , m_data(new char[piece_bytes])
+    {
+    }
+    const char* begin() const { return m_data.get() + m_pos; }
+    const char* end() const { return m_data.get() + m_filled; }
+    std::size_t offset() const { return m_base + m_pos; }
+    bool at_end() const { return m_eof; }
+    bool failed() const { return m_failed; }
+    void consume_to(const char* p) { m_pos = std::size_t(p - m_data.get()); }
+    // Moves what is left to the front and reads on; the window grows when what is left fills it.
+    bool read_more()
+    {
+        if (m_pos > 0) {
+            std::memmove(m_data.get(), m_data.get() + m_pos, m_filled - m_pos);
+            m_base += m_pos;
+            m_filled -= m_pos;
+            m_pos = 0;
+        }
+        if (m_filled == m_capacity) {
+            std::unique_ptr<char[]> larger(new char[m_capacity * 2]);
+            std::memcpy(larger.get(), m_data.get(), m_filled);
+            m_data = std::move(larger);
+            m_capacity *= 2;
+        }
+        while (m_filled < m_capacity && !m_eof) {
+            const std::ptrdiff_t got = m_source(m_data.get() + m_filled, m_capacity - m_filled);
+            if (got < 0) {
+                m_failed = true;
+                return false;
+            }
+            m_eof = got == 0;
+            m_filled += std::size_t(got);
+        }
+        return true;
+    }
+    // The origin and base for a parser over the window.
+    const char* origin() const { return m_data.get(); }
+    std::size_t base() const { return m_base; }
+
+private:
+    const JsonReader::Source& m_source;
+    std::size_t m_capacity;
+    std::unique_ptr<char[]> m_data;
+    std::size_t m_base = 0;
+    std::size_t m_pos = 0;
+    std::size_t m_filled = 0;
+    bool m_eof = false;
+    bool m_failed = false;
+};
+
+} // namespace
+
+std::optional<Json> JsonReader::parse_list(const Source& source, std::vector<Place>* places, unsigned wanted,
+                                           std::size_t piece_bytes)
+{
+    // A year of claims (240 MB) is read 16 MB at a time: its text never stands in memory beside
+    // all of its parsed claims.
+    const std::size_t threads = reading_threads(wanted);
+    if (places)
+        places->clear();
+    SourceWindow text(source, std::max<std::size_t>(piece_bytes, 16));
+    if (!text.read_more())
+        return std::nullopt;
+    const char* p = text.begin();
+    if (text.end() - p >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0)
+        p += 3;
+    while (p != text.end() && is_space(*p))
+        ++p;
+    if (p == text.end() || *p != '[')
+        return std::nullopt;
+    text.consume_to(p + 1);
+
+    Json root = Json::array();
+    auto& items = root.get_ref<Json::array_t&>();
+    bool first_piece = true;
+    while (true) {
+        const std::size_t run_bytes = std::size_t(text.end() - text.begin()) / threads + 1;
+        PieceCuts cuts = cut_piece(text.begin(), text.end(), run_bytes);
+        if (cuts.bad)
+            return std::nullopt;
+        const char* whole_to = cuts.close ? cuts.close : cuts.last_comma;
+        if (!whole_to) { // not one whole element yet
+            if (text.at_end() || !text.read_more())
+                return std::nullopt;
+            continue;
+        }
+        const bool empty_list = first_piece && cuts.close && !cuts.last_comma &&
+            std::all_of(text.begin(), cuts.close, is_space);
+        if (!empty_list) {
+            while (!cuts.commas.empty() && cuts.commas.back() >= whole_to)
+                cuts.commas.pop_back();
+            if (!parse_runs(text.origin(), text.base(), runs_between(text.begin(), cuts.commas, whole_to), items, places))
+                return std::nullopt;
+        }
+        first_piece = false;
+        if (cuts.close) {
+            // Nothing but white space may follow the list.
+            text.consume_to(cuts.close + 1);
+            while (true) {
+                if (!std::all_of(text.begin(), text.end(), is_space))
+                    return std::nullopt;
+                if (text.at_end())
+                    return root;
+                text.consume_to(text.end());
+                if (!text.read_more())
+                    return std::nullopt;
+            }
+        }
+        text.consume_to(cuts.last_comma + 1);
+        if (!text.read_more())
+            return std::nullopt;
+    }
+}
+
+Json JsonReader::parse(const char* begin, const char* end)
+{
+    return parse(begin, end, nullptr, 0);
+}
+
+Json JsonReader::parse(const char* begin, const char* end, unsigned wanted)
+{
+    return parse(begin, end, nullptr, wanted);
+}
+
+Json JsonReader::parse(const char* begin, const char* end, std::vector<Place>* places, unsigned wanted)
+{
+    if (places)
+        places->clear();
+    constexpr std::ptrdiff_t kParallelFrom = 4 << 20;
+    const std::size_t threads = reading_threads(wanted);
     if (end - begin >= kParallelFrom && threads > 1)
-        if (auto root = parse_list_in_runs(begin, end, threads))
+        if (auto root = parse_list_in_runs(begin, end, threads, places))
             return std::move(*root);
-    return Parser(begin, end).document();
+    if (places)
+        places->clear();
+    return Parser(begin, begin, end, places).document();
 }

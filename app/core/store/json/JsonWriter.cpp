@@ -1,13 +1,7 @@
 #include "store/json/JsonWriter.h"
 
-#include "common/Cpu.h"
-
 #include <algorithm>
 #include <charconv>
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 #include <cstring>
 
 namespace {
@@ -205,55 +199,18 @@ std::size_t estimate_size(const Json& v)
 bool JsonWriter::dump_to(const Json& value, int indent, bool ensure_ascii,
                          const std::function<bool(const std::string&)>& sink)
 {
-    constexpr std::size_t kParallelFrom = 2000;
-    constexpr std::size_t kElementsPerRun = 200;
-    if (!value.is_array() || value.size() < kParallelFrom)
+    constexpr std::size_t kElementsPerPiece = 200;
+    if (!value.is_array() || value.size() <= kElementsPerPiece)
         return sink(dump(value, indent, ensure_ascii));
-
-    struct Run {
-        std::string text;
-        bool done = false;
-    };
     const std::size_t n = value.size();
-    const std::size_t run_count = (n + kElementsPerRun - 1) / kElementsPerRun;
-    std::vector<Run> runs(run_count);
-    std::atomic<std::size_t> next{0};
-    std::atomic<bool> stop{false};
-    std::mutex mutex;
-    std::condition_variable finished;
-    const std::size_t per_element = first_element_size(value) * 13 / 10 + 64;
-
-    auto work = [&] {
-        for (std::size_t r; !stop && (r = next.fetch_add(1)) < run_count;) {
-            const std::size_t begin = r * kElementsPerRun;
-            const std::size_t end = std::min(n, begin + kElementsPerRun);
-            std::string text;
-            text.reserve((end - begin) * per_element);
-            Writer(text, indent, ensure_ascii).elements(value, begin, end);
-            std::lock_guard<std::mutex> lock(mutex);
-            runs[r].text = std::move(text);
-            runs[r].done = true;
-            finished.notify_all();
-        }
-    };
-    const unsigned cores = std::max(2u, usable_cores());
-    std::vector<std::thread> workers;
-    for (unsigned t = 0; t < std::min(8u, cores - 1); ++t)
-        workers.emplace_back(work);
-
+    std::string text;
+    text.reserve(kElementsPerPiece * (first_element_size(value) * 13 / 10 + 64));
     bool ok = sink("[");
-    for (std::size_t r = 0; r < run_count && ok; ++r) {
-        std::string text;
-        {
-            std::unique_lock<std::mutex> lock(mutex);
-            finished.wait(lock, [&] { return runs[r].done; });
-            text = std::move(runs[r].text);
-        }
+    for (std::size_t begin = 0; begin < n && ok; begin += kElementsPerPiece) {
+        text.clear();
+        Writer(text, indent, ensure_ascii).elements(value, begin, std::min(n, begin + kElementsPerPiece));
         ok = sink(text);
     }
-    stop = true;
-    for (auto& worker : workers)
-        worker.join();
     return ok && sink("\n]");
 }
 

@@ -16,9 +16,8 @@ public:
     // large members can be written into a hand-built outer object without copying them.
     static std::string dump_nested(const Json& value, int indent, bool ensure_ascii, int depth);
     // The same text handed to `sink` in consecutive pieces; false from the sink stops the
-    // writing and is answered. A large top-level list is cut into runs of elements that
-    // several threads write at once, while the caller's thread hands finished runs on in order,
-    // so writing the file overlaps with producing its text.
+    // writing and is answered. A large top-level list goes out a run of elements at a time, so
+    // its whole text is never held at once.
     static bool dump_to(const Json& value, int indent, bool ensure_ascii,
                         const std::function<bool(const std::string& piece)>& sink);
 };
