@@ -66,6 +66,14 @@ struct Store {
     Json postings() { return db->get_postings(); }
 };
 
+QString last_question(const ScriptedDialogs& dialogs)
+{
+    for (auto it = dialogs.shown.crbegin(); it != dialogs.shown.crend(); ++it)
+        if (it->title == QLatin1String("Confirm Import"))
+            return it->text;
+    return QString();
+}
+
 QString cell(BillingTableView* table, int row, int column)
 {
     return table->model()->index(row, column).data().toString();
@@ -93,6 +101,8 @@ private slots:
         dialog._process_era_import();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(store.postings().size(), std::size_t(2));
+        QCOMPARE(last_question(dialogs), QStringLiteral("Ready to import 2 payment(s) totaling $870.00.\n\n"
+                                                        "Do you want to proceed?"));
         QCOMPARE(dialogs.shown.last().title, QStringLiteral("Import Complete"));
         QVERIFY(dialogs.shown.last().text.contains(QStringLiteral("\u2022 Posted: 2 (total paid $870.00)")));
         QVERIFY(dialogs.shown.last().text.contains(QStringLiteral("Payments have been posted to matching claims.")));
@@ -103,6 +113,10 @@ private slots:
         dialogs.questions = {true};
         again._process_era_import();
         QCOMPARE(store.postings().size(), std::size_t(2));
+        // The question must not promise the file's $870.00 again when nothing will be posted.
+        QCOMPARE(last_question(dialogs),
+                 QStringLiteral("Ready to import 0 payment(s) totaling $0.00.\n\n2 of the file's 2 claim payment(s) "
+                                "will not be posted (see the Match column).\n\nDo you want to proceed?"));
         QVERIFY(dialogs.shown.last().text.contains(QStringLiteral("\u2022 Already posted: 2")));
         QVERIFY(dialogs.shown.last().text.contains(QStringLiteral("No payment was posted.")));
     }

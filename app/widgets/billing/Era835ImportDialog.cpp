@@ -177,6 +177,36 @@ QString Era835ImportDialog::complete_text(const RemittanceImport& result) const
     return lines.join(QLatin1Char('\n'));
 }
 
+QString Era835ImportDialog::confirm_text()
+{
+    if (!m_auto_post->isChecked()) {
+        Money paid;
+        for (const auto& p : m_payments)
+            paid += p.paid;
+        return QStringLiteral("Ready to import %1 payment(s) totaling $%2.\n\nDo you want to proceed?")
+            .arg(m_payments.size())
+            .arg(dollars(paid));
+    }
+    // The question names what posting will write, not the file's totals: rows that are not
+    // found, posted before, ambiguous or billed differently are left alone.
+    if (m_database)
+        match();
+    int posting = 0;
+    Money paid;
+    for (std::size_t i = 0; i < m_payments.size() && i < m_matches.size(); ++i)
+        if (m_matches[i].posts()) {
+            ++posting;
+            paid += m_payments[i].paid;
+        }
+    QString text = QStringLiteral("Ready to import %1 payment(s) totaling $%2.").arg(posting).arg(dollars(paid));
+    const int skipped = int(m_payments.size()) - posting;
+    if (skipped > 0)
+        text += QStringLiteral("\n\n%1 of the file's %2 claim payment(s) will not be posted (see the Match column).")
+                    .arg(skipped)
+                    .arg(m_payments.size());
+    return text + QStringLiteral("\n\nDo you want to proceed?");
+}
+
 void Era835ImportDialog::_process_era_import()
 {
     if (m_payments.empty()) {
@@ -186,10 +216,7 @@ void Era835ImportDialog::_process_era_import()
     Money paid;
     for (const auto& p : m_payments)
         paid += p.paid;
-    if (!UserDialogs::ask(this, QStringLiteral("Confirm Import"),
-                          QStringLiteral("Ready to import %1 payment(s) totaling $%2.\n\nDo you want to proceed?")
-                              .arg(m_payments.size())
-                              .arg(dollars(paid))))
+    if (!UserDialogs::ask(this, QStringLiteral("Confirm Import"), confirm_text()))
         return;
     if (!m_auto_post->isChecked()) {
         UserDialogs::info(this, QStringLiteral("Import Complete"),
