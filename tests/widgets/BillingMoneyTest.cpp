@@ -119,6 +119,26 @@ private slots:
                                 "will not be posted (see the Match column).\n\nDo you want to proceed?"));
         QVERIFY(dialogs.shown.last().text.contains(QStringLiteral("\u2022 Already posted: 2")));
         QVERIFY(dialogs.shown.last().text.contains(QStringLiteral("No payment was posted.")));
+
+        // The payer takes the first claim's money back: every total reads as money going out.
+        QTemporaryDir temp;
+        const QString reversal = temp.filePath(QStringLiteral("reversal_only.835"));
+        {
+            QFile file(reversal);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("ST*835*1~BPR*H*0*C*NON************20260401~TRN*1*EFT0600*1~DTM*405*20260401~"
+                       "N1*PR*NORTHWIND HEALTH PLAN~CLP*ACCT-1001*22*-500.00*-320.00*-80.00*12*PCN900001~"
+                       "CAS*CO*45*-100.00~NM1*QC*1*HALVORSEN*MARIT****MI*NW100200~SE*8*1~");
+        }
+        Era835ImportDialog reverse(store.db.get());
+        reverse._parse_era_file(reversal);
+        QCOMPARE(cell(reverse.table(), 0, 7), QStringLiteral("Reversal"));
+        QVERIFY(reverse.summary()->text().contains(QStringLiteral("<b>Total Paid:</b> -$320.00")));
+        dialogs.questions = {true};
+        reverse._process_era_import();
+        QVERIFY(last_question(dialogs).startsWith(QStringLiteral("Ready to import 1 payment(s) totaling -$320.00.")));
+        QVERIFY(dialogs.shown.last().text.contains(QStringLiteral("\u2022 Posted: 1 (total paid -$320.00)")));
+        QCOMPARE(store.postings().size(), std::size_t(3));
     }
 
     void import_refuses_what_it_cannot_read_and_posts_nothing_when_told_not_to()

@@ -22,7 +22,8 @@
 
 namespace {
 
-QString dollars(Money amount) { return QString::fromStdString(amount.format()); }
+// "$1,234.50", and "-$150.00" for a reversal's negative amounts.
+QString dollars(Money amount) { return QString::fromStdString(amount.format_dollars()); }
 
 } // namespace
 
@@ -148,7 +149,7 @@ void Era835ImportDialog::_parse_era_file(const QString& path)
     }
     const EraClaimPayment& first = m_payments.front();
     m_summary->setText(QStringLiteral("<b>Payer:</b> %1 | <b>Check/EFT:</b> %2 | <b>Date:</b> %3<br>"
-                                      "<b>Total Claims:</b> %4 | <b>Total Paid:</b> $%5 | <b>Total Adjustments:</b> $%6")
+                                      "<b>Total Claims:</b> %4 | <b>Total Paid:</b> %5 | <b>Total Adjustments:</b> %6")
                            .arg(QString::fromStdString(first.payer).toHtmlEscaped(),
                                 QString::fromStdString(first.check_number).toHtmlEscaped(),
                                 QString::fromStdString(first.display_date()))
@@ -161,7 +162,7 @@ QString Era835ImportDialog::complete_text(const RemittanceImport& result) const
 {
     QStringList lines = {QStringLiteral("Successfully imported ERA/835 file!"), QString(),
                          QStringLiteral("\u2022 Payments processed: %1").arg(m_payments.size()),
-                         QStringLiteral("\u2022 Posted: %1 (total paid $%2)").arg(result.posted).arg(dollars(result.total_posted)),
+                         QStringLiteral("\u2022 Posted: %1 (total paid %2)").arg(result.posted).arg(dollars(result.total_posted)),
                          QStringLiteral("\u2022 Not found: %1").arg(result.not_found),
                          QStringLiteral("\u2022 Already posted: %1").arg(result.already_posted)};
     if (result.ambiguous > 0)
@@ -183,7 +184,7 @@ QString Era835ImportDialog::confirm_text()
         Money paid;
         for (const auto& p : m_payments)
             paid += p.paid;
-        return QStringLiteral("Ready to import %1 payment(s) totaling $%2.\n\nDo you want to proceed?")
+        return QStringLiteral("Ready to import %1 payment(s) totaling %2.\n\nDo you want to proceed?")
             .arg(m_payments.size())
             .arg(dollars(paid));
     }
@@ -198,7 +199,7 @@ QString Era835ImportDialog::confirm_text()
             ++posting;
             paid += m_payments[i].paid;
         }
-    QString text = QStringLiteral("Ready to import %1 payment(s) totaling $%2.").arg(posting).arg(dollars(paid));
+    QString text = QStringLiteral("Ready to import %1 payment(s) totaling %2.").arg(posting).arg(dollars(paid));
     const int skipped = int(m_payments.size()) - posting;
     if (skipped > 0)
         text += QStringLiteral("\n\n%1 of the file's %2 claim payment(s) will not be posted (see the Match column).")
@@ -221,7 +222,7 @@ void Era835ImportDialog::_process_era_import()
     if (!m_auto_post->isChecked()) {
         UserDialogs::info(this, QStringLiteral("Import Complete"),
                           QStringLiteral("ERA/835 file reviewed.\n\n\u2022 Payments processed: %1\n\u2022 Total paid: "
-                                         "$%2\n\u2022 Check/EFT: %3\n\nNothing was posted: \"Auto-post payments to "
+                                         "%2\n\u2022 Check/EFT: %3\n\nNothing was posted: \"Auto-post payments to "
                                          "matching claims\" is off.")
                               .arg(m_payments.size())
                               .arg(dollars(paid), QString::fromStdString(m_payments.front().check_number)));
