@@ -139,6 +139,13 @@ private slots:
         QVERIFY(last_question(dialogs).startsWith(QStringLiteral("Ready to import 1 payment(s) totaling -$320.00.")));
         QVERIFY(dialogs.shown.last().text.contains(QStringLiteral("\u2022 Posted: 1 (total paid -$320.00)")));
         QCOMPARE(store.postings().size(), std::size_t(3));
+
+        // Two checks from two payers in one file: the summary names both, not the first alone.
+        Era835ImportDialog two(store.db.get());
+        two._parse_era_file(fixture("two_transactions.835"));
+        QVERIFY2(two.summary()->text().contains(QStringLiteral(
+                     "<b>Payer:</b> FIRST PAYER, SECOND PAYER | <b>Check/EFT:</b> CHK-A-100, CHK-B-200 | <b>Date:</b> ")),
+                 qPrintable(two.summary()->text()));
     }
 
     void import_refuses_what_it_cannot_read_and_posts_nothing_when_told_not_to()

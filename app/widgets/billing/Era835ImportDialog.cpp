@@ -25,6 +25,27 @@ namespace {
 // "$1,234.50", and "-$150.00" for a reversal's negative amounts.
 QString dollars(Money amount) { return QString::fromStdString(amount.format_dollars()); }
 
+// The distinct values of one member over the file's claim payments, in file order: a file of
+// several transactions (ST...SE) names each payer, check and date, not only the first one's.
+QString distinct(const std::vector<EraClaimPayment>& payments, std::string (*member)(const EraClaimPayment&))
+{
+    QStringList values;
+    for (const EraClaimPayment& payment : payments) {
+        const QString value = QString::fromStdString(member(payment));
+        if (!values.contains(value))
+            values << value;
+    }
+    constexpr int kShown = 3;
+    if (values.size() <= kShown)
+        return values.join(QStringLiteral(", "));
+    return QStringList(values.mid(0, kShown)).join(QStringLiteral(", ")) +
+           QStringLiteral(" and %1 more").arg(values.size() - kShown);
+}
+
+std::string payer_of(const EraClaimPayment& p) { return p.payer; }
+std::string check_of(const EraClaimPayment& p) { return p.check_number; }
+std::string date_of(const EraClaimPayment& p) { return p.display_date(); }
+
 } // namespace
 
 Era835ImportDialog::Era835ImportDialog(Database* database, QWidget* parent)
@@ -147,12 +168,11 @@ void Era835ImportDialog::_parse_era_file(const QString& path)
         paid += p.paid;
         adjusted += p.adjustment_total;
     }
-    const EraClaimPayment& first = m_payments.front();
     m_summary->setText(QStringLiteral("<b>Payer:</b> %1 | <b>Check/EFT:</b> %2 | <b>Date:</b> %3<br>"
                                       "<b>Total Claims:</b> %4 | <b>Total Paid:</b> %5 | <b>Total Adjustments:</b> %6")
-                           .arg(QString::fromStdString(first.payer).toHtmlEscaped(),
-                                QString::fromStdString(first.check_number).toHtmlEscaped(),
-                                QString::fromStdString(first.display_date()))
+                           .arg(distinct(m_payments, payer_of).toHtmlEscaped(),
+                                distinct(m_payments, check_of).toHtmlEscaped(),
+                                distinct(m_payments, date_of).toHtmlEscaped())
                            .arg(m_payments.size())
                            .arg(dollars(paid), dollars(adjusted)));
     m_import->setEnabled(true);
@@ -169,7 +189,7 @@ QString Era835ImportDialog::complete_text(const RemittanceImport& result) const
         lines << QStringLiteral("\u2022 Ambiguous (posted to no claim): %1").arg(result.ambiguous);
     if (result.charge_differs > 0)
         lines << QStringLiteral("\u2022 Charge differs (not posted): %1").arg(result.charge_differs);
-    lines << QStringLiteral("\u2022 Check/EFT: ") + QString::fromStdString(m_payments.front().check_number) << QString();
+    lines << QStringLiteral("\u2022 Check/EFT: ") + distinct(m_payments, check_of) << QString();
     lines << (result.posted > 0 ? QStringLiteral("Payments have been posted to matching claims.")
                                 : QStringLiteral("No payment was posted."));
     if (!result.statuses.ok)
@@ -225,7 +245,7 @@ void Era835ImportDialog::_process_era_import()
                                          "%2\n\u2022 Check/EFT: %3\n\nNothing was posted: \"Auto-post payments to "
                                          "matching claims\" is off.")
                               .arg(m_payments.size())
-                              .arg(dollars(paid), QString::fromStdString(m_payments.front().check_number)));
+                              .arg(dollars(paid), distinct(m_payments, check_of)));
         accept();
         return;
     }
