@@ -30,12 +30,18 @@ int run(CliArgs& args, CliIo& io)
             return io.fail_in("ask", error);
     }
     io.out << agent.process_message(positionals.first()) << '\n';
+    // Answers over the practice's data write a report; the chat's VIEW button is not here, so
+    // the script is told where the file is.
+    if (!agent.last_report_path().isEmpty())
+        io.out << "Report: " << agent.last_report_path() << '\n';
     return 0;
 }
 
+// A GUI application: answers over the practice's data lay out and paint PDF reports, which
+// need fonts.
 const CliRegistration registration({"ask", "\"MESSAGE\" [--data DIR]",
                                     "Print the coding assistant's answer to one message (code databases and custom "
                                     "codes in DIR, default the per-user data folder)",
-                                    run});
+                                    run, true});
 
 } // namespace

@@ -85,7 +85,7 @@ int run(CliArgs& args, CliIo& io)
             io.err << "Failed to post payments: " << QString::fromStdString(result.postings.reason) << '\n';
             return 1;
         }
-        io.out << "Posted: " << result.posted << ", total paid $" << QString::fromStdString(result.total_posted.format())
+        io.out << "Posted: " << result.posted << ", total paid " << QString::fromStdString(result.total_posted.format_dollars())
                << "; not found: " << result.not_found << "; already posted: " << result.already_posted
                << "; ambiguous: " << result.ambiguous << "; charge differs: " << result.charge_differs << '\n';
         if (!result.statuses.ok) {

@@ -29,6 +29,46 @@ TEST(AskCommand, PrintsTheAnswerAndBuildsTheDatabasesInTheDataFolder)
     EXPECT_TRUE(second.out.startsWith("**HCPCS Code: E0601**")) << second.out.toStdString();
 }
 
+// Answers over the practice's data write a PDF report, which needs fonts: the command runs
+// them to the end, prints the answer and says where the report is.
+TEST(AskCommand, PracticeDataAnswersWriteTheirReport)
+{
+    QTemporaryDir root;
+    QDir(root.path()).mkpath("data");
+    QDir(root.path()).mkpath("home");
+    QFile form(QStringLiteral(VERADESK_FIXTURES "/claim_form_saved.json"));
+    ASSERT_TRUE(form.open(QIODevice::ReadOnly));
+    const QByteArray data = form.readAll();
+    const auto write = [&](const char* name, const QByteArray& text) {
+        QFile file(QDir(root.path()).filePath(QStringLiteral("data/") + QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    write("patients.json", R"([{"id": "template_000000000001", "name": "DOE, JANE A"}])");
+    write("claims.json", R"([{"id": "record_000000000001", "templateId": "template_000000000001", )"
+                         R"("name": "DOE, JANE A", "createdAt": "2026-03-07T10:00:00", "data": )" + data + "}]");
+    struct Case {
+        const char* message;
+        const char* answer_opens;
+    };
+    const Case cases[] = {
+        {"show claims for DOE", "\xF0\x9F\x94\x8D **Claims for Patient: DOE**"},
+        {"payment summary", "**Claims Database Statistics**"},
+        {"claims with 99214", "\xF0\x9F\x94\x8D **Claims with Procedure: 99214**"},
+    };
+    for (const Case& c : cases) {
+        const CliRun run = run_cli({"ask", c.message, "--data", QDir(root.path()).filePath("data")},
+                                   QDir(root.path()).filePath("home"));
+        ASSERT_EQ(run.status, 0) << c.message << ": " << run.err.toStdString();
+        EXPECT_TRUE(run.out.startsWith(QString::fromUtf8(c.answer_opens))) << run.out.toStdString();
+        const QString report = run.out.section(QStringLiteral("\nReport: "), 1).trimmed();
+        ASSERT_FALSE(report.isEmpty()) << c.message << ": " << run.out.toStdString();
+        QFile pdf(report);
+        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << report.toStdString();
+        EXPECT_TRUE(pdf.read(5) == "%PDF-") << report.toStdString();
+    }
+}
+
 TEST(AskCommand, ErrorsGoToStandardErrorWithStatusOne)
 {
     QTemporaryDir dir;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -45,6 +46,19 @@ TEST(Era835Command, PrintsEachClaimPaymentWithItsMatchAndPostsOnce)
     const CliRun again = cli({fixture("managed_care.835"), "--data", temp.path(), "--post"});
     EXPECT_TRUE(again.out.contains("\tAlready posted\n"));
     EXPECT_EQ(read_json(QDir(temp.path()).filePath("postings.json")).size(), 1u);
+
+    // A reversal alone takes money back: its total is written as a negative amount.
+    const QString reversal = QDir(temp.path()).filePath("reversal_only.835");
+    {
+        QFile file(reversal);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("ST*835*1~BPR*H*0*C*NON************20260401~TRN*1*EFT0600*1~DTM*405*20260401~"
+                   "N1*PR*NORTHWIND HEALTH PLAN~CLP*ACCT-1001*22*-500.00*-320.00*-80.00*12*PCN900001~"
+                   "CAS*CO*45*-100.00~NM1*QC*1*HALVORSEN*MARIT****MI*NW100200~SE*8*1~");
+    }
+    const CliRun reversed = cli({reversal, "--data", temp.path(), "--post"});
+    EXPECT_EQ(reversed.status, 0) << reversed.err.toStdString();
+    EXPECT_TRUE(reversed.out.contains("Posted: 1, total paid -$320.00; not found: 0")) << reversed.out.toStdString();
 }
 
 TEST(Era835Command, PostingWaitsForTheApplicationToLetGoOfTheFolder)

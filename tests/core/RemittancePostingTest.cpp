@@ -126,6 +126,41 @@ TEST(RemittanceMatcher, MatchesByClaimIdentifierThenByVisit)
     EXPECT_EQ(matcher.match_one(cases[2].payment, 0).text(), "Ambiguous");
 }
 
+// A check keyed by hand from the paper (Post Payment: no CLP01) and then received as an 835:
+// the 835's payment of that claim on that check is the same money.
+TEST(RemittanceMatcher, APaymentKeyedByHandOnTheSameCheckIsAlreadyPosted)
+{
+    const Json claims = Json::array({box_claim("c1", "ACCT-1", "Halvorsen", "Marit", "02/10/26", "500"),
+                                     box_claim("c2", "ACCT-2", "Okafor", "Chidi", "02/12/26", "750")});
+    const ClaimIndex index(claims, QDate(2026, 3, 20));
+    const Json postings = Json::array(
+        {Json{{"claim_id", "c1"}, {"type", "payment"}, {"date", "2026-03-01"}, {"amount", 320.0},
+              {"source", "Aetna"}, {"trace_number", "CHK1"}, {"method", "Check"}, {"claim_number", "ACCT-1"}},
+         Json{{"claim_id", "c2"}, {"type", "adjustment"}, {"amount", 10.0}, {"trace_number", "CHK9"}},
+         Json{{"claim_id", "c2"}, {"type", "payment"}, {"amount", 5.0}, {"trace_number", ""}}});
+    const RemittanceMatcher matcher(index, postings);
+    EraClaimPayment other_check = paid("ACCT-1", "1", 50000, 32000);
+    other_check.check_number = "CHK2";
+    EraClaimPayment adjustment_check = paid("ACCT-2", "1", 75000, 100);
+    adjustment_check.check_number = "CHK9";
+    EraClaimPayment no_check = paid("ACCT-2", "1", 75000, 100);
+    no_check.check_number = "";
+    const struct {
+        EraClaimPayment payment;
+        Outcome outcome;
+    } cases[] = {
+        {paid("ACCT-1", "1", 50000, 32000), Outcome::AlreadyPosted}, // CHK1 on c1, keyed by hand
+        {other_check, Outcome::Post},
+        {paid("ACCT-2", "1", 75000, 100), Outcome::Post},            // CHK1, but another claim
+        {paid("ACCT-1", "22", -50000, -32000), Outcome::Reversal},    // taking money back is new
+        {adjustment_check, Outcome::Post},                            // an adjustment is not the payment
+        {no_check, Outcome::Post},                                    // no number: nothing to compare
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(matcher.match_one(c.payment, 0).outcome, c.outcome)
+            << c.payment.claim_number << " " << c.payment.check_number << " " << c.payment.status_code;
+}
+
 TEST_F(RemittancePostingTest, PostsPaymentsOnceAndClaimStatusesFollowTheMoney)
 {
     Database db(dir());

@@ -66,6 +66,14 @@ struct Store {
     Json postings() { return db->get_postings(); }
 };
 
+QString last_question(const ScriptedDialogs& dialogs)
+{
+    for (auto it = dialogs.shown.crbegin(); it != dialogs.shown.crend(); ++it)
+        if (it->title == QLatin1String("Confirm Import"))
+            return it->text;
+    return QString();
+}
+
 QString cell(BillingTableView* table, int row, int column)
 {
     return table->model()->index(row, column).data().toString();
@@ -93,6 +101,8 @@ private slots:
         dialog._process_era_import();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(store.postings().size(), std::size_t(2));
+        QCOMPARE(last_question(dialogs), QStringLiteral("Ready to import 2 payment(s) totaling $870.00.\n\n"
+                                                        "Do you want to proceed?"));
         QCOMPARE(dialogs.shown.last().title, QStringLiteral("Import Complete"));
         QVERIFY(dialogs.shown.last().text.contains(QStringLiteral("\u2022 Posted: 2 (total paid $870.00)")));
         QVERIFY(dialogs.shown.last().text.contains(QStringLiteral("Payments have been posted to matching claims.")));
@@ -103,8 +113,39 @@ private slots:
         dialogs.questions = {true};
         again._process_era_import();
         QCOMPARE(store.postings().size(), std::size_t(2));
+        // The question must not promise the file's $870.00 again when nothing will be posted.
+        QCOMPARE(last_question(dialogs),
+                 QStringLiteral("Ready to import 0 payment(s) totaling $0.00.\n\n2 of the file's 2 claim payment(s) "
+                                "will not be posted (see the Match column).\n\nDo you want to proceed?"));
         QVERIFY(dialogs.shown.last().text.contains(QStringLiteral("\u2022 Already posted: 2")));
         QVERIFY(dialogs.shown.last().text.contains(QStringLiteral("No payment was posted.")));
+
+        // The payer takes the first claim's money back: every total reads as money going out.
+        QTemporaryDir temp;
+        const QString reversal = temp.filePath(QStringLiteral("reversal_only.835"));
+        {
+            QFile file(reversal);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("ST*835*1~BPR*H*0*C*NON************20260401~TRN*1*EFT0600*1~DTM*405*20260401~"
+                       "N1*PR*NORTHWIND HEALTH PLAN~CLP*ACCT-1001*22*-500.00*-320.00*-80.00*12*PCN900001~"
+                       "CAS*CO*45*-100.00~NM1*QC*1*HALVORSEN*MARIT****MI*NW100200~SE*8*1~");
+        }
+        Era835ImportDialog reverse(store.db.get());
+        reverse._parse_era_file(reversal);
+        QCOMPARE(cell(reverse.table(), 0, 7), QStringLiteral("Reversal"));
+        QVERIFY(reverse.summary()->text().contains(QStringLiteral("<b>Total Paid:</b> -$320.00")));
+        dialogs.questions = {true};
+        reverse._process_era_import();
+        QVERIFY(last_question(dialogs).startsWith(QStringLiteral("Ready to import 1 payment(s) totaling -$320.00.")));
+        QVERIFY(dialogs.shown.last().text.contains(QStringLiteral("\u2022 Posted: 1 (total paid -$320.00)")));
+        QCOMPARE(store.postings().size(), std::size_t(3));
+
+        // Two checks from two payers in one file: the summary names both, not the first alone.
+        Era835ImportDialog two(store.db.get());
+        two._parse_era_file(fixture("two_transactions.835"));
+        QVERIFY2(two.summary()->text().contains(QStringLiteral(
+                     "<b>Payer:</b> FIRST PAYER, SECOND PAYER | <b>Check/EFT:</b> CHK-A-100, CHK-B-200 | <b>Date:</b> ")),
+                 qPrintable(two.summary()->text()));
     }
 
     void import_refuses_what_it_cannot_read_and_posts_nothing_when_told_not_to()

@@ -17,8 +17,12 @@ RemittanceMatcher::RemittanceMatcher(const ClaimIndex& claims, const Json& posti
         return;
     for (const Json& posting : postings) {
         const std::string clp01 = text_member(posting, "clp01");
-        if (clp01.empty())
+        if (clp01.empty()) {
+            const std::string trace = text_member(posting, "trace_number");
+            if (!trace.empty() && text_member(posting, "type") == "payment")
+                m_keyed_by_hand.emplace(trace, text_member(posting, "claim_id"));
             continue;
+        }
         ++m_posted[Key{text_member(posting, "trace_number"), clp01, text_member(posting, "clp02") == "22"}];
     }
 }
@@ -60,6 +64,9 @@ RemittanceMatch RemittanceMatcher::match_one(const EraClaimPayment& payment, int
     m.claim = found.front();
     const auto posted = m_posted.find(key_of(payment));
     if (posted != m_posted.end() && occurrence < posted->second)
+        m.outcome = Outcome::AlreadyPosted;
+    else if (!payment.is_reversal() && !payment.check_number.empty() &&
+             m_keyed_by_hand.count({payment.check_number, m.claim->id}) > 0)
         m.outcome = Outcome::AlreadyPosted;
     else if (by_identifier && m.claim->billed != charge)
         m.outcome = Outcome::ChargeDiffers;

@@ -6,6 +6,7 @@
 #include "x12/EraClaimPayment.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -14,7 +15,10 @@
 // no claim has that identifier, the patient's name with the first date of service and the
 // charge. A claim payment that was posted before (same check/EFT number and CLP01, a reversal
 // counted apart from a payment) is "Already posted", so importing a file twice posts nothing
-// twice; the same claim paid twice on one check is told apart by its order in the check.
+// twice; the same claim paid twice on one check is told apart by its order in the check. A
+// payment posted by hand (Post Payment) with the check/EFT number on the matched claim is the
+// same money keyed from the paper: the 835's payment of that claim on that check is "Already
+// posted" too, so the claim is not paid twice in the books.
 class RemittanceMatcher final {
 public:
     // Both must outlive the matcher.
@@ -30,4 +34,5 @@ public:
 private:
     const ClaimIndex& m_claims;
     std::map<Key, int> m_posted; // how many claim payments of each key are in postings.json
+    std::set<std::pair<std::string, std::string>> m_keyed_by_hand; // check/EFT number, claim id
 };

@@ -22,7 +22,29 @@
 
 namespace {
 
-QString dollars(Money amount) { return QString::fromStdString(amount.format()); }
+// "$1,234.50", and "-$150.00" for a reversal's negative amounts.
+QString dollars(Money amount) { return QString::fromStdString(amount.format_dollars()); }
+
+// The distinct values of one member over the file's claim payments, in file order: a file of
+// several transactions (ST...SE) names each payer, check and date, not only the first one's.
+QString distinct(const std::vector<EraClaimPayment>& payments, std::string (*member)(const EraClaimPayment&))
+{
+    QStringList values;
+    for (const EraClaimPayment& payment : payments) {
+        const QString value = QString::fromStdString(member(payment));
+        if (!values.contains(value))
+            values << value;
+    }
+    constexpr int kShown = 3;
+    if (values.size() <= kShown)
+        return values.join(QStringLiteral(", "));
+    return QStringList(values.mid(0, kShown)).join(QStringLiteral(", ")) +
+           QStringLiteral(" and %1 more").arg(values.size() - kShown);
+}
+
+std::string payer_of(const EraClaimPayment& p) { return p.payer; }
+std::string check_of(const EraClaimPayment& p) { return p.check_number; }
+std::string date_of(const EraClaimPayment& p) { return p.display_date(); }
 
 } // namespace
 
@@ -146,12 +168,11 @@ void Era835ImportDialog::_parse_era_file(const QString& path)
         paid += p.paid;
         adjusted += p.adjustment_total;
     }
-    const EraClaimPayment& first = m_payments.front();
     m_summary->setText(QStringLiteral("<b>Payer:</b> %1 | <b>Check/EFT:</b> %2 | <b>Date:</b> %3<br>"
-                                      "<b>Total Claims:</b> %4 | <b>Total Paid:</b> $%5 | <b>Total Adjustments:</b> $%6")
-                           .arg(QString::fromStdString(first.payer).toHtmlEscaped(),
-                                QString::fromStdString(first.check_number).toHtmlEscaped(),
-                                QString::fromStdString(first.display_date()))
+                                      "<b>Total Claims:</b> %4 | <b>Total Paid:</b> %5 | <b>Total Adjustments:</b> %6")
+                           .arg(distinct(m_payments, payer_of).toHtmlEscaped(),
+                                distinct(m_payments, check_of).toHtmlEscaped(),
+                                distinct(m_payments, date_of).toHtmlEscaped())
                            .arg(m_payments.size())
                            .arg(dollars(paid), dollars(adjusted)));
     m_import->setEnabled(true);
@@ -161,20 +182,50 @@ QString Era835ImportDialog::complete_text(const RemittanceImport& result) const
 {
     QStringList lines = {QStringLiteral("Successfully imported ERA/835 file!"), QString(),
                          QStringLiteral("\u2022 Payments processed: %1").arg(m_payments.size()),
-                         QStringLiteral("\u2022 Posted: %1 (total paid $%2)").arg(result.posted).arg(dollars(result.total_posted)),
+                         QStringLiteral("\u2022 Posted: %1 (total paid %2)").arg(result.posted).arg(dollars(result.total_posted)),
                          QStringLiteral("\u2022 Not found: %1").arg(result.not_found),
                          QStringLiteral("\u2022 Already posted: %1").arg(result.already_posted)};
     if (result.ambiguous > 0)
         lines << QStringLiteral("\u2022 Ambiguous (posted to no claim): %1").arg(result.ambiguous);
     if (result.charge_differs > 0)
         lines << QStringLiteral("\u2022 Charge differs (not posted): %1").arg(result.charge_differs);
-    lines << QStringLiteral("\u2022 Check/EFT: ") + QString::fromStdString(m_payments.front().check_number) << QString();
+    lines << QStringLiteral("\u2022 Check/EFT: ") + distinct(m_payments, check_of) << QString();
     lines << (result.posted > 0 ? QStringLiteral("Payments have been posted to matching claims.")
                                 : QStringLiteral("No payment was posted."));
     if (!result.statuses.ok)
         lines << QString() << QStringLiteral("Failed to update the claims' statuses: ") +
                                   QString::fromStdString(result.statuses.reason);
     return lines.join(QLatin1Char('\n'));
+}
+
+QString Era835ImportDialog::confirm_text()
+{
+    if (!m_auto_post->isChecked()) {
+        Money paid;
+        for (const auto& p : m_payments)
+            paid += p.paid;
+        return QStringLiteral("Ready to import %1 payment(s) totaling %2.\n\nDo you want to proceed?")
+            .arg(m_payments.size())
+            .arg(dollars(paid));
+    }
+    // The question names what posting will write, not the file's totals: rows that are not
+    // found, posted before, ambiguous or billed differently are left alone.
+    if (m_database)
+        match();
+    int posting = 0;
+    Money paid;
+    for (std::size_t i = 0; i < m_payments.size() && i < m_matches.size(); ++i)
+        if (m_matches[i].posts()) {
+            ++posting;
+            paid += m_payments[i].paid;
+        }
+    QString text = QStringLiteral("Ready to import %1 payment(s) totaling %2.").arg(posting).arg(dollars(paid));
+    const int skipped = int(m_payments.size()) - posting;
+    if (skipped > 0)
+        text += QStringLiteral("\n\n%1 of the file's %2 claim payment(s) will not be posted (see the Match column).")
+                    .arg(skipped)
+                    .arg(m_payments.size());
+    return text + QStringLiteral("\n\nDo you want to proceed?");
 }
 
 void Era835ImportDialog::_process_era_import()
@@ -186,18 +237,15 @@ void Era835ImportDialog::_process_era_import()
     Money paid;
     for (const auto& p : m_payments)
         paid += p.paid;
-    if (!UserDialogs::ask(this, QStringLiteral("Confirm Import"),
-                          QStringLiteral("Ready to import %1 payment(s) totaling $%2.\n\nDo you want to proceed?")
-                              .arg(m_payments.size())
-                              .arg(dollars(paid))))
+    if (!UserDialogs::ask(this, QStringLiteral("Confirm Import"), confirm_text()))
         return;
     if (!m_auto_post->isChecked()) {
         UserDialogs::info(this, QStringLiteral("Import Complete"),
                           QStringLiteral("ERA/835 file reviewed.\n\n\u2022 Payments processed: %1\n\u2022 Total paid: "
-                                         "$%2\n\u2022 Check/EFT: %3\n\nNothing was posted: \"Auto-post payments to "
+                                         "%2\n\u2022 Check/EFT: %3\n\nNothing was posted: \"Auto-post payments to "
                                          "matching claims\" is off.")
                               .arg(m_payments.size())
-                              .arg(dollars(paid), QString::fromStdString(m_payments.front().check_number)));
+                              .arg(dollars(paid), distinct(m_payments, check_of)));
         accept();
         return;
     }

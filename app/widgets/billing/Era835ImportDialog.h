@@ -46,6 +46,7 @@ private:
     void match();
     void show_failure(const QString& text);
     QString complete_text(const RemittanceImport& result) const;
+    QString confirm_text();
 
     Database* m_database;
     QString m_path;
