@@ -86,6 +86,20 @@ QString QtUserDialogs::existing_directory(QWidget* parent, const QString& captio
 std::optional<int> QtUserDialogs::choose(QWidget* parent, const QString& title, const QString& text,
                                          const QStringList& options)
 {
+    // A message box lays its buttons out in one row and cuts their labels once they pass its
+    // width: a long list of choices (the denial statuses) is offered as a list instead.
+    constexpr int kMostButtons = 4;
+    if (options.size() > kMostButtons) {
+        QInputDialog dialog(parent);
+        dialog.setWindowTitle(title);
+        dialog.setLabelText(text);
+        dialog.setComboBoxItems(options);
+        dialog.setComboBoxEditable(false);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        const int index = options.indexOf(dialog.textValue());
+        return index < 0 ? std::nullopt : std::optional<int>(index);
+    }
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
     QList<QAbstractButton*> buttons;
     for (const QString& option : options)
