@@ -1,4 +1,5 @@
 #include "widgets/edi/EDIExportDialog.h"
+#include "ClaimFixtures.h"
 #include "ScriptedDialogs.h"
 #include "WidgetTestRegistry.h"
 
@@ -18,27 +19,8 @@
 
 namespace {
 
-Json form_fixture()
-{
-    QFile file(QStringLiteral(VERADESK_FIXTURES) + "/claim_form_saved.json");
-    if (!file.open(QIODevice::ReadOnly))
-        return Json::object();
-    return Json::parse(file.readAll().toStdString());
-}
-
-// The saved claim with what a clearinghouse needs and the shared fixture lacks: NPIs whose check
-// digits pass, ZIP+4 codes and the other payer's ID after the Box 9d plan name.
-Json complete_form()
-{
-    Json form = form_fixture();
-    form["page1_0_33a_npi"] = "1093817462";
-    for (const char* line : {"1", "2", "3"})
-        form[std::string("page1_0_24j_") + line + "_provider_id_rendering_npi"] = "1467503128";
-    form["page1_0_32a_npi"] = "1902837461";
-    form["page1_0_32_service_facility_location_information_line3"] = "SPRINGFIELD, IL 62702-4411";
-    form["page1_0_9d_other_insurance_plan_name_or_program_name"] = "AETNA CHOICE POS II 60054";
-    return form;
-}
+using claim_fixtures::complete_form;
+using claim_fixtures::form_fixture;
 
 QString read_file(const QString& path)
 {
@@ -166,7 +148,7 @@ private slots:
         QTemporaryDir dir;
         ScriptedDialogs dialogs;
         dialogs.files.push_back(dir.filePath("missing-folder/claim.edi"));
-        EDIExportDialog dialog(nullptr, form_fixture());
+        EDIExportDialog dialog(nullptr, complete_form());
         dialog._export();
         QCOMPARE(dialogs.shown.size(), 1);
         QCOMPARE(dialogs.shown[0].icon, UserDialogs::Icon::Critical);
@@ -188,7 +170,7 @@ private slots:
                                            Json{{"id", "template_abe"}, {"name", "Abe, Carl"}}});
         Json records = Json::array();
         auto claim = [&](const char* patient, const char* account, const char* updated, bool is_template) {
-            Json data = form_fixture();
+            Json data = complete_form();
             data["page1_0_26_patient_s_account_no"] = account;
             Json record{{"id", std::string("record_") + account}, {"templateId", patient}, {"name", "claim"},
                         {"data", data}, {"updatedAt", updated}};
@@ -242,6 +224,54 @@ private slots:
         // The preview shows the batch that would be written, not the claim on the form.
         dialog._show_preview(false);
         QCOMPARE(dialog.preview_area()->toPlainText().count("\nCLM*"), 3);
+    }
+
+    // A claim the writer itself rejects (no payer ID in the carrier block) is asked about before
+    // the file is written, like a scrubber error: "Export Others" leaves it out and unsent.
+    void writerErrorsAreAskedAboutBeforeTheFileIsWritten()
+    {
+        QTemporaryDir dir;
+        Database database(dir.filePath("data"));
+        QVERIFY(database.add_template(Json{{"id", "template_a"}, {"name", "Abe, Carl"}}).written);
+        Json without_payer_id = complete_form();
+        without_payer_id["page1_0_header_carrier_id"] = "";
+        without_payer_id["page1_0_26_patient_s_account_no"] = "NO-PAYER";
+        Json complete = complete_form();
+        complete["page1_0_26_patient_s_account_no"] = "GOOD-1";
+        QVERIFY(database.add_record(Json{{"id", "record_nopayer"}, {"templateId", "template_a"}, {"name", "no payer"},
+                                         {"data", without_payer_id}, {"updatedAt", "2026-03-01T10:00:00"}})
+                    .written);
+        QVERIFY(database.add_record(Json{{"id", "record_good"}, {"templateId", "template_a"}, {"name", "good"},
+                                         {"data", complete}, {"updatedAt", "2026-03-02T10:00:00"}})
+                    .written);
+
+        ScriptedDialogs dialogs;
+        dialogs.choices.push_back(0); // "Export Others"
+        dialogs.files.push_back(dir.filePath("batch.edi"));
+        EDIExportDialog dialog(nullptr, Json::object(), Json::object(), nullptr, &database);
+        dialog.current_claim_only()->setChecked(false);
+        dialog._export();
+
+        QCOMPARE(dialogs.choices_asked.size(), 1);
+        const QString asked = dialogs.choices_asked[0].text;
+        QVERIFY2(asked.startsWith("1 of 2 claims have errors"), qPrintable(asked));
+        QVERIFY2(asked.contains("no payer (record_nopayer)\n  - 837P: Payer ID is missing (carrier block)\n"),
+                 qPrintable(asked));
+        const QString edi = read_file(dir.filePath("batch.edi"));
+        QCOMPARE(count_segments(edi, "CLM"), 1);
+        QVERIFY(edi.contains("\nCLM*GOOD-1*"));
+        QCOMPARE(database.get_record("record_good")->value("status", std::string()), std::string("Submitted"));
+        QCOMPARE(database.get_record("record_nopayer")->value("status", std::string()), std::string());
+        QVERIFY(dialogs.shown.last().text.contains("Left out (errors): 1"));
+
+        // The open claim alone: cancelling the question writes nothing.
+        ScriptedDialogs cancelling;
+        cancelling.files.push_back(dir.filePath("single.edi"));
+        EDIExportDialog single(nullptr, without_payer_id);
+        single._export();
+        QCOMPARE(cancelling.choices_asked.size(), 1);
+        QVERIFY(cancelling.choices_asked[0].text.contains("837P: Payer ID is missing (carrier block)"));
+        QVERIFY(!QFile::exists(dir.filePath("single.edi")));
     }
 
     void validationNeverCallsARejectedClaimValid()

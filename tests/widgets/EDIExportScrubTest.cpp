@@ -1,4 +1,5 @@
 #include "widgets/edi/EDIExportDialog.h"
+#include "ClaimFixtures.h"
 #include "ScriptedDialogs.h"
 #include "WidgetTestRegistry.h"
 
@@ -11,11 +12,7 @@
 
 namespace {
 
-Json form_fixture()
-{
-    QFile file(QStringLiteral(VERADESK_FIXTURES) + "/claim_form_saved.json");
-    return file.open(QIODevice::ReadOnly) ? Json::parse(file.readAll().toStdString()) : Json::object();
-}
+using claim_fixtures::complete_form;
 
 QStringList claim_accounts(const QString& path)
 {
@@ -39,7 +36,7 @@ struct BatchStore {
         database = std::make_unique<Database>(dir.filePath(QStringLiteral("data")));
         const Json patient = database->add_template({{"name", "DOE, JANE"}, {"pdfPath", "CMS1500_form.pdf"}}).value;
         auto add = [&](const char* id, const char* account, bool sound) {
-            Json data = form_fixture();
+            Json data = complete_form();
             data["page1_0_26_patient_s_account_no"] = account;
             if (!sound) {
                 data["page1_0_2_patient_s_name_last_first_middle_initial"] = "";
@@ -71,7 +68,8 @@ private slots:
         QCOMPARE(dialogs.choices_asked[0].title, QStringLiteral("Claims with Errors"));
         QVERIFY(text.startsWith(QStringLiteral("1 of 1 claim has errors that a clearinghouse rejects:\n\nThe open claim\n"
                                                "  - Box 2 - Patient Name: Patient name is required for claim submission.\n")));
-        QVERIFY(text.contains(QStringLiteral("  ... and 7 more\n")));
+        // The scrubber's ten errors, then the writer's own for the same claim.
+        QVERIFY2(text.contains(QStringLiteral("  ... and 20 more\n")), qPrintable(text));
         QVERIFY(text.endsWith(QStringLiteral("Export it anyway, or cancel?")));
         QCOMPARE(dialogs.choices_asked[0].options, QStringList{QStringLiteral("Export Anyway")});
         QVERIFY(dialogs.save_prompts.isEmpty());
@@ -89,7 +87,7 @@ private slots:
         QTemporaryDir dir;
         ScriptedDialogs dialogs;
         dialogs.files = {dir.filePath(QStringLiteral("b.edi"))};
-        EDIExportDialog dialog(nullptr, form_fixture());
+        EDIExportDialog dialog(nullptr, complete_form());
         dialog._export();
         QVERIFY(dialogs.choices_asked.isEmpty());
         QCOMPARE(claim_accounts(dir.filePath(QStringLiteral("b.edi"))).size(), 1);

@@ -2,6 +2,8 @@
 
 #include "scrubber/ClaimScrubber.h"
 
+#include <algorithm>
+
 std::vector<ExportScrubGate::Failure> ExportScrubGate::failures(const std::vector<Json>& values,
                                                                 const std::vector<std::string>& labels)
 {
@@ -15,6 +17,19 @@ std::vector<ExportScrubGate::Failure> ExportScrubGate::failures(const std::vecto
         found.push_back({i, label, std::move(result.errors)});
     }
     return found;
+}
+
+void ExportScrubGate::add_errors(std::vector<Failure>& failures, size_t index, const std::string& label,
+                                 const std::string& field, const std::vector<std::string>& messages)
+{
+    if (messages.empty())
+        return;
+    auto at = std::lower_bound(failures.begin(), failures.end(), index,
+                               [](const Failure& failure, size_t i) { return failure.index < i; });
+    if (at == failures.end() || at->index != index)
+        at = failures.insert(at, Failure{index, label.empty() ? "Claim " + std::to_string(index + 1) : label, {}});
+    for (const std::string& message : messages)
+        at->errors.push_back({field, message, std::string()});
 }
 
 std::string ExportScrubGate::summary(const std::vector<Failure>& failures, size_t claim_count)

@@ -317,10 +317,21 @@ Json EDIExportDialog::batch_claims(Json* first_form_values, std::vector<Json>* f
     return EdiExportBatch::translate(records, first_form_values);
 }
 
-bool EDIExportDialog::scrub_before_export(bool batch, Json& claims, const std::vector<Json>& values,
-                                          const std::vector<std::string>& labels, size_t* skipped)
+bool EDIExportDialog::scrub_before_export(bool batch, Json& claims, const Json& first_form_values,
+                                          const std::vector<Json>& values, const std::vector<std::string>& labels,
+                                          size_t* skipped)
 {
-    const auto failures = ExportScrubGate::failures(values, labels);
+    auto failures = ExportScrubGate::failures(values, labels);
+    // The writer's own checks (the payer ID, Box 28 against the lines, ...) reject a claim as
+    // surely as the scrubber's: they are asked about before the file is written, not after.
+    const Json written = batch ? claims : Json::array({_build_claim_dict(m_form_values)});
+    EDI837PGenerator writer(writer_settings(batch ? first_form_values : m_form_values));
+    writer.generate_batch(written);
+    for (const auto& issues : writer.claim_issues()) {
+        const size_t index = size_t(std::max(1, issues.position) - 1);
+        ExportScrubGate::add_errors(failures, index, index < labels.size() ? labels[index] : std::string(),
+                                    "837P", issues.errors);
+    }
     if (failures.empty())
         return true;
     QString text = QString::fromStdString(ExportScrubGate::summary(failures, values.size()));
@@ -416,8 +427,8 @@ void EDIExportDialog::_export()
     }
 
     size_t skipped = 0;
-    if (batch ? !scrub_before_export(true, claims, batch_values, batch_labels, &skipped)
-              : !scrub_before_export(false, claims, {m_form_values}, {"The open claim"}, &skipped))
+    if (batch ? !scrub_before_export(true, claims, batch_form_values, batch_values, batch_labels, &skipped)
+              : !scrub_before_export(false, claims, m_form_values, {m_form_values}, {"The open claim"}, &skipped))
         return;
 
     const QString proposed =

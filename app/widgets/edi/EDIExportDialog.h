@@ -58,9 +58,10 @@ private:
     // when asked, every claim's form values and label).
     Json batch_claims(Json* first_form_values, std::vector<Json>* form_values = nullptr,
                       std::vector<std::string>* labels = nullptr) const;
-    // Runs the scrubber over the export's claims; when any has errors the user exports the
-    // others, all or nothing. False: write nothing. Drops the claims left out from claims.
-    bool scrub_before_export(bool batch, Json& claims, const std::vector<Json>& values,
+    // Runs the scrubber and the writer's own checks over the export's claims; when any has
+    // errors the user exports the others, all or nothing. False: write nothing. Drops the
+    // claims left out from claims. first_form_values: the batch's first claim's form values.
+    bool scrub_before_export(bool batch, Json& claims, const Json& first_form_values, const std::vector<Json>& values,
                              const std::vector<std::string>& labels, size_t* skipped);
     bool is_batch() const;
     Json writer_settings(const Json& form_values) const;
