@@ -84,6 +84,43 @@ class FormSetupDialogTest final : public QObject {
     Q_OBJECT
 
 private slots:
+    // A code typed in from the keyboard alone: Tab walks Code, Description, Category and Fee, and
+    // nothing of the walk ends up in the stored code.
+    void aCodeIsTypedWithTabBetweenTheFields()
+    {
+        SetupFixture f;
+        f.open();
+        f.dialog->tabs()->setCurrentIndex(1);
+        f.dialog->show();
+        f.dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.dialog.get()));
+        CodeListTab* cpt = f.tab(0);
+        cpt->code_field()->setFocus();
+        QTRY_VERIFY(cpt->code_field()->hasFocus());
+        struct Step {
+            QWidget* field;
+            QString typed;
+        };
+        const Step steps[] = {{cpt->code_field(), "99211"},
+                              {cpt->description_field(), "Office visit, established patient"},
+                              {cpt->category_field(), "Office Visit"},
+                              {cpt->fee_field(), "45.50"}};
+        for (const Step& step : steps) {
+            QVERIFY2(step.field->hasFocus(), qPrintable(step.typed));
+            QTest::keyClicks(QApplication::focusWidget(), step.typed);
+            if (&step != &steps[3])
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(cpt->description_field()->toPlainText(), QString("Office visit, established patient"));
+        button(cpt, "Add New")->click();
+        const Json stored = f.database.get_custom_codes("CPT");
+        QCOMPARE(stored.size(), size_t(1));
+        QCOMPARE(stored[0]["code"], Json("99211"));
+        QCOMPARE(stored[0]["description"], Json("Office visit, established patient"));
+        QCOMPARE(stored[0]["category"], Json("Office Visit"));
+        QCOMPARE(stored[0]["fee"].get<double>(), 45.5);
+    }
+
     void codeButtonsCheckAndStore()
     {
         SetupFixture f;
