@@ -14,6 +14,7 @@
 #include "widgets/setup/FormSetupDialog.h"
 #include "widgets/setup/PracticeInfoTab.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
@@ -401,6 +402,43 @@ private slots:
         auto* model = qobject_cast<QStringListModel*>(cpt->completer()->model());
         QVERIFY(model);
         QVERIFY(model->stringList().join("|").contains("99213 - Office visit"));
+    }
+
+    // Closing Form Setup refreshes the form's completers every time; replacing a completer the
+    // input already has must leave a working one and nothing dangling for the event loop.
+    void completersAreReplacedEachTimeTheDialogCloses()
+    {
+        FormViewFixture f;
+        ScriptedDialogs dialogs;
+        f.view->load_form(f.add_patient("Doe, Jane"));
+        QVERIFY(f.show_active());
+        QLineEdit* cpt = nullptr;
+        for (const auto& [id, widget] : f.view->field_widgets())
+            if (id.contains("_24d_1_") && id.contains("cpt_hcpcs"))
+                cpt = qobject_cast<QLineEdit*>(widget);
+        QVERIFY(cpt);
+        const struct {
+            const char* code;
+            const char* description;
+        } rounds[] = {{"99213", "Office visit, level 3"}, {"99214", "Office visit, level 4"}, {"99215", "Office visit, level 5"}};
+        for (const auto& round : rounds) {
+            FormSetupDialog dialog(f.database.get(), f.settings.get());
+            CodeListTab* tab = dialog.code_tabs().at(0);
+            tab->code_field()->setText(round.code);
+            tab->description_field()->setPlainText(round.description);
+            tab->add_new();
+            f.view->refresh_code_completion();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QApplication::processEvents();
+            QCOMPARE(cpt->findChildren<QCompleter*>().size(), 1);
+        }
+        cpt->setFocus();
+        QTRY_VERIFY(cpt->hasFocus());
+        QTest::keyClicks(cpt, "level 5");
+        QTRY_VERIFY(cpt->completer()->popup()->isVisible());
+        QTest::keyClick(cpt->completer()->popup(), Qt::Key_Down);
+        QTest::keyClick(cpt->completer()->popup(), Qt::Key_Return);
+        QTRY_COMPARE(cpt->text(), QString("99215")); // the bare code replaces the entry once queued
     }
 
     void colourChooserPicksSwatchesAndCustomText()
