@@ -194,6 +194,11 @@ const std::vector<FindingCase>& finding_cases()
          "The billing provider's ZIP code should be 9 digits (ZIP+4); the 837P requires it."},
         {"nine-digit ZIP without hyphen", {{"page1_0_33_billing_provider_info_line3", "SPRINGFIELD, IL 627041234"}},
          Kind::None, "", ""},
+        {"five-digit facility ZIP", {{"page1_0_32_service_facility_location_information_line3", "SPRINGFIELD, IL 62702"}},
+         Kind::Warning, "Box 32 - Service Facility ZIP",
+         "The service facility's ZIP code should be 9 digits (ZIP+4); the 837P requires it."},
+        {"nine-digit facility ZIP", {{"page1_0_32_service_facility_location_information_line3", "SPRINGFIELD, IL 62702-4411"}},
+         Kind::None, "", ""},
         {"same diagnosis twice", {{"_21_dx_b", "e119"}}, Kind::Warning, "Box 21 - Diagnosis Codes",
          "Diagnosis code e119 is entered more than once."},
     };

@@ -14,6 +14,7 @@
 #include "widgets/setup/FormSetupDialog.h"
 #include "widgets/setup/PracticeInfoTab.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
@@ -84,6 +85,43 @@ class FormSetupDialogTest final : public QObject {
     Q_OBJECT
 
 private slots:
+    // A code typed in from the keyboard alone: Tab walks Code, Description, Category and Fee, and
+    // nothing of the walk ends up in the stored code.
+    void aCodeIsTypedWithTabBetweenTheFields()
+    {
+        SetupFixture f;
+        f.open();
+        f.dialog->tabs()->setCurrentIndex(1);
+        f.dialog->show();
+        f.dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.dialog.get()));
+        CodeListTab* cpt = f.tab(0);
+        cpt->code_field()->setFocus();
+        QTRY_VERIFY(cpt->code_field()->hasFocus());
+        struct Step {
+            QWidget* field;
+            QString typed;
+        };
+        const Step steps[] = {{cpt->code_field(), "99211"},
+                              {cpt->description_field(), "Office visit, established patient"},
+                              {cpt->category_field(), "Office Visit"},
+                              {cpt->fee_field(), "45.50"}};
+        for (const Step& step : steps) {
+            QVERIFY2(step.field->hasFocus(), qPrintable(step.typed));
+            QTest::keyClicks(QApplication::focusWidget(), step.typed);
+            if (&step != &steps[3])
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(cpt->description_field()->toPlainText(), QString("Office visit, established patient"));
+        button(cpt, "Add New")->click();
+        const Json stored = f.database.get_custom_codes("CPT");
+        QCOMPARE(stored.size(), size_t(1));
+        QCOMPARE(stored[0]["code"], Json("99211"));
+        QCOMPARE(stored[0]["description"], Json("Office visit, established patient"));
+        QCOMPARE(stored[0]["category"], Json("Office Visit"));
+        QCOMPARE(stored[0]["fee"].get<double>(), 45.5);
+    }
+
     void codeButtonsCheckAndStore()
     {
         SetupFixture f;
@@ -364,6 +402,43 @@ private slots:
         auto* model = qobject_cast<QStringListModel*>(cpt->completer()->model());
         QVERIFY(model);
         QVERIFY(model->stringList().join("|").contains("99213 - Office visit"));
+    }
+
+    // Closing Form Setup refreshes the form's completers every time; replacing a completer the
+    // input already has must leave a working one and nothing dangling for the event loop.
+    void completersAreReplacedEachTimeTheDialogCloses()
+    {
+        FormViewFixture f;
+        ScriptedDialogs dialogs;
+        f.view->load_form(f.add_patient("Doe, Jane"));
+        QVERIFY(f.show_active());
+        QLineEdit* cpt = nullptr;
+        for (const auto& [id, widget] : f.view->field_widgets())
+            if (id.contains("_24d_1_") && id.contains("cpt_hcpcs"))
+                cpt = qobject_cast<QLineEdit*>(widget);
+        QVERIFY(cpt);
+        const struct {
+            const char* code;
+            const char* description;
+        } rounds[] = {{"99213", "Office visit, level 3"}, {"99214", "Office visit, level 4"}, {"99215", "Office visit, level 5"}};
+        for (const auto& round : rounds) {
+            FormSetupDialog dialog(f.database.get(), f.settings.get());
+            CodeListTab* tab = dialog.code_tabs().at(0);
+            tab->code_field()->setText(round.code);
+            tab->description_field()->setPlainText(round.description);
+            tab->add_new();
+            f.view->refresh_code_completion();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QApplication::processEvents();
+            QCOMPARE(cpt->findChildren<QCompleter*>().size(), 1);
+        }
+        cpt->setFocus();
+        QTRY_VERIFY(cpt->hasFocus());
+        QTest::keyClicks(cpt, "level 5");
+        QTRY_VERIFY(cpt->completer()->popup()->isVisible());
+        QTest::keyClick(cpt->completer()->popup(), Qt::Key_Down);
+        QTest::keyClick(cpt->completer()->popup(), Qt::Key_Return);
+        QTRY_COMPARE(cpt->text(), QString("99215")); // the bare code replaces the entry once queued
     }
 
     void colourChooserPicksSwatchesAndCustomText()

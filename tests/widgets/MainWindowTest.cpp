@@ -5,6 +5,7 @@
 #include "widgets/browser/DatabaseView.h"
 #include "common/LogoData.h"
 #include "widgets/main/MainWindow.h"
+#include "widgets/edi/EDIExportDialog.h"
 #include "widgets/form/PDFFormView.h"
 #include "widgets/main/PatientCreatedDialog.h"
 #include "ScriptedDialogs.h"
@@ -388,7 +389,7 @@ private slots:
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<int>("answer"); // 0 Save, 1 Discard, -1 Cancel
-        for (const char* action : {"new patient", "new claim", "open claim", "switch patient", "close"}) {
+        for (const char* action : {"new patient", "new claim", "open claim", "switch patient", "837P export", "close"}) {
             QTest::newRow(qPrintable(QString("%1, save").arg(action))) << action << 0;
             QTest::newRow(qPrintable(QString("%1, discard").arg(action))) << action << 1;
             QTest::newRow(qPrintable(QString("%1, cancel").arg(action))) << action << -1;
@@ -436,6 +437,18 @@ private slots:
         } else if (action == "switch patient") {
             emit w.database_view()->record_selected(QString::fromStdString(id_of(roe_visit)));
             went_on = id_of(w.form_view()->current_template()) == id_of(roe);
+        } else if (action == "837P export") {
+            // The export dialog is closed unanswered as soon as it is up.
+            auto* closer = new QTimer(&w);
+            connect(closer, &QTimer::timeout, [&went_on] {
+                if (auto* d = qobject_cast<EDIExportDialog*>(QApplication::activeModalWidget())) {
+                    went_on = true;
+                    d->reject();
+                }
+            });
+            closer->start(20);
+            QTest::mouseClick(w.edi_button(), Qt::LeftButton);
+            closer->stop();
         } else {
             went_on = w.close();
         }

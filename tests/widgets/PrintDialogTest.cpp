@@ -4,9 +4,11 @@
 #include "WidgetTestRegistry.h"
 
 #include "print/TextLayer.h"
+#include "widgets/common/UserFolders.h"
 #include "widgets/main/MainWindow.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGraphicsScene>
 #include <QGroupBox>
 #include <QLabel>
@@ -156,7 +158,7 @@ private slots:
         QTest::mouseClick(dialog.save_pdf_button(), Qt::LeftButton);
         QCOMPARE(dialogs.save_prompts.size(), 1);
         QCOMPARE(dialogs.save_prompts[0].caption, QStringLiteral("Save PDF"));
-        QCOMPARE(dialogs.save_prompts[0].proposed, QStringLiteral("Visit March.pdf"));
+        QCOMPARE(dialogs.save_prompts[0].proposed, UserFolders::in_documents(QStringLiteral("Visit March.pdf")));
         QCOMPARE(dialogs.save_prompts[0].filter, QStringLiteral("PDF Files (*.pdf)"));
         QCOMPARE(opened, QStringList{path});
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -201,6 +203,26 @@ private slots:
         QVERIFY(dark_pixels(pdf, scaled(QRectF(22, 128, 199, 14), 1)) > 0);
     }
 
+    // With no desktop viewer the PDF is still written: the message says where, never that the save failed.
+    void save_as_pdf_without_a_viewer_says_where_the_file_is()
+    {
+        FormViewFixture f;
+        f.view->load_form(PDFFormView::blank_patient());
+        ScriptedDialogs dialogs;
+        const QString path = f.data_dir.filePath(QStringLiteral("no viewer.pdf"));
+        dialogs.files.push_back(path);
+        PrintDialog dialog(nullptr, Json::object(), f.view->field_widgets(), f.view->scene(), f.settings.get(),
+                           QStringLiteral("Claim"));
+        dialog.set_file_opener([](const QString&) { return false; });
+        QTest::mouseClick(dialog.save_pdf_button(), Qt::LeftButton);
+        QVERIFY(QFileInfo(path).size() > 0);
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown[0].title, QStringLiteral("PDF Saved"));
+        QVERIFY(dialogs.shown[0].text.contains(path));
+        QVERIFY(!dialogs.shown[0].text.contains(QStringLiteral("Could not save")));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+
     void save_as_pdf_cancelled_or_without_a_scene()
     {
         ScriptedDialogs dialogs;
@@ -208,7 +230,7 @@ private slots:
         dialog.set_file_opener([](const QString&) { return true; });
         QTest::mouseClick(dialog.save_pdf_button(), Qt::LeftButton); // cancelled
         QCOMPARE(dialogs.save_prompts.size(), 1);
-        QCOMPARE(dialogs.save_prompts[0].proposed, QStringLiteral("CMS1500_Claim.pdf"));
+        QCOMPARE(dialogs.save_prompts[0].proposed, UserFolders::in_documents(QStringLiteral("CMS1500_Claim.pdf")));
         QVERIFY(dialogs.shown.isEmpty());
 
         QTemporaryDir dir;

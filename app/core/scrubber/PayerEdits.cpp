@@ -84,7 +84,11 @@ public:
             check_pointers(line);
         for (int line = 1; line <= kServiceLines; ++line)
             check_service_dates(line);
-        check_billing_zip();
+        // Both addresses go into the 837P's provider loops, which take ZIP+4 only.
+        check_nine_digit_zip("box33_billing_city_state_zip", "_33_billing_provider_zip", "Box 33 - Billing Provider ZIP",
+                             "billing provider's");
+        check_nine_digit_zip("box32_service_facility_city_state_zip", "box32_service_facility_zip",
+                             "Box 32 - Service Facility ZIP", "service facility's");
         check_repeated_diagnoses();
     }
 
@@ -188,18 +192,18 @@ private:
             warn("Box 24A Line " + n + " - Date of Service", "The date of service is before the patient's birth date.");
     }
 
-    void check_billing_zip()
+    void check_nine_digit_zip(const std::string& address_line, const std::string& zip_key, const std::string& field,
+                              const std::string& whose)
     {
-        if (value("box33_billing_city_state_zip").empty())
+        if (value(address_line).empty())
             return;
-        QString zip = QString::fromStdString(value("_33_billing_provider_zip"));
+        QString zip = QString::fromStdString(value(zip_key));
         zip.remove(QLatin1Char('-')).remove(QLatin1Char(' '));
         bool digits = zip.size() == 9;
         for (const QChar c : zip)
             digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
         if (!digits)
-            warn("Box 33 - Billing Provider ZIP",
-                 "The billing provider's ZIP code should be 9 digits (ZIP+4); the 837P requires it.");
+            warn(field, "The " + whose + " ZIP code should be 9 digits (ZIP+4); the 837P requires it.");
     }
 
     void check_repeated_diagnoses()

@@ -1,6 +1,7 @@
 #include "widgets/browser/DatabaseView.h"
 
 #include "widgets/common/Styles.h"
+#include "widgets/common/UserFolders.h"
 #include "widgets/browser/NewPatientDialog.h"
 #include "widgets/browser/NumericTableWidgetItem.h"
 #include "widgets/browser/PatientRowWidget.h"
@@ -908,7 +909,7 @@ void DatabaseView::_show_import_export_dialog()
 
 bool DatabaseView::_do_export()
 {
-    const QString proposed = QDir(documents_folder()).filePath(QStringLiteral("cms1500_database_export.json"));
+    const QString proposed = UserFolders::in_documents(QStringLiteral("cms1500_database_export.json"));
     const QString path = UserDialogs::instance().save_file_name(this, QStringLiteral("Export Database"), proposed,
                                                                 QStringLiteral("JSON Files (*.json)"));
     if (path.isEmpty())
@@ -926,8 +927,8 @@ bool DatabaseView::_do_export()
 
 bool DatabaseView::_do_import()
 {
-    const QString path = UserDialogs::instance().open_file_name(this, QStringLiteral("Import Database"), QString(),
-                                                                QStringLiteral("JSON Files (*.json)"));
+    const QString path = UserDialogs::instance().open_file_name(
+        this, QStringLiteral("Import Database"), UserFolders::documents(), QStringLiteral("JSON Files (*.json)"));
     if (path.isEmpty())
         return false;
     std::string error;
@@ -955,12 +956,6 @@ bool DatabaseView::_do_import()
     return true;
 }
 
-QString DatabaseView::documents_folder()
-{
-    const QString documents = QDir::home().filePath(QStringLiteral("Documents"));
-    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
-}
-
 QString DatabaseView::first_new_patient_id(const Json& imported_patients) const
 {
     QSet<QString> stored;
@@ -978,7 +973,7 @@ QString DatabaseView::first_new_patient_id(const Json& imported_patients) const
 
 bool DatabaseView::_backup_data()
 {
-    const QString proposed = QDir(documents_folder()).filePath(
+    const QString proposed = UserFolders::in_documents(
         QStringLiteral("BACKUP FILES - %1.json").arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
     const QString path = UserDialogs::instance().save_file_name(this, QStringLiteral("Backup Database"), proposed,
                                                                 QStringLiteral("JSON Files (*.json);;All Files (*)"));

@@ -113,8 +113,6 @@ private:
     PatientRowWidget* row_of(const QString& patient_id) const;
     // The first patient of an import file that the store does not hold yet.
     QString first_new_patient_id(const Json& imported_patients) const;
-    // The user's Documents folder, or the home folder when there is none.
-    static QString documents_folder();
 
     Database* m_db;
     QString m_expanded_template_id;

@@ -2,6 +2,7 @@
 
 #include "widgets/common/Styles.h"
 #include "widgets/common/UserDialogs.h"
+#include "widgets/common/UserFolders.h"
 #include "common/TextFile.h"
 #include "scrubber/ExportScrubGate.h"
 #include "x12/EdiBatchSelection.h"
@@ -431,8 +432,8 @@ void EDIExportDialog::_export()
               : !scrub_before_export(false, claims, m_form_values, {m_form_values}, {"The open claim"}, &skipped))
         return;
 
-    const QString proposed =
-        QStringLiteral("837P_") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")) + ".edi";
+    const QString proposed = UserFolders::in_documents(
+        QStringLiteral("837P_") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")) + ".edi");
     const QString path = UserDialogs::instance().save_file_name(
         this, QStringLiteral("Export 837P File"), proposed,
         QStringLiteral("EDI Files (*.edi);;837 Files (*.837);;All Files (*.*)"));

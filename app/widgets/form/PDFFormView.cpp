@@ -662,8 +662,12 @@ void PDFFormView::refresh_code_completion()
         if (!input || !input->property(kCompletionTypeProperty).isValid())
             continue;
         if (QCompleter* old = input->completer()) {
+            // QLineEdit deletes a completer it owns when another one is set; delete only one it
+            // does not, so no deletion is posted for a completer that is already gone.
+            const QPointer<QCompleter> guard(old);
             input->setCompleter(nullptr);
-            old->deleteLater();
+            if (guard)
+                guard->deleteLater();
         }
         _add_code_completer(input, input->property(kCompletionTypeProperty).toString());
     }

@@ -5,11 +5,13 @@
 #include "printing/TextLayerPrinter.h"
 #include "store/Settings.h"
 #include "widgets/common/UserDialogs.h"
+#include "widgets/common/UserFolders.h"
 #include "widgets/common/Styles.h"
 #include "widgets/form/FormWidgetValues.h"
 
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGraphicsPixmapItem>
@@ -261,8 +263,8 @@ void PrintDialog::_do_save_pdf()
         name = QString::fromLatin1(kDefaultName);
     static const QRegularExpression extension(QStringLiteral("\\.pdf$"), QRegularExpression::CaseInsensitiveOption);
     name.remove(extension);
-    const QString path = UserDialogs::instance().save_file_name(this, QStringLiteral("Save PDF"), name + ".pdf",
-                                                               QStringLiteral("PDF Files (*.pdf)"));
+    const QString path = UserDialogs::instance().save_file_name(
+        this, QStringLiteral("Save PDF"), UserFolders::in_documents(name + ".pdf"), QStringLiteral("PDF Files (*.pdf)"));
     if (path.isEmpty())
         return;
     QString error;
@@ -270,12 +272,12 @@ void PrintDialog::_do_save_pdf()
         UserDialogs::warning(this, QStringLiteral("Error"), QStringLiteral("Could not save PDF:\n") + error);
         return;
     }
-    if (!m_open_file(path)) {
-        UserDialogs::warning(this, QStringLiteral("Error"),
-                             QStringLiteral("Could not save PDF:\nThe file was saved to %1 but no viewer could open it.")
-                                 .arg(path));
-        return;
-    }
+    // The file is written at this point: a missing viewer must not be reported as a failed save.
+    if (!m_open_file(path))
+        UserDialogs::warning(this, QStringLiteral("PDF Saved"),
+                             QStringLiteral("The PDF was saved to:\n%1\n\nNo PDF viewer could open it; open the file "
+                                            "from that folder to print it.")
+                                 .arg(QDir::toNativeSeparators(path)));
     accept();
 }
 

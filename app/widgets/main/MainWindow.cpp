@@ -613,6 +613,10 @@ void MainWindow::_run_claim_scrubber()
 
 void MainWindow::_open_837p_dialog()
 {
+    // An export of the stored claims (and the "Submitted" mark it leaves) must not pass over
+    // edits the user sees on the open claim: they are saved or discarded first.
+    if (m_form_view->current_record().is_object() && !_settle_unsaved_edits())
+        return;
     // The dialog receives the form's current claim data and patient; a failure while
     // gathering either leaves it empty and the dialog opens all the same.
     Json claim_data = Json::object();

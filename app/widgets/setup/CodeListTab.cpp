@@ -81,6 +81,8 @@ void CodeListTab::build_form(QWidget* form)
     m_description->setPlaceholderText(QStringLiteral("Enter description"));
     m_description->setMaximumHeight(80);
     m_description->setAcceptRichText(false);
+    // Tab moves on to Category, as in every other field, instead of typing a tab into the description.
+    m_description->setTabChangesFocus(true);
     fields->addRow(QStringLiteral("Description:"), m_description);
     m_category = new QLineEdit;
     m_category->setPlaceholderText(QStringLiteral("e.g., Office Visit, Surgery, Lab"));

@@ -6,15 +6,14 @@
 #include "store/Settings.h"
 #include "widgets/common/Styles.h"
 #include "widgets/common/UserDialogs.h"
+#include "widgets/common/UserFolders.h"
 #include "widgets/setup/CodeListTab.h"
 #include "widgets/setup/FieldDefaultsTab.h"
 #include "widgets/setup/PracticeInfoTab.h"
 
-#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -94,7 +93,7 @@ void FormSetupDialog::import_codes()
         return;
     }
     const QString path = UserDialogs::instance().open_file_name(
-        this, QStringLiteral("Import Codes"), QString(),
+        this, QStringLiteral("Import Codes"), UserFolders::documents(),
         QStringLiteral("JSON Files (*.json);;CSV Files (*.csv);;All Files (*)"));
     if (path.isEmpty())
         return;
@@ -135,8 +134,8 @@ void FormSetupDialog::export_codes()
                           QStringLiteral("Please select a code tab (CPT, HCPCS, or ICD-10) to export."));
         return;
     }
-    const QString proposed = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                                 .filePath(QStringLiteral("custom_") + tab->type().toLower() + QStringLiteral("_codes.json"));
+    const QString proposed =
+        UserFolders::in_documents(QStringLiteral("custom_") + tab->type().toLower() + QStringLiteral("_codes.json"));
     const QString path = UserDialogs::instance().save_file_name(this, QStringLiteral("Export Codes"), proposed,
                                                                 QStringLiteral("JSON Files (*.json);;All Files (*)"));
     if (path.isEmpty())
