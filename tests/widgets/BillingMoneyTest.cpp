@@ -304,6 +304,31 @@ private slots:
         QCOMPARE(denials->table()->model()->rowCount(), 1);
     }
 
+    // A claim saved or deleted elsewhere (the form, the browser) reaches the shown pages
+    // without a press of Refresh; a collapsed panel reads nothing until it is opened.
+    void shown_pages_follow_claims_saved_and_deleted_elsewhere()
+    {
+        Store store;
+        BillingPanel panel;
+        panel.set_database(store.db.get());
+        panel.resize(500, 700);
+        panel.show();
+        QCOMPARE(panel.dashboard_page()->card_value(0), QStringLiteral("$2,338.00"));
+        QCOMPARE(panel.dashboard_page()->card_value(2), QStringLiteral("3"));
+
+        QVERIFY(store.db->delete_record("c1001"));
+        QTRY_COMPARE_WITH_TIMEOUT(panel.dashboard_page()->card_value(2), QStringLiteral("2"), 5000);
+        QVERIFY(panel.dashboard_page()->card_value(0) != QStringLiteral("$2,338.00"));
+
+        panel._toggle_collapse();
+        const QString before = panel.dashboard_page()->card_value(2);
+        QVERIFY(store.db->delete_record("c1002"));
+        panel.refresh_if_claims_changed();
+        QCOMPARE(panel.dashboard_page()->card_value(2), before);
+        panel._toggle_collapse();
+        QTRY_COMPARE_WITH_TIMEOUT(panel.dashboard_page()->card_value(2), QStringLiteral("1"), 5000);
+    }
+
     void configuration_lists_are_kept_and_feed_the_denial_selectors()
     {
         Store store;

@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -77,6 +78,14 @@ BillingPanel::BillingPanel(QWidget* parent)
         refresh_pages();
     });
     _switch_tab(Dashboard);
+
+    // Claims are saved and deleted by the form and the browser, which never talk to this panel;
+    // asking the store whether its claim list changed costs a file-status call, so the shown
+    // pages look once a second instead of every view reporting each change here.
+    m_change_watch = new QTimer(this);
+    m_change_watch->setInterval(kChangeWatchMs);
+    connect(m_change_watch, &QTimer::timeout, this, &BillingPanel::refresh_if_claims_changed);
+    m_change_watch->start();
 }
 
 BillingPanel::~BillingPanel() = default;
@@ -219,6 +228,16 @@ void BillingPanel::set_database(Database* database)
     m_claim_index.reset();
     m_denials->set_sources(database, m_config.get());
     m_setup->set_config(m_config.get());
+    refresh_pages();
+}
+
+void BillingPanel::refresh_if_claims_changed()
+{
+    if (!m_database || !isVisible() || m_collapsed)
+        return;
+    m_database->get_records(); // reloads when claims.json changed on disk
+    if (m_claim_index && m_claim_index_revision == m_database->records_revision())
+        return;
     refresh_pages();
 }
 

@@ -24,6 +24,7 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
+class QTimer;
 class ReportBar;
 class ReportReadyBar;
 class ReportsLauncher;
@@ -38,6 +39,7 @@ class BillingPanel final : public QWidget {
 public:
     enum Page { Dashboard = 0, Receivables = 1, Payments = 2, Denials = 3, Assistant = 4, Setup = 5 };
     static constexpr int kCollapsedWidth = 52;
+    static constexpr int kChangeWatchMs = 1000;
     // At or below this width (reached by dragging the splitter) the panel shows its ribbon.
     static constexpr int kCollapseThreshold = 80;
 
@@ -89,6 +91,9 @@ signals:
 public slots:
     // Reads the stored claims and postings again into the four money pages.
     void refresh_pages();
+    // refresh_pages when the store's claim list changed since the pages last read it (a claim
+    // saved or deleted in the form or the browser, or the file rewritten by another program).
+    void refresh_if_claims_changed();
     void _show_import_era_dialog();
     void _show_post_payment_dialog();
     void _switch_tab(int index);
@@ -141,6 +146,7 @@ private:
     // The claims as the pages read them, kept while the store's claim list is unchanged.
     std::unique_ptr<ClaimIndex> m_claim_index;
     std::uint64_t m_claim_index_revision = 0;
+    QTimer* m_change_watch = nullptr;
     DashboardPage* m_dashboard = nullptr;
     ReceivablesPage* m_receivables = nullptr;
     PaymentsPage* m_payments = nullptr;
