@@ -64,6 +64,8 @@ TEST_F(StoreTransferTest, FilesThatCannotBeMergedWholeAreRefused)
     const std::vector<Case> cases = {
         {"not JSON", "{\"templates\": ["},
         {"not an object", "[{\"id\": \"template_1\"}]"},
+        {"neither list", R"({"patients": [{"id": "template_1"}], "claims": []})"},
+        {"an empty object", "{}"},
         {"templates not a list", R"({"templates": {"id": "template_1"}, "records": []})"},
         {"records not a list", R"({"templates": [], "records": "record_1"})"},
         {"records null", R"({"templates": [], "records": null})"},

@@ -132,6 +132,12 @@ std::optional<StoreTransfer::Contents> StoreTransfer::parse(const char* begin, c
         fail(error, "the file does not hold a JSON object");
         return std::nullopt;
     }
+    // A missing list counts as empty, but a file with neither is some other JSON file: saying
+    // "Imported 0 items." of it would tell the user an import happened.
+    if (!root.contains("templates") && !root.contains("records")) {
+        fail(error, "the file holds neither patients (\"templates\") nor claims (\"records\")");
+        return std::nullopt;
+    }
     Contents contents;
     if (!take_list(root, "templates", "patient", contents.templates, error) ||
         !take_list(root, "records", "claim", contents.records, error))
