@@ -508,18 +508,20 @@ struct ListCuts {
     std::vector<const char*> commas;
 };
 
-ListCuts cut_list(const char* begin, const char* end, std::size_t runs)
+// What one pass over a piece of a top-level list (from just after a comma or the opening
+// bracket) finds: commas between elements at least `run_bytes` apart, where to cut it into
+// runs; the last such comma, after which the piece may end inside an element; the closing
+// bracket. `bad` when the pass meets a closing brace outside any element.
+struct PieceCuts {
+    std::vector<const char*> commas;
+    const char* last_comma = nullptr;
+    const char* close = nullptr;
+    bool bad = false;
+};
+
+PieceCuts cut_piece(const char* p, const char* end, std::size_t run_bytes)
 {
-    ListCuts cuts;
-    const char* p = begin;
-    if (end - p >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0)
-        p += 3;
-    while (p != end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t'))
-        ++p;
-    if (p == end || *p != '[')
-        return {};
-    cuts.first = ++p;
-    const std::size_t run_bytes = std::size_t(end - p) / runs + 1;
+    PieceCuts cuts;
     const char* run_start = p;
     int depth = 0;
     for (; p < end; ++p) {
@@ -529,33 +531,56 @@ ListCuts cut_list(const char* begin, const char* end, std::size_t runs)
                 if (*p == '\\')
                     ++p;
             if (p >= end)
-                return {};
+                return cuts; // the piece ends inside a string
             break;
         case '{':
         case '[': ++depth; break;
         case '}':
         case ']':
             if (depth == 0) {
-                if (*p != ']')
-                    return {};
+                cuts.bad = *p != ']';
                 cuts.close = p;
-                for (++p; p < end; ++p)
-                    if (*p != ' ' && *p != '\n' && *p != '\r' && *p != '\t')
-                        return {};
                 return cuts;
             }
             --depth;
             break;
         case ',':
-            if (depth == 0 && std::size_t(p - run_start) >= run_bytes) {
-                cuts.commas.push_back(p);
-                run_start = p + 1;
+            if (depth == 0) {
+                cuts.last_comma = p;
+                if (std::size_t(p - run_start) >= run_bytes) {
+                    cuts.commas.push_back(p);
+                    run_start = p + 1;
+                }
             }
             break;
         default: break;
         }
     }
-    return {};
+    return cuts;
+}
+
+ListCuts cut_list(const char* begin, const char* end, std::size_t runs)
+{
+    const char* p = begin;
+    if (end - p >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0)
+        p += 3;
+    while (p != end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t'))
+        ++p;
+    if (p == end || *p != '[')
+        return {};
+    ++p;
+    const std::size_t run_bytes = std::size_t(end - p) / runs + 1;
+    PieceCuts piece = cut_piece(p, end, run_bytes);
+    if (!piece.close || piece.bad)
+        return {};
+    for (const char* after = piece.close + 1; after < end; ++after)
+        if (*after != ' ' && *after != '\n' && *after != '\r' && *after != '\t')
+            return {};
+    ListCuts cuts;
+    cuts.first = p;
+    cuts.close = piece.close;
+    cuts.commas = std::move(piece.commas);
+    return cuts;
 }
 
 // Reads runs of whole elements of a top-level list, each on a thread of its own (one run: on
@@ -647,56 +672,6 @@ bool is_space(char c)
     return c == ' ' || c == '\n' || c == '\r' || c == '\t';
 }
 
-// What one pass over a piece of a top-level list (from just after a comma or the opening
-// bracket) finds: commas between elements at least `run_bytes` apart, where to cut it into
-// runs; the last such comma, after which the piece may end inside an element; the closing
-// bracket. `bad` when the pass meets a closing brace outside any element.
-struct PieceCuts {
-    std::vector<const char*> commas;
-    const char* last_comma = nullptr;
-    const char* close = nullptr;
-    bool bad = false;
-};
-
-PieceCuts cut_piece(const char* p, const char* end, std::size_t run_bytes)
-{
-    PieceCuts cuts;
-    const char* run_start = p;
-    int depth = 0;
-    for (; p < end; ++p) {
-        switch (*p) {
-        case '"':
-            for (++p; p < end && *p != '"'; ++p)
-                if (*p == '\\')
-                    ++p;
-            if (p >= end)
-                return cuts; // the piece ends inside a string
-            break;
-        case '{':
-        case '[': ++depth; break;
-        case '}':
-        case ']':
-            if (depth == 0) {
-                cuts.bad = *p != ']';
-                cuts.close = p;
-                return cuts;
-            }
-            --depth;
-            break;
-        case ',':
-            if (depth == 0) {
-                cuts.last_comma = p;
-                if (std::size_t(p - run_start) >= run_bytes) {
-                    cuts.commas.push_back(p);
-                    run_start = p + 1;
-                }
-            }
-            break;
-        default: break;
-        }
-    }
-    return cuts;
-}
 
 // The text of a source, held a piece at a time: [begin(), end()) is what is read and not yet
 // consumed; offset() is where begin() stands in the whole text.
