@@ -56,6 +56,15 @@ bool write_all(int fd, const char* data, std::size_t size)
     return true;
 }
 
+std::int64_t modified_ns(const struct stat& st)
+{
+#if defined(__APPLE__)
+    return std::int64_t(st.st_mtimespec.tv_sec) * 1000000000 + st.st_mtimespec.tv_nsec;
+#else
+    return std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+#endif
+}
+
 // Makes a finished rename durable. File systems that cannot flush a folder say so with EINVAL;
 // nothing more can be done there, and the rename itself has happened.
 bool flush_folder(const QString& folder)
@@ -202,12 +211,16 @@ WriteResult AtomicFile::commit()
     while (rc != 0 && errno == EINTR);
     if (rc != 0)
         return fail(system_reason());
+    struct stat written {};
+    const bool described = ::fstat(m_fd, &written) == 0;
     rc = ::close(m_fd);
     m_fd = -1;
     if (rc != 0 && errno != EINTR)
         return fail(system_reason());
     if (::rename(native(m_temp_path).c_str(), native(m_path).c_str()) != 0)
         return fail(system_reason());
+    if (described)
+        m_committed = Status{std::int64_t(written.st_size), modified_ns(written), std::uint64_t(written.st_ino)};
     m_temp_path.clear();
     m_open = false;
     if (!flush_folder(QFileInfo(m_path).absolutePath()))

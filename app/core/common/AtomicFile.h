@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <optional>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +45,17 @@ public:
     // The whole new content in one call.
     static WriteResult replace(const QString& path, std::string_view bytes);
 
+    // The file that commit() put in place, as the system described the temporary file just
+    // before the rename (a rename keeps size, modification time and inode). Readers that skip a
+    // re-read of an unchanged file compare against this rather than a look after the rename,
+    // which could already see another program's file. Absent before a commit, and on Windows.
+    struct Status {
+        std::int64_t size = 0;
+        std::int64_t mtime_ns = 0;
+        std::uint64_t inode = 0;
+    };
+    std::optional<Status> committed_status() const { return m_committed; }
+
 private:
     WriteResult fail(const std::string& reason);
     WriteResult flush_buffer();
@@ -52,6 +66,7 @@ private:
     std::string m_buffer;
     WriteResult m_state;
     bool m_open = false;
+    std::optional<Status> m_committed;
 #ifdef _WIN32
     class QSaveFile* m_file = nullptr;
 #else

@@ -362,7 +362,10 @@ WriteResult JsonFile::try_replace(const Producer& produce)
         return result;
     m_unreadable = false;
     m_synced = true;
-    m_signature = current_signature();
+    if (const auto written = file.committed_status())
+        m_signature = Signature{true, written->size, written->mtime_ns, written->inode};
+    else
+        m_signature = current_signature();
     ++m_generation;
     return result;
 }
