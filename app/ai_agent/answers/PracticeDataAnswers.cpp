@@ -325,6 +325,23 @@ struct PracticeDataAnswers::Impl {
         return ReportGenerator(self.m_data.practice_details(), self.m_now, paths::ASSETS_DIR());
     }
 
+    // The grouped report of an answer, and the note that tells where it went (or why not).
+    template <typename Answer>
+    void add_grouped_report(AnswerLines& a, const PdfGroups& groups, const Answer& answer)
+    {
+        add_report_note(a,
+                        generator().generate_grouped_report(groups, QString::fromUtf8(answer.pdf_title),
+                                                            QString::fromUtf8(answer.group_label),
+                                                            QString::fromUtf8(answer.description)),
+                        self.m_last_report_path);
+    }
+
+    static QString report_error(const char* kind, const std::exception& error)
+    {
+        return QStringLiteral("❌ Error generating %1 report: %2").arg(QString::fromUtf8(kind),
+                                                                      QString::fromUtf8(error.what()));
+    }
+
     QString grouped(const GroupedAnswer& answer)
     {
         try {
@@ -349,16 +366,10 @@ struct PracticeDataAnswers::Impl {
                 answer.tail(a, groups);
             if (answer.no_report_when_empty && groups.empty())
                 return a.text();
-            const PdfGroups pdf = answer.pdf ? answer.pdf(groups) : pdf_groups(groups);
-            add_report_note(a,
-                            generator().generate_grouped_report(pdf, QString::fromUtf8(answer.pdf_title),
-                                                                QString::fromUtf8(answer.group_label),
-                                                                QString::fromUtf8(answer.description)),
-                            self.m_last_report_path);
+            add_grouped_report(a, answer.pdf ? answer.pdf(groups) : pdf_groups(groups), answer);
             return a.text();
         } catch (const std::exception& error) {
-            return QStringLiteral("❌ Error generating %1 report: %2").arg(QString::fromUtf8(answer.kind),
-                                                                          QString::fromUtf8(error.what()));
+            return report_error(answer.kind, error);
         }
     }
 
@@ -671,15 +682,10 @@ struct PracticeDataAnswers::Impl {
                          .arg(groups[i].label)
                          .arg(groups[i].count)
                          .arg(QLatin1String(answer.unit), money(groups[i].cents));
-            add_report_note(a,
-                            generator().generate_grouped_report(pdf_groups(groups), QString::fromUtf8(answer.pdf_title),
-                                                                QString::fromUtf8(answer.group_label),
-                                                                QString::fromUtf8(answer.description)),
-                            self.m_last_report_path);
+            add_grouped_report(a, pdf_groups(groups), answer);
             return a.text();
         } catch (const std::exception& error) {
-            return QStringLiteral("❌ Error generating %1 report: %2").arg(QString::fromUtf8(answer.kind),
-                                                                          QString::fromUtf8(error.what()));
+            return report_error(answer.kind, error);
         }
     }
 
@@ -804,7 +810,7 @@ struct PracticeDataAnswers::Impl {
                 a.blank() << "*Tip: Use the Payment Posting feature to track payments and see accurate A/R data.*";
             return a.text();
         } catch (const std::exception& error) {
-            return QStringLiteral("❌ Error generating A/R aging report: ") + QString::fromUtf8(error.what());
+            return report_error("A/R aging", error);
         }
     }
 
@@ -835,7 +841,7 @@ struct PracticeDataAnswers::Impl {
             }
             return a.text();
         } catch (const std::exception& error) {
-            return QStringLiteral("❌ Error generating days in A/R report: ") + QString::fromUtf8(error.what());
+            return report_error("days in A/R", error);
         }
     }
 
