@@ -320,21 +320,22 @@ Json EDIExportDialog::batch_claims(Json* first_form_values, std::vector<Json>* f
 
 bool EDIExportDialog::scrub_before_export(bool batch, Json& claims, const Json& first_form_values,
                                           const std::vector<Json>& values, const std::vector<std::string>& labels,
-                                          size_t* skipped)
+                                          size_t* skipped, std::string* checked_edi)
 {
     auto failures = ExportScrubGate::failures(values, labels);
     // The writer's own checks (the payer ID, Box 28 against the lines, ...) reject a claim as
     // surely as the scrubber's: they are asked about before the file is written, not after.
-    const Json written = batch ? claims : Json::array({_build_claim_dict(m_form_values)});
-    EDI837PGenerator writer(writer_settings(batch ? first_form_values : m_form_values));
-    writer.generate_batch(written);
-    for (const auto& issues : writer.claim_issues()) {
+    std::string edi = write_interchange(batch ? claims : Json::array({_build_claim_dict(m_form_values)}),
+                                        batch ? first_form_values : m_form_values);
+    for (const auto& issues : m_claim_issues) {
         const size_t index = size_t(std::max(1, issues.position) - 1);
         ExportScrubGate::add_errors(failures, index, index < labels.size() ? labels[index] : std::string(),
                                     "837P", issues.errors);
     }
-    if (failures.empty())
+    if (failures.empty()) {
+        *checked_edi = std::move(edi);
         return true;
+    }
     QString text = QString::fromStdString(ExportScrubGate::summary(failures, values.size()));
     text += batch ? QStringLiteral("\nExport the claims without errors, export all of them, or cancel?")
                   : QStringLiteral("\nExport it anyway, or cancel?");
@@ -344,8 +345,10 @@ bool EDIExportDialog::scrub_before_export(bool batch, Json& claims, const Json& 
         UserDialogs::instance().choose(this, QStringLiteral("Claims with Errors"), text, options);
     if (!choice)
         return false;
-    if (!batch || *choice == 1)
+    if (!batch || *choice == 1) {
+        *checked_edi = std::move(edi);
         return true;
+    }
     for (auto it = failures.rbegin(); it != failures.rend(); ++it)
         claims.erase(claims.begin() + std::ptrdiff_t(it->index));
     *skipped = failures.size();
@@ -428,8 +431,11 @@ void EDIExportDialog::_export()
     }
 
     size_t skipped = 0;
-    if (batch ? !scrub_before_export(true, claims, batch_form_values, batch_values, batch_labels, &skipped)
-              : !scrub_before_export(false, claims, m_form_values, {m_form_values}, {"The open claim"}, &skipped))
+    std::string checked_edi; // the interchange the check wrote, when every claim it held goes out
+    if (batch ? !scrub_before_export(true, claims, batch_form_values, batch_values, batch_labels, &skipped,
+                                     &checked_edi)
+              : !scrub_before_export(false, claims, m_form_values, {m_form_values}, {"The open claim"}, &skipped,
+                                     &checked_edi))
         return;
 
     const QString proposed = UserFolders::in_documents(
@@ -441,11 +447,8 @@ void EDIExportDialog::_export()
         return;
 
     try {
-        std::string edi;
-        if (batch)
-            edi = write_interchange(claims, batch_form_values);
-        else
-            edi = _generate_edi();
+        // Claims left out of the batch change the interchange: it is written again without them.
+        std::string edi = !checked_edi.empty() ? std::move(checked_edi) : write_interchange(claims, batch_form_values);
         QString error;
         if (!TextFile::save(path, edi, &error)) {
             UserDialogs::critical(this, QStringLiteral("Export Error"), export_failure(error));

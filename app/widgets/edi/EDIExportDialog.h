@@ -61,8 +61,9 @@ private:
     // Runs the scrubber and the writer's own checks over the export's claims; when any has
     // errors the user exports the others, all or nothing. False: write nothing. Drops the
     // claims left out from claims. first_form_values: the batch's first claim's form values.
+    // checked_edi gets the interchange the check wrote when no claim was left out.
     bool scrub_before_export(bool batch, Json& claims, const Json& first_form_values, const std::vector<Json>& values,
-                             const std::vector<std::string>& labels, size_t* skipped);
+                             const std::vector<std::string>& labels, size_t* skipped, std::string* checked_edi);
     bool is_batch() const;
     Json writer_settings(const Json& form_values) const;
     std::string write_interchange(const Json& claims, const Json& first_form_values);
