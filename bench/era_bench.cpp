@@ -5,6 +5,7 @@
 #include "BenchSupport.h"
 #include "billing/ClaimIndex.h"
 #include "billing/RemittanceMatcher.h"
+#include "billing/ClaimStatuses.h"
 #include "billing/RemittancePoster.h"
 #include "store/Database.h"
 #include "store/JsonFile.h"
@@ -115,23 +116,23 @@ int main(int argc, char* argv[])
 
     Database db(dir);
     db.get_records();
-    std::vector<EraClaimPayment> payments;
     std::vector<RemittanceMatch> matches;
     std::unique_ptr<ClaimIndex> index;
+    std::unique_ptr<RemittanceMatcher> matcher;
     const auto start = bench::Clock::now();
     auto read = Era835Reader::read_file(era_path);
     index = std::make_unique<ClaimIndex>(db.get_records());
-    matches = RemittanceMatcher(*index, db.get_postings()).match(read.payments);
+    matcher = std::make_unique<RemittanceMatcher>(*index, db.get_postings());
+    matches = matcher->match(read.payments);
     const double parse_match_ms = bench::ms_since(start);
-    payments = std::move(read.payments);
+    const std::vector<EraClaimPayment>& payments = read.payments;
     int posting = 0;
     for (const auto& m : matches)
         posting += m.posts() ? 1 : 0;
     std::printf("read %zu claim payments, %d to post\n", payments.size(), posting);
 
-    std::set<std::string> touched;
     const auto post_start = bench::Clock::now();
-    const RemittanceImport posted = RemittancePoster::post_postings(db, payments, matches, "bench.835", &touched);
+    const RemittanceImport posted = RemittancePoster::post_postings(db, *matcher, read, matches, "bench.835");
     const double post_ms = bench::ms_since(post_start);
     if (!posted.postings.ok) {
         std::printf("posting failed: %s\n", posted.postings.reason.c_str());
@@ -141,9 +142,11 @@ int main(int argc, char* argv[])
     std::printf("posted %d; postings.json %.1f MB; durable copy of it: %.1f ms\n", posted.posted,
                 double(QFileInfo(postings_path).size()) / 1e6, durable_copy_ms(postings_path, postings_path + ".copy"));
     const auto status_start = bench::Clock::now();
-    const WriteResult statuses = RemittancePoster::update_claim_statuses(db, touched);
-    std::printf("claim statuses of %zu claims (one write of claims.json): %.1f ms%s\n", touched.size(),
-                bench::ms_since(status_start), statuses.ok ? "" : " FAILED");
+    const WriteResult statuses = ClaimStatuses::recompute(db, *index);
+    const double status_ms = bench::ms_since(status_start);
+    std::printf("claim statuses (one write of claims.json): %.1f ms%s\n", status_ms, statuses.ok ? "" : " FAILED");
+    // What the user waits for after "Import & Post Payments": the postings, then the statuses.
+    const double post_all_ms = post_ms + status_ms;
 
     // Up to 25,000 postings: denials and older payments beside the remittance's.
     Json more = Json::array();
@@ -166,7 +169,7 @@ int main(int argc, char* argv[])
     std::printf("first refresh (claims read): %.0f ms\n", bench::ms_since(cold_start));
     const double pages_refresh_ms = bench::median_ms(5, [&] { panel.refresh_pages(); });
     std::printf("pages refreshed with %zu postings\n", db.get_postings().size());
-    std::printf("era_claims=%zu parse_match_ms=%.0f post_ms=%.0f pages_refresh_ms=%.0f\n", payments.size(),
-                parse_match_ms, post_ms, pages_refresh_ms);
+    std::printf("era_claims=%zu parse_match_ms=%.0f post_ms=%.0f pages_refresh_ms=%.0f post_all_ms=%.0f\n",
+                payments.size(), parse_match_ms, post_ms, pages_refresh_ms, post_all_ms);
     return 0;
 }

@@ -1,5 +1,7 @@
 // veradesk-cli era835 FILE [--data DIR] [--post]: the claim payments of an 835 and the claim
-// each would be posted to, through the same reader, matcher and poster as the import dialog.
+// each would be posted to, through the same reader, matcher and poster as the import dialog;
+// then one line per provider-level adjustment and per transaction that does not reconcile
+// (BPR02 against the claims' CLP04 less the PLB amounts).
 
 #include "cli/CliArgs.h"
 #include "cli/CliCommand.h"
@@ -76,18 +78,30 @@ int run(CliArgs& args, CliIo& io)
         matches = matcher.match(read.payments);
         for (std::size_t i = 0; i < read.payments.size(); ++i)
             io.out << line_of(read.payments[i], matches[i]) << '\n';
+        for (const EraTransaction& t : read.transactions) {
+            for (const EraProviderAdjustment& a : t.provider_adjustments)
+                io.out << "provider-level\t" << field(a.reason) << '\t' << field(a.reference) << '\t'
+                       << QString::fromStdString(a.amount.format_plain()) << '\t' << field(t.trace) << '\n';
+            if (!t.difference().is_zero())
+                io.out << "does not reconcile\t" << field(t.trace) << "\tBPR02 "
+                       << QString::fromStdString(t.total.format_plain()) << "\tclaims "
+                       << QString::fromStdString(t.claims_paid.format_plain()) << "\tprovider-level "
+                       << QString::fromStdString(t.provider_total().format_plain()) << "\tdifference "
+                       << QString::fromStdString(t.difference().format_plain()) << '\n';
+        }
         if (!post)
             return 0;
         // The matches point into the index: post while it lives.
         const std::string file_name = QFileInfo(files.first()).fileName().toStdString();
-        const RemittanceImport result = RemittancePoster::post(database, read.payments, matches, file_name);
+        const RemittanceImport result = RemittancePoster::post(database, index, matcher, read, matches, file_name);
         if (!result.postings.ok) {
             io.err << "Failed to post payments: " << QString::fromStdString(result.postings.reason) << '\n';
             return 1;
         }
         io.out << "Posted: " << result.posted << ", total paid " << QString::fromStdString(result.total_posted.format_dollars())
                << "; not found: " << result.not_found << "; already posted: " << result.already_posted
-               << "; ambiguous: " << result.ambiguous << "; charge differs: " << result.charge_differs << '\n';
+               << "; ambiguous: " << result.ambiguous << "; charge differs: " << result.charge_differs
+               << "; provider-level: " << result.provider_level << '\n';
         if (!result.statuses.ok) {
             io.err << "Failed to save the claims' statuses: " << QString::fromStdString(result.statuses.reason)
                    << '\n';

@@ -86,7 +86,7 @@ protected:
         EXPECT_TRUE(read.ok()) << read.error;
         const ClaimIndex index(db.get_records());
         const RemittanceMatcher matcher(index, db.get_postings());
-        return RemittancePoster::post(db, read.payments, matcher.match(read.payments), file);
+        return RemittancePoster::post(db, index, matcher, read, matcher.match(read.payments), file);
     }
 };
 
@@ -173,13 +173,20 @@ TEST_F(RemittancePostingTest, PostsPaymentsOnceAndClaimStatusesFollowTheMoney)
     EXPECT_EQ(first.total_posted.cents(), 87000);
     const Json postings = read_json(QDir(dir()).filePath("postings.json"));
     ASSERT_EQ(postings.size(), 2u);
+    // Every adjustment with its group and reason; the claim payment's identity as remit_key.
     EXPECT_EQ(postings[0],
               (Json{{"claim_id", "c1001"}, {"type", "payment"}, {"date", "2026-02-28"}, {"amount", 320.0},
-                    {"contractual_adj", 100.0}, {"source", "NORTHWIND HEALTH PLAN"},
-                    {"trace_number", "EFT20260301A"}, {"clp01", "ACCT-1001"}, {"clp02", "1"},
+                    {"contractual_adj", 100.0},
+                    {"adjustments",
+                     {{{"group", "CO"}, {"reason", "45"}, {"amount", 100.0}},
+                      {{"group", "PR"}, {"reason", "2"}, {"amount", 40.0}},
+                      {{"group", "PR"}, {"reason", "3"}, {"amount", 40.0}}}},
+                    {"source", "NORTHWIND HEALTH PLAN"}, {"trace_number", "EFT20260301A"}, {"clp01", "ACCT-1001"},
+                    {"clp02", "1"}, {"remit_key", "EFT20260301A|1234567890|ACCT-1001|PCN900001|1|500.00|320.00|1"},
                     {"era_file", "managed_care.835"}}));
     EXPECT_EQ(postings[1]["claim_id"], "c1002");
-    EXPECT_EQ(status_of(db, "c1001"), "Partially Paid");
+    // 320.00 paid, 100.00 CO-45: the payer is done, the patient owes PR-2 and PR-3.
+    EXPECT_EQ(status_of(db, "c1001"), "Patient Balance");
 
     // The same file again posts nothing.
     const RemittanceImport again = import(db, "managed_care.835");
@@ -206,7 +213,7 @@ TEST_F(RemittancePostingTest, PostsPaymentsOnceAndClaimStatusesFollowTheMoney)
     EXPECT_EQ(denied["amount"], 1088.0);
     EXPECT_EQ(status_of(db, "c2001"), "Denied");
     // 57.44 paid + 12.56 contractual leaves the patient's 30.00 copay open.
-    EXPECT_EQ(status_of(db, "c2002"), "Partially Paid");
+    EXPECT_EQ(status_of(db, "c2002"), "Patient Balance");
 }
 
 TEST_F(RemittancePostingTest, AFailedWriteOfPostingsPostsNothingAndSaysWhy)

@@ -1,5 +1,6 @@
 #include "ScriptedDialogs.h"
 #include "WidgetTestRegistry.h"
+#include "billing/Ledger.h"
 #include "billing/BillingConfig.h"
 #include "store/Database.h"
 #include "widgets/billing/BillingConfigPage.h"
@@ -228,15 +229,58 @@ private slots:
         QCOMPARE(dialogs.shown.last().title, QStringLiteral("Payment Posted"));
         QVERIFY(dialogs.shown.last().text.startsWith(QStringLiteral("Payment successfully posted!\n\nDate: ")));
         const Json postings = store.postings();
-        QCOMPARE(postings.size(), std::size_t(2));
+        QCOMPARE(postings.size(), std::size_t(1));
         QCOMPARE(postings[0]["claim_id"], Json("c1001"));
         QCOMPARE(postings[0]["amount"], Json(300.0));
         QCOMPARE(postings[0]["source"], Json("Medicare"));
         QCOMPARE(postings[0]["trace_number"], Json("CHK-77"));
-        QCOMPARE(postings[1]["type"], Json("adjustment"));
-        QCOMPARE(postings[1]["amount"], Json(50.0));
-        QCOMPARE(postings[1]["adj_type"], Json("CO-45 (Fee Schedule)"));
+        QCOMPARE(postings[0]["adjustments"], Json::parse(R"([{"group": "CO", "reason": "45", "amount": 50.0}])"));
+        QCOMPARE(postings[0]["adj_type"], Json("CO-45 (Fee Schedule)"));
         QCOMPARE((*store.db->get_record("c1001"))["status"], Json("Partially Paid"));
+
+        // The same claim, check and amount again: asked about, refused on No, posted on Yes.
+        dialogs.questions = {false};
+        dialog.post_payment();
+        QCOMPARE(dialogs.shown.last().title, QStringLiteral("Already Posted"));
+        QCOMPARE(store.postings().size(), std::size_t(1));
+        dialogs.questions = {true};
+        dialog.post_payment();
+        QCOMPARE(store.postings().size(), std::size_t(2));
+    }
+
+    // Each adjustment reason of the dialog moves the money by its group: PR is the patient's.
+    void post_payment_keeps_each_adjustment_group()
+    {
+        const struct {
+            int reason; // index in "Adj. Reason:"
+            const char* status;
+            const char* patient_open;
+            const char* insurance_open;
+        } cases[] = {
+            {1, "Paid", "0.00", "0.00"},            // CO-45: written off
+            {3, "Patient Balance", "50.00", "0.00"}, // PR-1 (Deductible): the patient's
+            {4, "Patient Balance", "50.00", "0.00"}, // PR-2
+            {6, "Paid", "0.00", "0.00"},            // Other: written off as before
+        };
+        for (const auto& c : cases) {
+            Store store;
+            ScriptedDialogs dialogs;
+            BillingConfig config(store.db->data_dir());
+            PostPaymentDialog dialog(store.db.get(), &config);
+            dialog.payer()->setCurrentIndex(1);
+            dialog.patient()->setCurrentIndex(1);
+            dialog.claim_number()->setText(QStringLiteral("ACCT-1001"));
+            dialog.paid()->setText(QStringLiteral("450"));
+            dialog.adjustment()->setText(QStringLiteral("50"));
+            dialog.adjustment_reason()->setCurrentIndex(c.reason);
+            dialog.post_payment();
+            QCOMPARE(dialogs.shown.last().title, QStringLiteral("Payment Posted"));
+            QCOMPARE((*store.db->get_record("c1001"))["status"], Json(c.status));
+            const ClaimBalance b = Ledger(store.postings()).balance("c1001", Money::from_cents(50000));
+            QCOMPARE(QString::fromStdString(b.patient_open.format_plain()), QLatin1String(c.patient_open));
+            QCOMPARE(QString::fromStdString(b.insurance_open.format_plain()), QLatin1String(c.insurance_open));
+            QVERIFY(b.balanced());
+        }
     }
 
     void pages_show_the_stored_money_and_follow_each_posting()

@@ -2,7 +2,9 @@
 
 #include "common/Money.h"
 #include "billing/ClaimIndex.h"
-#include "billing/RemittancePoster.h"
+#include "billing/ClaimStatuses.h"
+#include "billing/PostingRule.h"
+#include "common/JsonText.h"
 #include "store/Database.h"
 #include "x12/EDI837PGenerator.h"
 
@@ -63,25 +65,49 @@ ManualPayment::Result ManualPayment::post(Database& database, const Entry& entry
         }
         claim_id = claim->id;
     }
-    Json postings = Json::array();
-    Json payment = {{"claim_id", claim_id},        {"type", "payment"},           {"date", entry.date},
-                    {"amount", paid->to_double()}, {"contractual_adj", 0.0},      {"source", entry.payer},
-                    {"trace_number", entry.check_number}, {"method", entry.method},
-                    {"claim_number", trimmed(entry.claim_number)}};
+    if (!entry.second_payment && is_posted(database.get_postings(), claim_id, entry.check_number, *paid)) {
+        result.already_posted = true;
+        result.refusal = "Already posted: a payment of " + paid->format_dollars() + " with check/EFT number " +
+                         (entry.check_number.empty() ? std::string("(none)") : entry.check_number) +
+                         " is posted to this claim.";
+        return result;
+    }
+    Json payment = {{"claim_id", claim_id},        {"type", "payment"}, {"date", entry.date},
+                    {"amount", paid->to_double()}, {"contractual_adj", 0.0}};
+    Json adjustments = Json::array();
+    if (!adjustment->is_zero()) {
+        auto [group, reason] = PostingRule::group_and_reason(entry.adjustment_reason);
+        if (group.empty())
+            group = "CO"; // "Other" or none: written off, as a typed adjustment always was
+        adjustments.push_back(Json{{"group", group}, {"reason", reason}, {"amount", adjustment->to_double()}});
+        if (PostingRule::effect_of(group, reason) == PostingRule::Effect::ReducesOwed)
+            payment["contractual_adj"] = adjustment->to_double();
+    }
+    payment["adjustments"] = std::move(adjustments);
+    if (!adjustment->is_zero() && entry.adjustment_reason != "None")
+        payment["adj_type"] = entry.adjustment_reason;
+    payment["source"] = entry.payer;
+    payment["trace_number"] = trimmed(entry.check_number);
+    payment["method"] = entry.method;
+    payment["claim_number"] = trimmed(entry.claim_number);
     if (!entry.notes.empty())
         payment["notes"] = entry.notes;
-    postings.push_back(std::move(payment));
-    if (!adjustment->is_zero())
-        postings.push_back({{"claim_id", claim_id},
-                            {"type", "adjustment"},
-                            {"date", entry.date},
-                            {"amount", adjustment->to_double()},
-                            {"adj_type", entry.adjustment_reason == "None" ? std::string() : entry.adjustment_reason},
-                            {"source", entry.payer},
-                            {"claim_number", trimmed(entry.claim_number)}});
     result.claim_id = claim_id;
-    result.written = database.append_postings(postings);
+    result.written = database.append_postings(Json::array({std::move(payment)}));
     if (result.written.ok)
-        result.statuses = RemittancePoster::update_claim_statuses(database, {claim_id});
+        result.statuses = ClaimStatuses::recompute(database);
     return result;
+}
+
+bool ManualPayment::is_posted(const Json& postings, const std::string& claim_id, const std::string& check_number,
+                              Money paid)
+{
+    if (!postings.is_array())
+        return false;
+    for (const Json& p : postings)
+        if (JsonText::member_string(p, "type") == "payment" && JsonText::member_string(p, "claim_id") == claim_id &&
+            JsonText::member_string(p, "trace_number") == trimmed(check_number) &&
+            PostingRule::amount_of(p, "amount") == paid)
+            return true;
+    return false;
 }

@@ -10,6 +10,7 @@ struct RemittanceMatch {
 
     Outcome outcome = Outcome::NotFound;
     const ClaimFacts* claim = nullptr; // the matched claim, when one was found
+    bool partial = false; // pays part of the claim: its service lines match some of the claim's
 
     // Payments, denials and reversals of a found claim are posted; the rest are not.
     bool posts() const
@@ -20,7 +21,7 @@ struct RemittanceMatch {
     std::string text() const
     {
         switch (outcome) {
-        case Outcome::Post: return claim ? claim->label() : std::string();
+        case Outcome::Post: return claim ? claim->label() + (partial ? " (part)" : "") : std::string();
         case Outcome::Denied: return "Denied";
         case Outcome::Reversal: return "Reversal";
         case Outcome::NotFound: return "Not found";

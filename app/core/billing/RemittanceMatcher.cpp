@@ -8,6 +8,32 @@ std::string text_member(const Json& record, const char* key)
     return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
+// The same patient, each service line of the payment a distinct line of the claim with the same
+// procedure, modifiers, date (when both have one) and charge, and less charged than the claim.
+bool pays_lines_of(const EraClaimPayment& payment, const ClaimFacts& claim)
+{
+    if (payment.lines.empty() || payment.is_reversal() || payment.billed >= claim.billed)
+        return false;
+    if (ClaimIndex::name_key(payment.patient_last, payment.patient_first) !=
+        ClaimIndex::name_key(claim.last_name, claim.first_name))
+        return false;
+    std::vector<bool> used(claim.lines.size(), false);
+    for (const EraServiceLine& paid : payment.lines) {
+        bool found = false;
+        for (std::size_t i = 0; i < claim.lines.size() && !found; ++i) {
+            const ClaimLine& line = claim.lines[i];
+            if (used[i] || line.procedure != paid.procedure || line.modifiers != paid.modifiers ||
+                line.charge != paid.charge || (!paid.date.empty() && !line.date.empty() && line.date != paid.date))
+                continue;
+            used[i] = true;
+            found = true;
+        }
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 RemittanceMatcher::RemittanceMatcher(const ClaimIndex& claims, const Json& postings)
@@ -23,7 +49,11 @@ RemittanceMatcher::RemittanceMatcher(const ClaimIndex& claims, const Json& posti
                 m_keyed_by_hand.emplace(trace, text_member(posting, "claim_id"));
             continue;
         }
-        ++m_posted[Key{text_member(posting, "trace_number"), clp01, text_member(posting, "clp02") == "22"}];
+        const std::string identity = text_member(posting, "remit_key");
+        if (!identity.empty())
+            m_posted_identities.insert(identity);
+        else
+            ++m_posted[Key{text_member(posting, "trace_number"), clp01, text_member(posting, "clp02") == "22"}];
     }
 }
 
@@ -63,12 +93,14 @@ RemittanceMatch RemittanceMatcher::match_one(const EraClaimPayment& payment, int
     }
     m.claim = found.front();
     const auto posted = m_posted.find(key_of(payment));
-    if (posted != m_posted.end() && occurrence < posted->second)
+    if (m_posted_identities.count(payment.identity()) > 0)
+        m.outcome = Outcome::AlreadyPosted;
+    else if (posted != m_posted.end() && occurrence < posted->second)
         m.outcome = Outcome::AlreadyPosted;
     else if (!payment.is_reversal() && !payment.check_number.empty() &&
              m_keyed_by_hand.count({payment.check_number, m.claim->id}) > 0)
         m.outcome = Outcome::AlreadyPosted;
-    else if (by_identifier && m.claim->billed != charge)
+    else if (by_identifier && m.claim->billed != charge && !pays_lines_of(payment, *m.claim))
         m.outcome = Outcome::ChargeDiffers;
     else if (payment.is_reversal())
         m.outcome = Outcome::Reversal;
@@ -76,5 +108,7 @@ RemittanceMatch RemittanceMatcher::match_one(const EraClaimPayment& payment, int
         m.outcome = Outcome::Denied;
     else
         m.outcome = Outcome::Post;
+    m.partial = m.outcome != Outcome::AlreadyPosted && m.outcome != Outcome::ChargeDiffers && by_identifier &&
+                m.claim->billed != charge;
     return m;
 }

@@ -141,8 +141,8 @@ void Era835ImportDialog::match()
 {
     m_index = std::make_unique<ClaimIndex>(m_database ? m_database->get_records() : Json::array());
     const Json none = Json::array();
-    const RemittanceMatcher matcher(*m_index, m_database ? m_database->get_postings() : none);
-    m_matches = matcher.match(m_payments);
+    m_matcher = std::make_unique<RemittanceMatcher>(*m_index, m_database ? m_database->get_postings() : none);
+    m_matches = m_matcher->match(m_payments);
     m_model->set_rows(m_payments, m_matches);
 }
 
@@ -153,10 +153,12 @@ void Era835ImportDialog::_parse_era_file(const QString& path)
         // The table keeps what it showed; nothing can be imported from this file.
         show_failure(QStringLiteral("Error parsing file: ") + QString::fromStdString(read.error));
         m_payments.clear();
+        m_transactions.clear();
         return;
     }
     m_path = path;
     m_payments = read.payments;
+    m_transactions = read.transactions;
     match();
     if (m_payments.empty()) {
         show_failure(QLatin1String(Era835Reader::no_payments_message()));
@@ -174,13 +176,46 @@ void Era835ImportDialog::_parse_era_file(const QString& path)
                                 distinct(m_payments, check_of).toHtmlEscaped(),
                                 distinct(m_payments, date_of).toHtmlEscaped())
                            .arg(m_payments.size())
-                           .arg(dollars(paid), dollars(adjusted)));
+                           .arg(dollars(paid), dollars(adjusted)) +
+                       transactions_html());
     m_import->setEnabled(true);
+}
+
+QString Era835ImportDialog::transactions_html() const
+{
+    QString html;
+    for (const EraTransaction& t : m_transactions) {
+        for (const EraProviderAdjustment& a : t.provider_adjustments)
+            html += QStringLiteral("<br><b>Provider-level:</b> %1 %2%3 (check/EFT %4)")
+                        .arg(QString::fromStdString(a.reason).toHtmlEscaped(), dollars(a.amount),
+                             a.reference.empty() ? QString()
+                                                 : QStringLiteral(", reference ") +
+                                                       QString::fromStdString(a.reference).toHtmlEscaped(),
+                             QString::fromStdString(t.trace).toHtmlEscaped());
+        if (!t.difference().is_zero())
+            html += QStringLiteral("<br><b>Does not reconcile:</b> check/EFT %1 pays %2, its claims %3 less "
+                                   "provider-level %4: difference %5")
+                        .arg(QString::fromStdString(t.trace).toHtmlEscaped(), dollars(t.total), dollars(t.claims_paid),
+                             dollars(t.provider_total()), dollars(t.difference()));
+    }
+    return html;
+}
+
+QString Era835ImportDialog::unreconciled_text() const
+{
+    QStringList lines;
+    for (const EraTransaction& t : m_transactions)
+        if (!t.difference().is_zero())
+            lines << QStringLiteral("Check/EFT %1 does not reconcile: it pays %2, its claims %3 less provider-level %4 "
+                                    "(difference %5).")
+                         .arg(QString::fromStdString(t.trace), dollars(t.total), dollars(t.claims_paid),
+                              dollars(t.provider_total()), dollars(t.difference()));
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString Era835ImportDialog::complete_text(const RemittanceImport& result) const
 {
-    QStringList lines = {QStringLiteral("Successfully imported ERA/835 file!"), QString(),
+    QStringList lines = {QString::fromStdString(result.outcome_line()) + QLatin1Char('.'), QString(),
                          QStringLiteral("\u2022 Payments processed: %1").arg(m_payments.size()),
                          QStringLiteral("\u2022 Posted: %1 (total paid %2)").arg(result.posted).arg(dollars(result.total_posted)),
                          QStringLiteral("\u2022 Not found: %1").arg(result.not_found),
@@ -189,6 +224,12 @@ QString Era835ImportDialog::complete_text(const RemittanceImport& result) const
         lines << QStringLiteral("\u2022 Ambiguous (posted to no claim): %1").arg(result.ambiguous);
     if (result.charge_differs > 0)
         lines << QStringLiteral("\u2022 Charge differs (not posted): %1").arg(result.charge_differs);
+    if (result.partial > 0)
+        lines << QStringLiteral("\u2022 Part of a claim (its service lines matched): %1").arg(result.partial);
+    if (result.provider_level > 0)
+        lines << QStringLiteral("\u2022 Provider-level adjustments: %1 (%2)")
+                     .arg(result.provider_level)
+                     .arg(dollars(result.provider_total));
     lines << QStringLiteral("\u2022 Check/EFT: ") + distinct(m_payments, check_of) << QString();
     lines << (result.posted > 0 ? QStringLiteral("Payments have been posted to matching claims.")
                                 : QStringLiteral("No payment was posted."));
@@ -220,6 +261,9 @@ QString Era835ImportDialog::confirm_text()
             paid += m_payments[i].paid;
         }
     QString text = QStringLiteral("Ready to import %1 payment(s) totaling %2.").arg(posting).arg(dollars(paid));
+    const QString unreconciled = unreconciled_text();
+    if (!unreconciled.isEmpty())
+        text += QStringLiteral("\n\n") + unreconciled;
     const int skipped = int(m_payments.size()) - posting;
     if (skipped > 0)
         text += QStringLiteral("\n\n%1 of the file's %2 claim payment(s) will not be posted (see the Match column).")
@@ -254,7 +298,10 @@ void Era835ImportDialog::_process_era_import()
         return;
     }
     match(); // against the postings as they are now, so nothing is posted twice
-    const RemittanceImport result = RemittancePoster::post(*m_database, m_payments, m_matches,
+    Era835Reader::Result read;
+    read.payments = m_payments;
+    read.transactions = m_transactions;
+    const RemittanceImport result = RemittancePoster::post(*m_database, *m_index, *m_matcher, read, m_matches,
                                                            QFileInfo(m_path).fileName().toStdString());
     if (!result.postings.ok) {
         UserDialogs::critical(this, QStringLiteral("Import Error"),
@@ -262,8 +309,8 @@ void Era835ImportDialog::_process_era_import()
                                   .arg(QString::fromStdString(result.postings.reason)));
         return;
     }
-    if (result.posted > 0)
-        emit payments_posted();
+    // Statuses may have healed even when nothing was posted: the pages follow either way.
+    emit payments_posted();
     if (result.statuses.ok)
         UserDialogs::info(this, QStringLiteral("Import Complete"), complete_text(result));
     else

@@ -10,6 +10,7 @@
 #include <vector>
 
 class ClaimIndex;
+class RemittanceMatcher;
 class Database;
 class BillingTableView;
 class QCheckBox;
@@ -47,11 +48,15 @@ private:
     void show_failure(const QString& text);
     QString complete_text(const RemittanceImport& result) const;
     QString confirm_text();
+    QString transactions_html() const; // provider-level adjustments and unreconciled checks
+    QString unreconciled_text() const;
 
     Database* m_database;
     QString m_path;
     std::vector<EraClaimPayment> m_payments;
+    std::vector<EraTransaction> m_transactions;
     std::unique_ptr<ClaimIndex> m_index;
+    std::unique_ptr<RemittanceMatcher> m_matcher;
     std::vector<RemittanceMatch> m_matches;
 
     QLineEdit* m_path_field = nullptr;

@@ -149,7 +149,16 @@ void PostPaymentDialog::post_payment()
     entry.adjustment = m_adjustment->text().toStdString();
     entry.adjustment_reason = m_reason->currentText().toStdString();
     entry.notes = m_notes->toPlainText().toStdString();
-    const ManualPayment::Result result = ManualPayment::post(*m_database, entry);
+    ManualPayment::Result result = ManualPayment::post(*m_database, entry);
+    if (result.already_posted) {
+        // The same claim, check and amount: keyed twice, or truly a second payment?
+        if (!UserDialogs::ask(this, QStringLiteral("Already Posted"),
+                              QString::fromStdString(result.refusal) +
+                                  QStringLiteral("\n\nIs this a second payment of the same amount?")))
+            return;
+        entry.second_payment = true;
+        result = ManualPayment::post(*m_database, entry);
+    }
     if (!result.refusal.empty()) {
         refuse(QString::fromStdString(result.refusal));
         return;
