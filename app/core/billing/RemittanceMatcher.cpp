@@ -42,6 +42,11 @@ RemittanceMatcher::RemittanceMatcher(const ClaimIndex& claims, const Json& posti
     if (!postings.is_array())
         return;
     for (const Json& posting : postings) {
+        const std::string identity = text_member(posting, "remit_key");
+        if (!identity.empty()) {
+            m_posted_identities.insert(identity);
+            continue;
+        }
         const std::string clp01 = text_member(posting, "clp01");
         if (clp01.empty()) {
             const std::string trace = text_member(posting, "trace_number");
@@ -49,11 +54,7 @@ RemittanceMatcher::RemittanceMatcher(const ClaimIndex& claims, const Json& posti
                 m_keyed_by_hand.emplace(trace, text_member(posting, "claim_id"));
             continue;
         }
-        const std::string identity = text_member(posting, "remit_key");
-        if (!identity.empty())
-            m_posted_identities.insert(identity);
-        else
-            ++m_posted[Key{text_member(posting, "trace_number"), clp01, text_member(posting, "clp02") == "22"}];
+        ++m_posted[Key{text_member(posting, "trace_number"), clp01, text_member(posting, "clp02") == "22"}];
     }
 }
 
