@@ -423,7 +423,7 @@ void DatabaseViewTest::deleting_asks_first_and_a_patient_takes_its_claims()
     b.add_patient("template_b", "Baker");
     for (const char* name : {"Page1. one", "two", "three"})
         b.add_claim("template_a", Json{{"name", name}});
-    b.add_claim("template_b", Json{{"name", "kept"}});
+    const QString kept = b.add_claim("template_b", Json{{"name", "kept"}, {"status", "Submitted"}});
     b.open();
     b.click_row("Adams");
 
@@ -445,11 +445,18 @@ void DatabaseViewTest::deleting_asks_first_and_a_patient_takes_its_claims()
     QVERIFY(b.view->expanded_template_id().isEmpty());
     QCOMPARE(b.db->get_records().size(), std::size_t(1));
 
+    // A claim with money on it says so, and its postings go with it.
+    const std::string kept_id = kept.toStdString();
+    QVERIFY(b.db->append_postings(Json::array({Json{{"claim_id", kept_id}, {"type", "payment"}, {"amount", 5.0}},
+                                               Json{{"claim_id", kept_id}, {"type", "denial"}, {"amount", 5.0}}})));
     dialogs.questions = {true};
     b.click_row("Baker");
     trash_of_row(0)->click();
     Browser::settle();
+    QCOMPARE(dialogs.shown.last().text, QString("Delete claim 'kept'?\n\nThis claim was submitted and has 1 payment and "
+                                                "1 denial posted. Deleting it deletes its postings too."));
     QCOMPARE(b.db->get_records().size(), std::size_t(0));
+    QVERIFY(b.db->get_postings().empty());
     QVERIFY(b.view->findChild<QLabel*>("noClaimsNote"));
 }
 

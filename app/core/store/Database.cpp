@@ -511,6 +511,24 @@ WriteResult Database::append_postings(Json added)
     return written;
 }
 
+WriteResult Database::remove_postings_of(const std::string& claim_id, Json* removed)
+{
+    postings();
+    Json kept = Json::array();
+    Json gone = Json::array();
+    for (Json& posting : m_postings)
+        (text_equals(posting, "claim_id", claim_id) ? gone : kept).push_back(posting);
+    if (gone.empty())
+        return {};
+    WriteResult written = m_postings_file->write(kept);
+    if (written) {
+        m_postings = std::move(kept);
+        if (removed)
+            *removed = std::move(gone);
+    }
+    return written;
+}
+
 WriteResult Database::update_posting(std::size_t index, const Json& members)
 {
     postings();

@@ -79,6 +79,9 @@ public:
     // Adds postings at the end of postings.json in one atomic write; on failure nothing is
     // added, in memory or on disk.
     WriteResult append_postings(Json postings);
+    // Removes every posting of the claim in one write and answers them in *removed; on failure
+    // nothing is removed.
+    WriteResult remove_postings_of(const std::string& claim_id, Json* removed = nullptr);
     // Replaces the members of the posting at `index` of get_postings() (a denial's status).
     WriteResult update_posting(std::size_t index, const Json& members);
     // Sets each claim's `status` (and `updatedAt`) in one write of claims.json.

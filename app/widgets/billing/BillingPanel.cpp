@@ -4,6 +4,8 @@
 #include "billing/BillingConfig.h"
 #include "billing/BillingOverview.h"
 #include "billing/ClaimIndex.h"
+#include "billing/ClaimStatuses.h"
+#include "billing/Ledger.h"
 #include "store/Database.h"
 #include "widgets/billing/BillingConfigPage.h"
 #include "widgets/billing/DashboardPage.h"
@@ -31,6 +33,8 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <iostream>
 
 namespace {
 const QString kOpenGlyph = QStringLiteral("\u25B8");      // ▸
@@ -228,6 +232,21 @@ void BillingPanel::set_database(Database* database)
     m_claim_index.reset();
     m_denials->set_sources(database, m_config.get());
     m_setup->set_config(m_config.get());
+    refresh_pages();
+    heal_claim_statuses();
+}
+
+void BillingPanel::heal_claim_statuses()
+{
+    // A posting run ended between writing its postings and the claims' statuses: the two files
+    // disagree until the statuses follow the money again.
+    if (!m_database || m_database->is_locked_elsewhere() || !m_claim_index)
+        return;
+    const ClaimStatuses::Changes changes = ClaimStatuses::changes(*m_claim_index, Ledger(m_database->get_postings()));
+    if (changes.empty())
+        return;
+    if (const WriteResult written = m_database->set_claim_statuses(changes); !written)
+        std::cout << "Error saving the claims' statuses: " << written.reason << std::endl;
     refresh_pages();
 }
 

@@ -108,6 +108,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Brings stored statuses in line with the postings when the two files disagree.
+    void heal_claim_statuses();
     QFrame* _create_header();
     QFrame* _create_collapsed_ribbon();
     QFrame* _create_tab_bar();

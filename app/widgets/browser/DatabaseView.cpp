@@ -7,6 +7,7 @@
 #include "widgets/browser/PatientRowWidget.h"
 #include "widgets/common/UserDialogs.h"
 
+#include "billing/ClaimRemoval.h"
 #include "billing/TemplateRule.h"
 #include "common/JsonText.h"
 #include "form/ClaimCellLookup.h"
@@ -630,10 +631,15 @@ void DatabaseView::request_new_claim(const QString& patient_id)
 
 void DatabaseView::_delete_record(const QString& record_id, const QString& record_name)
 {
-    const QString question = QStringLiteral("Delete claim '%1'?").arg(_clean_display_name(record_name));
+    QString question = QStringLiteral("Delete claim '%1'?").arg(_clean_display_name(record_name));
+    const auto claim = m_db->get_record(ss(record_id));
+    const std::string held = claim ? ClaimRemoval::holdings(*claim, m_db->get_postings()) : std::string();
+    if (!held.empty())
+        question += QStringLiteral("\n\n") + qs(held);
     if (!UserDialogs::ask(this, QStringLiteral("Confirm Delete"), question))
         return;
-    const WriteResult written = m_db->delete_record(ss(record_id));
+    // The claim's postings go with it: no page keeps money of a claim that is gone.
+    const WriteResult written = ClaimRemoval::remove(*m_db, ss(record_id));
     if (!written)
         UserDialogs::critical(this, QStringLiteral("Error"),
                               QStringLiteral("Failed to delete claim: ") + qs(written.reason));
