@@ -1,9 +1,11 @@
 #include "billing/AgeingRule.h"
+#include "billing/ClaimIndex.h"
 #include "billing/ClaimStatusRule.h"
 #include "billing/Ledger.h"
 #include "billing/PostingRule.h"
 #include "billing/PostingsReader.h"
 #include "billing/TemplateRule.h"
+#include "reports/ReportRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -178,4 +180,24 @@ TEST(PostingRule, ReadsTheGroupOfAnAdjustmentCode)
     EXPECT_EQ(PostingRule::group_and_reason("oa 23"), P("OA", "23"));
     EXPECT_EQ(PostingRule::group_and_reason("Other"), P());
     EXPECT_EQ(PostingRule::group_and_reason("None"), P());
+}
+
+// A template holding a claim's Box 26 is not a second claim: a remittance still finds the claim.
+TEST(TemplateRule, ATemplateIsNeverMatched)
+{
+    const Json claim = {{"id", "c1"}, {"data", {{"box26_patient_account", "ACCT-1"}, {"box28_total_charge", "100"}}}};
+    Json pattern = claim;
+    pattern["id"] = "t1";
+    pattern["is_template"] = true;
+    const ClaimIndex index(Json::array({claim, pattern}));
+    EXPECT_EQ(index.claims().size(), 1u);
+    EXPECT_EQ(index.by_identifier("ACCT-1").size(), 1u);
+    EXPECT_EQ(index.by_id("t1"), nullptr);
+
+    // Nor a claim of any report: "All Claims (1 total)".
+    Json with_patient = claim;
+    with_patient["templateId"] = "p1";
+    pattern["templateId"] = "p1";
+    const Json patients = Json::array({Json{{"id", "p1"}, {"name", "A"}}});
+    EXPECT_EQ(ReportRunner::claims_of_patients(patients, Json::array({with_patient, pattern})).size(), 1u);
 }
