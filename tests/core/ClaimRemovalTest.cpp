@@ -41,3 +41,16 @@ TEST(ClaimRemoval, TheClaimsPostingsGoWithIt)
     EXPECT_FALSE(db.get_record("c1"));
     EXPECT_EQ(db.get_postings(), Json::array({posting("c2", "payment")}));
 }
+
+TEST(ClaimRemoval, APatientTakesItsClaimsPostings)
+{
+    QTemporaryDir dir;
+    Database db(dir.path());
+    db.add_template(Json{{"id", "p1"}, {"name", "A"}});
+    db.add_record(Json{{"id", "c1"}, {"templateId", "p1"}});
+    db.add_record(Json{{"id", "c2"}, {"templateId", "p2"}});
+    db.append_postings(Json::array({posting("c1", "payment"), posting("c2", "payment"), posting("c1", "denial")}));
+    ASSERT_TRUE(ClaimRemoval::remove_patient(db, "p1").ok);
+    EXPECT_FALSE(db.get_record("c1"));
+    EXPECT_EQ(db.get_postings(), Json::array({posting("c2", "payment")}));
+}

@@ -375,6 +375,21 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(panel.dashboard_page()->card_value(2), QStringLiteral("1"), 5000);
     }
 
+    // Postings written, statuses not (the process ended between the two writes): the panel
+    // brings them in line as soon as it is given the store.
+    void statuses_follow_the_postings_when_the_store_is_opened()
+    {
+        Store store;
+        QVERIFY(store.db->append_postings(Json::array(
+            {Json{{"claim_id", "c1001"}, {"type", "payment"}, {"amount", 400.0}, {"contractual_adj", 100.0}},
+             Json{{"claim_id", "c2001"}, {"type", "denial"}, {"amount", 1088.0}}})));
+        BillingPanel panel;
+        panel.set_database(store.db.get());
+        QCOMPARE((*store.db->get_record("c1001"))["status"], Json("Paid"));
+        QCOMPARE((*store.db->get_record("c2001"))["status"], Json("Denied"));
+        QVERIFY(!store.db->get_record("c1002")->contains("status"));
+    }
+
     void configuration_lists_are_kept_and_feed_the_denial_selectors()
     {
         Store store;

@@ -4,6 +4,8 @@
 #include "common/JsonText.h"
 #include "store/Database.h"
 
+#include <set>
+
 namespace {
 
 std::string counted(int n, const char* one, const char* many)
@@ -62,6 +64,20 @@ WriteResult ClaimRemoval::remove(Database& database, const std::string& claim_id
     if (WriteResult gone = database.remove_postings_of(claim_id, &removed); !gone)
         return gone;
     WriteResult deleted = database.delete_record(claim_id);
+    if (!deleted && !removed.empty())
+        database.append_postings(std::move(removed));
+    return deleted;
+}
+
+WriteResult ClaimRemoval::remove_patient(Database& database, const std::string& patient_id)
+{
+    std::set<std::string> claims;
+    for (const Json& claim : database.get_records(patient_id))
+        claims.insert(JsonText::member_string(claim, "id"));
+    Json removed = Json::array();
+    if (WriteResult gone = database.remove_postings_of(claims, &removed); !gone)
+        return gone;
+    WriteResult deleted = database.delete_template(patient_id);
     if (!deleted && !removed.empty())
         database.append_postings(std::move(removed));
     return deleted;

@@ -17,4 +17,6 @@ public:
     // The claim's postings first, then the claim; when the claim cannot be deleted, its postings
     // are put back, so the store stays as it was.
     static WriteResult remove(Database& database, const std::string& claim_id);
+    // A patient with its claims and their postings, in the same order.
+    static WriteResult remove_patient(Database& database, const std::string& patient_id);
 };

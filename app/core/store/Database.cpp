@@ -513,11 +513,20 @@ WriteResult Database::append_postings(Json added)
 
 WriteResult Database::remove_postings_of(const std::string& claim_id, Json* removed)
 {
+    return remove_postings_of(std::set<std::string>{claim_id}, removed);
+}
+
+WriteResult Database::remove_postings_of(const std::set<std::string>& claim_ids, Json* removed)
+{
     postings();
     Json kept = Json::array();
     Json gone = Json::array();
-    for (Json& posting : m_postings)
-        (text_equals(posting, "claim_id", claim_id) ? gone : kept).push_back(posting);
+    for (Json& posting : m_postings) {
+        const auto id = posting.is_object() ? posting.find("claim_id") : posting.end();
+        const bool of_claim = posting.is_object() && id != posting.end() && id->is_string() &&
+                              claim_ids.count(id->get<std::string>()) > 0;
+        (of_claim ? gone : kept).push_back(posting);
+    }
     if (gone.empty())
         return {};
     WriteResult written = m_postings_file->write(kept);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -82,6 +83,8 @@ public:
     // Removes every posting of the claim in one write and answers them in *removed; on failure
     // nothing is removed.
     WriteResult remove_postings_of(const std::string& claim_id, Json* removed = nullptr);
+    // The same for the postings of any of these claims.
+    WriteResult remove_postings_of(const std::set<std::string>& claim_ids, Json* removed = nullptr);
     // Replaces the members of the posting at `index` of get_postings() (a denial's status).
     WriteResult update_posting(std::size_t index, const Json& members);
     // Sets each claim's `status` (and `updatedAt`) in one write of claims.json.

@@ -659,7 +659,7 @@ void DatabaseView::_delete_template(const QString& patient_id)
     if (m_expanded_template_id == patient_id)
         m_expanded_template_id.clear();
     m_highlighted_record_id.clear();
-    const WriteResult written = m_db->delete_template(ss(patient_id));
+    const WriteResult written = ClaimRemoval::remove_patient(*m_db, ss(patient_id));
     if (!written)
         UserDialogs::critical(this, QStringLiteral("Error"),
                               QStringLiteral("Failed to delete patient: ") + qs(written.reason));
