@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/Json.h"
-#include "scrubber/ScrubResult.h"
+#include "rules/ScrubResult.h"
 
 #include <QDateTime>
 

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "common/Json.h"
-#include "scrubber/ScrubFinding.h"
+#include "rules/ScrubFinding.h"
 
 #include <string>
 #include <vector>
 
 // The scrubber's check before an 837P file is written: which claims of an export have errors
 // (a clearinghouse rejects them), and the text that lists them for the user.
-class ExportScrubGate final {
+class ExportGate final {
 public:
     struct Failure {
         size_t index = 0;  // position in the export

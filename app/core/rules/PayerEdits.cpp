@@ -1,8 +1,8 @@
-#include "scrubber/PayerEdits.h"
+#include "rules/PayerEdits.h"
 
 #include "common/Text.h"
 #include "form/ClaimFieldReader.h"
-#include "scrubber/ScrubDate.h"
+#include "rules/ScrubDate.h"
 
 #include <QString>
 #include <QStringList>

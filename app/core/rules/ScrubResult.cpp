@@ -1,4 +1,4 @@
-#include "scrubber/ScrubResult.h"
+#include "rules/ScrubResult.h"
 
 namespace {
 constexpr size_t kPassedShown = 10;

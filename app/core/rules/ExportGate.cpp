@@ -1,10 +1,10 @@
-#include "scrubber/ExportScrubGate.h"
+#include "rules/ExportGate.h"
 
-#include "scrubber/ClaimScrubber.h"
+#include "rules/ClaimScrubber.h"
 
 #include <algorithm>
 
-std::vector<ExportScrubGate::Failure> ExportScrubGate::failures(const std::vector<Json>& values,
+std::vector<ExportGate::Failure> ExportGate::failures(const std::vector<Json>& values,
                                                                 const std::vector<std::string>& labels)
 {
     std::vector<Failure> found;
@@ -19,7 +19,7 @@ std::vector<ExportScrubGate::Failure> ExportScrubGate::failures(const std::vecto
     return found;
 }
 
-void ExportScrubGate::add_errors(std::vector<Failure>& failures, size_t index, const std::string& label,
+void ExportGate::add_errors(std::vector<Failure>& failures, size_t index, const std::string& label,
                                  const std::string& field, const std::vector<std::string>& messages)
 {
     if (messages.empty())
@@ -32,7 +32,7 @@ void ExportScrubGate::add_errors(std::vector<Failure>& failures, size_t index, c
         at->errors.push_back({field, message, std::string()});
 }
 
-std::string ExportScrubGate::summary(const std::vector<Failure>& failures, size_t claim_count)
+std::string ExportGate::summary(const std::vector<Failure>& failures, size_t claim_count)
 {
     std::string text = std::to_string(failures.size()) + " of " + std::to_string(claim_count) +
                        (claim_count == 1 ? " claim has" : " claims have") +

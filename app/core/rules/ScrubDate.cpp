@@ -1,4 +1,4 @@
-#include "scrubber/ScrubDate.h"
+#include "rules/ScrubDate.h"
 
 #include <QRegularExpression>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "scrubber/ClaimScrubber.h"
+#include "rules/ClaimScrubber.h"
 
 #include "common/Text.h"
 #include "form/ClaimFieldReader.h"
-#include "scrubber/PayerEdits.h"
-#include "scrubber/ScrubDate.h"
+#include "rules/PayerEdits.h"
+#include "rules/ScrubDate.h"
 
 #include <QRegularExpression>
 #include <QString>

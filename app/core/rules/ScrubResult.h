@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scrubber/ScrubFinding.h"
+#include "rules/ScrubFinding.h"
 
 #include <string>
 #include <vector>
