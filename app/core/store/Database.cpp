@@ -5,7 +5,7 @@
 #include "store/ClaimQueries.h"
 #include "store/CustomCodeStore.h"
 #include "store/JsonFile.h"
-#include "store/PostingsReader.h"
+#include "billing/PostingsReader.h"
 #include "common/TimeStamp.h"
 
 #include <QDateTime>

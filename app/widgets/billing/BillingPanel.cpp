@@ -1,9 +1,9 @@
 #include "widgets/billing/BillingPanel.h"
 
 #include "common/TimeStamp.h"
-#include "payments/BillingConfig.h"
-#include "payments/BillingOverview.h"
-#include "payments/ClaimIndex.h"
+#include "billing/BillingConfig.h"
+#include "billing/BillingOverview.h"
+#include "billing/ClaimIndex.h"
 #include "store/Database.h"
 #include "widgets/billing/BillingConfigPage.h"
 #include "widgets/billing/DashboardPage.h"
