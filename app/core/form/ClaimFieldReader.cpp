@@ -1,8 +1,8 @@
 #include "form/ClaimFieldReader.h"
 
 #include "common/DateReader.h"
+#include "claim/PersonName.h"
 #include "common/JsonText.h"
-#include "records/ProviderCredentials.h"
 #include "form/BoxFieldTable.h"
 
 #include <cctype>
@@ -123,95 +123,6 @@ std::string date_part(std::string_view cell, BoxValue kind)
     if (kind == BoxValue::DateDay)
         return two_digits(date.day());
     return two_digits(date.year() % 100);
-}
-
-// ---- names ----
-
-struct NameParts {
-    std::string last;
-    std::string first;
-    std::string middle;
-};
-
-std::string without_trailing_dot(std::string word)
-{
-    while (!word.empty() && word.back() == '.')
-        word.pop_back();
-    return word;
-}
-
-// "Last, First MI" as the form asks for it; "First MI Last" when there is no comma.
-NameParts person_name(std::string_view cell)
-{
-    NameParts parts;
-    const std::string_view text = trimmed(cell);
-    const auto comma = text.find(',');
-    if (comma != std::string_view::npos) {
-        parts.last = std::string(trimmed(text.substr(0, comma)));
-        const auto rest = words(text.substr(comma + 1));
-        if (!rest.empty())
-            parts.first = rest[0];
-        if (rest.size() > 1)
-            parts.middle = without_trailing_dot(rest[1]);
-        return parts;
-    }
-    const auto all = words(text);
-    if (all.size() == 1) {
-        parts.last = all[0];
-    } else if (all.size() >= 2) {
-        parts.first = all.front();
-        parts.last = all.back();
-        if (all.size() >= 3)
-            parts.middle = without_trailing_dot(all[1]);
-    }
-    return parts;
-}
-
-bool is_title_or_credential(const std::string& word)
-{
-    return ProviderCredentials::is_title(word) || ProviderCredentials::is_credential(word);
-}
-
-// A provider's name ("SMITH, JOHN A", "DR JOHN A SMITH MD", "JOHN SMITH, MD") without its title
-// and credentials.
-NameParts provider_name(std::string_view cell)
-{
-    NameParts parts;
-    const std::string_view text = trimmed(cell);
-    const auto comma = text.find(',');
-    if (comma != std::string_view::npos) {
-        std::vector<std::string> rest;
-        for (const auto& word : words(text.substr(comma + 1))) {
-            if (!is_title_or_credential(word))
-                rest.push_back(word);
-        }
-        if (!rest.empty()) {
-            std::vector<std::string> before;
-            for (const auto& word : words(text.substr(0, comma))) {
-                if (!is_title_or_credential(word))
-                    before.push_back(word);
-            }
-            parts.last = joined(before, 0, before.size());
-            parts.first = rest[0];
-            return parts;
-        }
-    }
-    std::vector<std::string> kept;
-    for (const auto& word : words(text)) {
-        if (!is_title_or_credential(word))
-            kept.push_back(word);
-    }
-    for (auto& word : kept) {
-        if (!word.empty() && word.back() == ',')
-            word.pop_back();
-    }
-    if (kept.size() == 1) {
-        parts.last = kept[0];
-    } else if (kept.size() >= 2) {
-        parts.first = kept.front();
-        parts.last = kept.back();
-    }
-    return parts;
 }
 
 // ---- city, state, ZIP ----
@@ -363,15 +274,15 @@ struct ClaimFieldReader::Impl {
         case BoxValue::DateYear2:
             return date_part(cell(cells[0]), binding.kind);
         case BoxValue::PersonLast:
-            return person_name(cell(cells[0])).last;
+            return PersonName::of_person(cell(cells[0])).last;
         case BoxValue::PersonFirst:
-            return person_name(cell(cells[0])).first;
+            return PersonName::of_person(cell(cells[0])).first;
         case BoxValue::PersonMiddle:
-            return person_name(cell(cells[0])).middle;
+            return PersonName::of_person(cell(cells[0])).middle;
         case BoxValue::ProviderLast:
-            return provider_name(cell(cells[0])).last;
+            return PersonName::of_provider(cell(cells[0])).last;
         case BoxValue::ProviderFirst:
-            return provider_name(cell(cells[0])).first;
+            return PersonName::of_provider(cell(cells[0])).first;
         case BoxValue::Choice:
             for (size_t i = 0; i < cells.size() && i < binding.codes.size(); ++i) {
                 if (is_ticked(cell(cells[i])))

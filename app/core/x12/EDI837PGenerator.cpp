@@ -1,7 +1,7 @@
 #include "x12/EDI837PGenerator.h"
 
 #include "common/DateReader.h"
-#include "records/ProviderCredentials.h"
+#include "claim/ProviderCredentials.h"
 #include "form/ClaimFieldReader.h"
 #include "x12/CityStateZip.h"
 #include "x12/EdiClaim.h"
