@@ -233,7 +233,7 @@ void BillingPanel::set_database(Database* database)
 
 void BillingPanel::refresh_if_claims_changed()
 {
-    if (!m_database || !isVisible() || m_collapsed)
+    if (!m_database || m_database->is_reading_claims() || !isVisible() || m_collapsed)
         return;
     m_database->get_records(); // reloads when claims.json changed on disk
     if (m_claim_index && m_claim_index_revision == m_database->records_revision())
@@ -243,7 +243,7 @@ void BillingPanel::refresh_if_claims_changed()
 
 void BillingPanel::refresh_pages()
 {
-    if (!m_database)
+    if (!m_database || m_database->is_reading_claims())
         return;
     const Json& records = m_database->get_records(); // reloads when claims.json changed
     if (!m_claim_index || m_claim_index_revision != m_database->records_revision()) {
