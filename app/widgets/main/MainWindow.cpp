@@ -308,7 +308,9 @@ void MainWindow::set_store_loading(bool loading)
     delete m_store_loading;
     m_store_loading = nullptr;
     m_database_view->refresh();
-    m_billing_panel->refresh_pages();
+    // The panel's figures are worked out when it is shown (its watch looks once a second).
+    if (m_billing_panel->isVisible() && !m_billing_panel->is_collapsed())
+        m_billing_panel->refresh_pages();
 }
 
 void MainWindow::_connect_signals()
