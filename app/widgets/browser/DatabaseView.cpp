@@ -201,6 +201,8 @@ void DatabaseView::build_ui()
 
 void DatabaseView::refresh()
 {
+    if (m_db && m_db->is_reading_claims())
+        return; // the main window refreshes the list once the claims are in
     try {
         rebuild_list();
     } catch (const std::exception& e) {
