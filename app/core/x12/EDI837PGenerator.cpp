@@ -187,20 +187,28 @@ bool is_surname_particle(std::string_view word)
 
 // Box 17's qualifier typed before the name ("DN  JAMES R O'BRIEN MD"): DN referring, DK
 // ordering, DQ supervising. Empty when the box does not begin with one; `name` is the rest.
-std::string_view box17_qualifier(std::string_view box17, std::string_view& name)
+// The qualifier may also stand in its own cell left of the name (`cell`).
+std::string_view box17_qualifier(std::string_view box17, std::string_view cell, std::string_view& name)
 {
+    auto code_of = [](std::string_view code) -> std::string_view {
+        auto is = [&](const char* q) {
+            return code.size() == 2 && (code[0] == q[0] || code[0] == q[0] + 32) && (code[1] == q[1] || code[1] == q[1] + 32);
+        };
+        for (const char* q : {"DN", "DK", "DQ"})
+            if (is(q))
+                return q;
+        return {};
+    };
     const std::string_view text = trimmed(box17);
     name = text;
-    if (text.size() < 4 || text[2] != ' ')
-        return {};
-    const std::string_view code = text.substr(0, 2);
-    auto is = [&](const char* q) { return (code[0] == q[0] || code[0] == q[0] + 32) && (code[1] == q[1] || code[1] == q[1] + 32); };
-    for (const char* q : {"DN", "DK", "DQ"})
-        if (is(q)) {
+    if (text.size() >= 4 && text[2] == ' ') {
+        const std::string_view typed = code_of(text.substr(0, 2));
+        if (!typed.empty()) {
             name = trimmed(text.substr(3));
-            return q;
+            return typed;
         }
-    return {};
+    }
+    return code_of(trimmed(cell));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1516,7 +1524,8 @@ void EDI837PGenerator::write_providers(const ClaimFields& c, const std::string& 
     // Box 17 names the referring provider (DN, 2310A), the supervising one (DQ, 2310D) or the
     // ordering one (DK), who is named on each service line (2420E).
     std::string_view referring_name;
-    const std::string_view qualifier = box17_qualifier(c.first({K_box17_referring_name, K_box17_name}), referring_name);
+    const std::string_view qualifier =
+        box17_qualifier(c.first({K_box17_referring_name, K_box17_name}), c[K_box17a_qualifier], referring_name);
     const std::string box17_npi = _clean(c.first({K_box17a_other_id, K_box17a_referring_id}), 10);
     if (!referring_name.empty())
         check_npi(box17_npi, "Box 17b", issues.errors);
@@ -1711,7 +1720,7 @@ void EDI837PGenerator::write_service_line(const ClaimFields& c, const Line& line
     }
 
     std::string_view ordering_name;
-    if (box17_qualifier(c.first({K_box17_referring_name, K_box17_name}), ordering_name) == "DK" &&
+    if (box17_qualifier(c.first({K_box17_referring_name, K_box17_name}), c[K_box17a_qualifier], ordering_name) == "DK" &&
         !ordering_name.empty()) {
         const PersonName name = split_provider_name(ordering_name, "");
         const std::string npi = _clean(c.first({K_box17a_other_id, K_box17a_referring_id}), 10);

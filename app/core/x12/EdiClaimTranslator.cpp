@@ -172,6 +172,7 @@ const std::vector<FixedField>& fixed_fields()
         {"box33_billing_city_state_zip", {"box33_billing_city_state_zip"}},
         {"box33_billing_phone", {"box33_billing_phone"}},
         {"box33b_taxonomy", {"box33b_taxonomy"}},
+        {"box17a_qualifier", {"box17a_qualifier"}},
         {"box25_id_type", {"box25_id_type"}},
         {"_header_carrier_name", {"box_carrier_name"}},
         {"_header_carrier_id", {"box_carrier_id"}},
