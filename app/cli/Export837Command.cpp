@@ -4,7 +4,7 @@
 #include "cli/CliArgs.h"
 #include "cli/CliCommand.h"
 #include "cli/CliStore.h"
-#include "common/TextFile.h"
+#include "billing/SubmissionLog.h"
 #include "store/Database.h"
 #include "store/Settings.h"
 #include "x12/EdiExportBatch.h"
@@ -72,7 +72,8 @@ int run(CliArgs& args, CliIo& io)
     if (batch.edi.empty())
         return io.fail(QStringLiteral("no claim could be exported."));
     QString error;
-    if (!TextFile::save(out_path, batch.edi, &error))
+    std::string edi = batch.edi;
+    if (!SubmissionLog::save_batch_file(db->data_dir(), out_path, edi, batch.written_ids, &error))
         return io.fail(QStringLiteral("Failed to export 837P file: %1").arg(error));
     // As the export dialog does: a claim in a written file is marked as sent.
     for (const std::string& id : batch.written_ids) {

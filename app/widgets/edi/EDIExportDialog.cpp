@@ -3,7 +3,7 @@
 #include "widgets/common/Styles.h"
 #include "widgets/common/UserDialogs.h"
 #include "widgets/common/UserFolders.h"
-#include "common/TextFile.h"
+#include "billing/SubmissionLog.h"
 #include "scrubber/ExportScrubGate.h"
 #include "x12/EdiBatchSelection.h"
 #include "x12/EdiIdentities.h"
@@ -45,6 +45,15 @@ QString export_failure(const QString& error)
 {
     return QStringLiteral("Failed to export 837P file:\n\n") + error +
            QStringLiteral("\n\nPlease verify all required fields are filled in on the CMS-1500 form.");
+}
+
+// The stored ids of the claims in an interchange, in their order, for the submission log.
+std::vector<std::string> stored_ids(const Json& claims)
+{
+    std::vector<std::string> ids;
+    for (const auto& claim : claims)
+        ids.push_back(json_text(claim.value("id", Json())).toStdString());
+    return ids;
 }
 
 } // namespace
@@ -450,7 +459,8 @@ void EDIExportDialog::_export()
         // Claims left out of the batch change the interchange: it is written again without them.
         std::string edi = !checked_edi.empty() ? std::move(checked_edi) : write_interchange(claims, batch_form_values);
         QString error;
-        if (!TextFile::save(path, edi, &error)) {
+        if (!SubmissionLog::save_batch_file(m_database ? m_database->data_dir() : QString(), path, edi,
+                                            stored_ids(batch ? claims : Json::array()), &error)) {
             UserDialogs::critical(this, QStringLiteral("Export Error"), export_failure(error));
             return;
         }
