@@ -1,5 +1,6 @@
 #include "billing/SubmissionLog.h"
 
+#include "billing/ClaimHistory.h"
 #include "common/TextFile.h"
 #include "common/TimeStamp.h"
 #include "store/JsonFile.h"
@@ -197,6 +198,22 @@ bool SubmissionLog::save_batch_file(const QString& data_dir, const QString& path
         return false;
     }
     interchange = std::move(recorded.interchange);
+    // The file is out: each claim's history says so. The log already holds the batch, so a
+    // history that cannot be written loses only this line of it.
+    if (const SubmissionBatch* batch = log.find(recorded.batch)) {
+        std::vector<Json> events;
+        for (const SubmittedClaim& claim : batch->claims)
+            if (!claim.id.empty())
+                events.push_back(Json{{"claim_id", claim.id},
+                                      {"at", batch->created_at},
+                                      {"kind", "exported"},
+                                      {"detail", "Exported in batch " + std::to_string(batch->number) + " (" +
+                                                     batch->file + ", ISA13 " + batch->isa13 + ", CLM01 " +
+                                                     claim.claim_number + ", " + claim.charge.format_dollars() + ")"},
+                                      {"batch", batch->number}});
+        ClaimHistory history(data_dir);
+        history.append(events);
+    }
     return true;
 }
 
