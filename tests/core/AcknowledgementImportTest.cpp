@@ -84,8 +84,9 @@ TEST(AcknowledgementImport, EachAnswerReachesTheClaimsOfTheBatchItNames)
                 << c.file << " " << line.claim_id << ": " << line.reason;
             EXPECT_EQ(line.batch, 1);
         }
-        // Applied, every claim shows the answer as its state, and nothing was written before.
-        EXPECT_FALSE(QFileInfo::exists(store.path(ClaimHistory::file_name())));
+        // Applied, every claim shows the answer as its state; planning wrote nothing (the history
+        // holds the three exports alone).
+        EXPECT_EQ(ClaimHistory(store.dir()).events().size(), 3u);
         const auto applied = AcknowledgementImport::apply(store.dir(), plan);
         ASSERT_TRUE(applied.written.ok) << applied.written.reason;
         EXPECT_EQ(applied.added, int(c.lines.size()));
@@ -118,7 +119,7 @@ TEST(AcknowledgementImport, TheSameFileUnderAnotherNameAddsNothing)
     EXPECT_TRUE(second.written.ok);
     EXPECT_EQ(second.added, 0);
     ClaimHistory history(store.dir());
-    EXPECT_EQ(history.events().size(), 3u);
+    EXPECT_EQ(history.events().size(), 6u) << "three exports and three answers";
     // REF*1K is kept on the claim.
     SubmissionLog log(store.dir());
     EXPECT_EQ(ClaimAckState::build(log.batches(), history.events()).at("record_2").payer_claim_number, "NW2026031200018");
@@ -191,7 +192,7 @@ TEST(AcknowledgementImport, FilesThatCannotBeTiedToABatchAreRefusedWithTheReason
         EXPECT_FALSE(plan.applicable());
         EXPECT_FALSE(AcknowledgementImport::apply(store.dir(), plan).written.ok);
     }
-    EXPECT_FALSE(QFileInfo::exists(store.path(ClaimHistory::file_name())));
+    EXPECT_EQ(ClaimHistory(store.dir()).events().size(), 3u) << "the three exports alone";
 }
 
 TEST(AcknowledgementImport, ALineLevelStatusNamesTheLineByItsControlNumber)
