@@ -1,5 +1,8 @@
 #include "widgets/billing/BillingPanel.h"
 
+#include "widgets/billing/AckImportDialog.h"
+#include "widgets/billing/WorkQueuePage.h"
+
 #include "common/TimeStamp.h"
 #include "payments/BillingConfig.h"
 #include "payments/BillingOverview.h"
@@ -66,6 +69,7 @@ BillingPanel::BillingPanel(QWidget* parent)
     m_pages->addWidget(_create_denials_tab());
     m_pages->addWidget(_create_ai_tab());
     m_pages->addWidget(_create_setup_tab());
+    m_pages->addWidget(m_work_queue = new WorkQueuePage(this));
     layout->addWidget(m_pages, 1);
 
     connect(m_receivables, &ReceivablesPage::refresh_requested, this, &BillingPanel::refresh_pages);
@@ -73,6 +77,8 @@ BillingPanel::BillingPanel(QWidget* parent)
     connect(m_payments, &PaymentsPage::import_era_requested, this, &BillingPanel::_show_import_era_dialog);
     connect(m_denials, &DenialsPage::setup_requested, this, [this] { _switch_tab(Setup); });
     connect(m_denials, &DenialsPage::postings_changed, this, &BillingPanel::refresh_pages);
+    connect(m_work_queue, &WorkQueuePage::import_requested, this, &BillingPanel::_show_import_ack_dialog);
+    connect(m_work_queue, &WorkQueuePage::correction_requested, this, &BillingPanel::claim_correction_requested);
     connect(m_setup, &BillingConfigPage::lists_changed, this, [this] {
         m_denials->reload_choices();
         refresh_pages();
@@ -159,6 +165,10 @@ QFrame* BillingPanel::_create_tab_bar()
     agent->setMinimumWidth(100);
     layout->addWidget(agent);
     layout->addWidget(_add_tab_button(QStringLiteral("Setup"), tab_style, Setup));
+    // Last in page order, shown beside the denials.
+    QPushButton* queue = _add_tab_button(QStringLiteral("Queue"), tab_style, WorkQueue);
+    queue->setToolTip(QStringLiteral("Claims rejected, denied or unanswered"));
+    layout->insertWidget(layout->indexOf(m_tab_buttons[Denials]) + 1, queue);
 
     m_refresh_button = new QPushButton(QStringLiteral("Refresh"), m_tab_bar);
     m_refresh_button->setCheckable(false);
@@ -255,6 +265,19 @@ void BillingPanel::refresh_pages()
     m_receivables->show_overview(overview);
     m_payments->show_overview(overview);
     m_denials->show_overview(overview);
+    m_work_queue->show_queue(m_database, m_settings);
+}
+
+void BillingPanel::_show_import_ack_dialog()
+{
+    if (!m_database)
+        return;
+    AckImportDialog dialog(m_database->data_dir(), this);
+    connect(&dialog, &AckImportDialog::acknowledgements_applied, this, &BillingPanel::refresh_pages);
+    dialog.browse();
+    if (dialog.plan().file_name.empty())
+        return; // no file chosen
+    dialog.exec();
 }
 
 void BillingPanel::_show_import_era_dialog()

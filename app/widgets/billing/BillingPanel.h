@@ -30,6 +30,7 @@ class ReportReadyBar;
 class ReportsLauncher;
 class Settings;
 class VerticalLabel;
+class WorkQueuePage;
 
 // The dark panel on the right of the main window: a header with the collapse button and the
 // title, a tab bar of six pages plus "Refresh", and the pages. It collapses to a narrow
@@ -37,7 +38,7 @@ class VerticalLabel;
 class BillingPanel final : public QWidget {
     Q_OBJECT
 public:
-    enum Page { Dashboard = 0, Receivables = 1, Payments = 2, Denials = 3, Assistant = 4, Setup = 5 };
+    enum Page { Dashboard = 0, Receivables = 1, Payments = 2, Denials = 3, Assistant = 4, Setup = 5, WorkQueue = 6 };
     static constexpr int kCollapsedWidth = 52;
     static constexpr int kChangeWatchMs = 1000;
     // At or below this width (reached by dragging the splitter) the panel shows its ribbon.
@@ -82,11 +83,16 @@ public:
     PaymentsPage* payments_page() const { return m_payments; }
     DenialsPage* denials_page() const { return m_denials; }
     BillingConfigPage* setup_page() const { return m_setup; }
+    WorkQueuePage* work_queue_page() const { return m_work_queue; }
 
 signals:
     void panel_collapsed(bool collapsed);
     // A code clicked in the assistant, for the form field that last had focus.
     void code_fill_requested(const QString& field_id, const QString& text);
+    // The work queue asks for a claim to be opened as a replacement ("7") or void ("8") of the
+    // payer's claim original_reference.
+    void claim_correction_requested(const QString& claim_id, const QString& frequency,
+                                    const QString& original_reference);
 
 public slots:
     // Reads the stored claims and postings again into the four money pages.
@@ -96,6 +102,7 @@ public slots:
     void refresh_if_claims_changed();
     void _show_import_era_dialog();
     void _show_post_payment_dialog();
+    void _show_import_ack_dialog();
     void _switch_tab(int index);
     // The form's focused field, relayed by the main window; the panel never holds the form view.
     void on_field_focused(const QString& field_id, const QVariantMap& field_info);
@@ -152,5 +159,6 @@ private:
     PaymentsPage* m_payments = nullptr;
     DenialsPage* m_denials = nullptr;
     BillingConfigPage* m_setup = nullptr;
+    WorkQueuePage* m_work_queue = nullptr;
     AssistantChatPage* m_chat_page = nullptr;
 };
