@@ -4,6 +4,7 @@
 
 #include "cli/CliArgs.h"
 #include "cli/CliCommand.h"
+#include "cli/CliFields.h"
 #include "cli/CliStore.h"
 
 #include "billing/AcknowledgementImport.h"
@@ -13,13 +14,6 @@
 #include <QFileInfo>
 
 namespace {
-
-QString field(const std::string& text)
-{
-    QString out = QString::fromStdString(text);
-    out.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return out;
-}
 
 int run(CliArgs& args, CliIo& io)
 {
@@ -41,17 +35,14 @@ int run(CliArgs& args, CliIo& io)
     const AcknowledgementImport::Plan plan = AcknowledgementImport::plan_file(data_dir, files.first());
     if (!plan.error.empty()) {
         for (const std::string& part : plan.unmatched)
-            io.err << "Not matched: " << field(part) << '\n';
+            io.err << "Not matched: " << tab_field(part) << '\n';
         return io.fail_in("ack", QString::fromStdString(plan.error));
     }
     for (const AckLine& line : plan.lines) {
-        QStringList parts;
-        for (const std::string& f : {line.claim_id, line.claim_number, line.outcome(), line.source, line.reason})
-            parts << field(f);
-        io.out << parts.join(QLatin1Char('\t')) << '\n';
+        io.out << tab_line({line.claim_id, line.claim_number, line.outcome(), line.source, line.reason}) << '\n';
     }
     for (const std::string& part : plan.unmatched)
-        io.out << "Not matched: " << field(part) << '\n';
+        io.out << "Not matched: " << tab_field(part) << '\n';
     const AcknowledgementImport::Applied applied = AcknowledgementImport::apply(data_dir, plan);
     if (!applied.written)
         return io.fail_in("ack", QStringLiteral("Failed to save the claims' history: %1")

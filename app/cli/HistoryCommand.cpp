@@ -2,6 +2,7 @@
 
 #include "cli/CliArgs.h"
 #include "cli/CliCommand.h"
+#include "cli/CliFields.h"
 #include "cli/CliStore.h"
 
 #include "billing/ClaimHistory.h"
@@ -26,11 +27,8 @@ int run(CliArgs& args, CliIo& io)
     const auto entries = ClaimHistory::timeline(history.events(), postings.read(), ids.first().toStdString());
     if (entries.empty())
         return io.fail(QStringLiteral("no history for claim '%1'.").arg(ids.first()));
-    for (const ClaimHistory::Entry& e : entries) {
-        QString detail = QString::fromStdString(e.detail);
-        detail.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-        io.out << QString::fromStdString(e.at) << '\t' << QString::fromStdString(e.kind) << '\t' << detail << '\n';
-    }
+    for (const ClaimHistory::Entry& e : entries)
+        io.out << tab_line({e.at, e.kind, e.detail}) << '\n';
     return 0;
 }
 

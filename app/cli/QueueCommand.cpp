@@ -3,6 +3,7 @@
 
 #include "cli/CliArgs.h"
 #include "cli/CliCommand.h"
+#include "cli/CliFields.h"
 #include "cli/CliStore.h"
 
 #include "billing/ClaimAckState.h"
@@ -32,14 +33,8 @@ int run(CliArgs& args, CliIo& io)
                                        ClaimAckState::build(log.batches(), history.events()),
                                        WorkQueueNotes::read(data_dir), WorkQueue::unanswered_days(settings.get("billing")),
                                        QDate::currentDate());
-    for (const WorkQueue::Row& row : rows) {
-        QStringList parts;
-        for (const std::string& f : {row.claim_id, row.patient, row.reason, std::to_string(row.age_days), row.follow_up}) {
-            QString text = QString::fromStdString(f);
-            parts << text.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-        }
-        io.out << parts.join(QLatin1Char('\t')) << '\n';
-    }
+    for (const WorkQueue::Row& row : rows)
+        io.out << tab_line({row.claim_id, row.patient, row.reason, std::to_string(row.age_days), row.follow_up}) << '\n';
     return 0;
 }
 

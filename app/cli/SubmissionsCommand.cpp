@@ -2,6 +2,7 @@
 
 #include "cli/CliArgs.h"
 #include "cli/CliCommand.h"
+#include "cli/CliFields.h"
 #include "cli/CliStore.h"
 
 #include "billing/SubmissionLog.h"
@@ -19,14 +20,10 @@ int run(CliArgs& args, CliIo& io)
     if (!QFileInfo(data_dir).isDir())
         return io.fail(QStringLiteral("no data folder at %1").arg(QDir::toNativeSeparators(data_dir)));
     SubmissionLog log(data_dir);
-    for (const SubmissionBatch& b : log.batches()) {
-        const QStringList parts{QString::number(b.number), QString::fromStdString(b.created_at),
-                                QString::fromStdString(b.file),   QString::fromStdString(b.isa13),
-                                QString::fromStdString(b.gs06),   QString::fromStdString(b.st02),
-                                QString::fromStdString(b.bht03),  QString::number(b.claims.size()),
-                                QString::fromStdString(b.total().format_plain())};
-        io.out << parts.join(QLatin1Char('\t')) << '\n';
-    }
+    for (const SubmissionBatch& b : log.batches())
+        io.out << tab_line({std::to_string(b.number), b.created_at, b.file, b.isa13, b.gs06, b.st02, b.bht03,
+                            std::to_string(b.claims.size()), b.total().format_plain()})
+               << '\n';
     return 0;
 }
 

@@ -1,22 +1,10 @@
 #include "x12/a999/ImplementationAckCodes.h"
 
-#include <map>
-
-namespace {
-
-using Table = std::map<std::string, const char*>;
-
-std::string look_up(const Table& table, const std::string& code)
-{
-    const auto found = table.find(code);
-    return found == table.end() ? code : std::string(found->second);
-}
-
-} // namespace
+#include "x12/envelope/X12CodeList.h"
 
 std::string ImplementationAckCodes::segment_error(const std::string& code)
 {
-    static const Table table{
+    static const X12CodeList table{
         {"1", "Unrecognized segment ID"},
         {"2", "Unexpected segment"},
         {"3", "Required segment missing"},
@@ -31,12 +19,12 @@ std::string ImplementationAckCodes::segment_error(const std::string& code)
         {"I8", "Implementation segment below minimum use"},
         {"I9", "Implementation dependent \"Not Used\" segment present"},
     };
-    return look_up(table, code);
+    return words_for(table, code);
 }
 
 std::string ImplementationAckCodes::element_error(const std::string& code)
 {
-    static const Table table{
+    static const X12CodeList table{
         {"1", "Required data element missing"},
         {"2", "Conditional required data element missing"},
         {"3", "Too many data elements"},
@@ -56,12 +44,12 @@ std::string ImplementationAckCodes::element_error(const std::string& code)
         {"I12", "Implementation pattern match failure"},
         {"I13", "Implementation dependent \"Not Used\" data element present"},
     };
-    return look_up(table, code);
+    return words_for(table, code);
 }
 
 std::string ImplementationAckCodes::transaction_error(const std::string& code)
 {
-    static const Table table{
+    static const X12CodeList table{
         {"1", "Transaction set not supported"},
         {"2", "Transaction set trailer missing"},
         {"3", "Transaction set control number in header and trailer do not match"},
@@ -75,12 +63,12 @@ std::string ImplementationAckCodes::transaction_error(const std::string& code)
         {"I5", "Implementation one or more segments in error"},
         {"I6", "Implementation convention not supported"},
     };
-    return look_up(table, code);
+    return words_for(table, code);
 }
 
 std::string ImplementationAckCodes::group_error(const std::string& code)
 {
-    static const Table table{
+    static const X12CodeList table{
         {"1", "Functional group not supported"},
         {"2", "Functional group version not supported"},
         {"3", "Functional group trailer missing"},
@@ -89,12 +77,12 @@ std::string ImplementationAckCodes::group_error(const std::string& code)
         {"6", "Group control number violates syntax"},
         {"18", "Functional group control number not unique within interchange"},
     };
-    return look_up(table, code);
+    return words_for(table, code);
 }
 
 std::string ImplementationAckCodes::acknowledgement(const std::string& code)
 {
-    static const Table table{
+    static const X12CodeList table{
         {"A", "Accepted"},
         {"E", "Accepted, but errors were noted"},
         {"P", "Partially accepted, at least one transaction set was rejected"},
@@ -103,12 +91,12 @@ std::string ImplementationAckCodes::acknowledgement(const std::string& code)
         {"W", "Rejected, assurance failed validity tests"},
         {"X", "Rejected, content after decryption could not be analyzed"},
     };
-    return look_up(table, code);
+    return words_for(table, code);
 }
 
 std::string ImplementationAckCodes::interchange_note(const std::string& code)
 {
-    static const Table table{
+    static const X12CodeList table{
         {"000", "No error"},
         {"001", "The interchange control number in the header and trailer do not match"},
         {"002", "This standard as noted in the control standards identifier is not supported"},
@@ -131,5 +119,5 @@ std::string ImplementationAckCodes::interchange_note(const std::string& code)
         {"026", "Invalid data element separator"},
         {"027", "Invalid component element separator"},
     };
-    return look_up(table, code);
+    return words_for(table, code);
 }

@@ -1,22 +1,10 @@
 #include "x12/r277/ClaimStatusCodes.h"
 
-#include <map>
-
-namespace {
-
-using Table = std::map<std::string, const char*>;
-
-std::string look_up(const Table& table, const std::string& code)
-{
-    const auto found = table.find(code);
-    return found == table.end() ? code : std::string(found->second);
-}
-
-} // namespace
+#include "x12/envelope/X12CodeList.h"
 
 std::string ClaimStatusCodes::category(const std::string& code)
 {
-    static const Table table{
+    static const X12CodeList table{
         {"A0", "Acknowledgement/Forwarded: the claim has been forwarded to another entity"},
         {"A1", "Acknowledgement/Receipt: the claim has been received, not yet accepted for adjudication"},
         {"A2", "Acknowledgement/Acceptance into adjudication system"},
@@ -27,12 +15,12 @@ std::string ClaimStatusCodes::category(const std::string& code)
         {"A7", "Acknowledgement/Rejected for invalid information"},
         {"A8", "Acknowledgement/Rejected for relational field in error"},
     };
-    return look_up(table, code);
+    return words_for(table, code);
 }
 
 std::string ClaimStatusCodes::status(const std::string& code)
 {
-    static const Table table{
+    static const X12CodeList table{
         {"0", "Cannot provide further status electronically"},
         {"1", "For more detailed information, see remittance advice"},
         {"3", "Claim has been adjudicated and is awaiting payment cycle"},
@@ -63,12 +51,12 @@ std::string ClaimStatusCodes::status(const std::string& code)
         {"562", "Entity's National Provider Identifier (NPI)"},
         {"732", "Information submitted inconsistent with billing guidelines"},
     };
-    return look_up(table, code);
+    return words_for(table, code);
 }
 
 std::string ClaimStatusCodes::entity(const std::string& code)
 {
-    static const Table table{
+    static const X12CodeList table{
         {"03", "Dependent"},
         {"1P", "Provider"},
         {"40", "Receiver"},
@@ -82,5 +70,5 @@ std::string ClaimStatusCodes::entity(const std::string& code)
         {"PR", "Payer"},
         {"QC", "Patient"},
     };
-    return look_up(table, code);
+    return words_for(table, code);
 }
