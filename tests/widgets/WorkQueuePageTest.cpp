@@ -168,6 +168,13 @@ private slots:
         QCOMPARE(history->model()->rowCount(), 1);
         QVERIFY(history->model()->index(0, 2).data().toString().startsWith(QStringLiteral("Exported in batch 1")));
         QVERIFY(history->heading()->text().contains(QStringLiteral("Acknowledgement: Sent in batch 1")));
+
+        // A save of the form is a line of the claim's history too.
+        emit window.form_view()->record_saved(DatabaseView::payload_from_record(*store.db->get_record("record_2")));
+        history->show_claim(store.db.get(), QStringLiteral("record_2"));
+        QCOMPARE(history->model()->rowCount(), 2);
+        QCOMPARE(history->model()->index(1, 1).data().toString(), QStringLiteral("saved"));
+        QCOMPARE(history->model()->index(1, 2).data().toString(), QStringLiteral("Saved as BRAVO, BEN"));
     }
 };
 

@@ -672,7 +672,10 @@ void MainWindow::_open_print_dialog()
         claim_name = QString::fromStdString(record["name"].get<std::string>());
     PrintDialog dialog(this, m_form_view->_get_form_data(), m_form_view->field_widgets(), m_form_view->scene(),
                        m_settings, claim_name);
-    dialog.exec();
+    // The dialog closes itself once the claim went to the printer or into a PDF.
+    if (dialog.exec() == QDialog::Accepted && m_database)
+        ClaimHistory::record(m_database->data_dir(), text_member(record, "id").toStdString(), "printed",
+                             "Printed, or saved as a PDF");
 }
 
 // ---------------------------------------------------------------------------------------------
