@@ -2,6 +2,7 @@
 
 #include "reports/ReportCatalogue.h"
 #include "widgets/common/Styles.h"
+#include "widgets/common/UserDialogs.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -11,7 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-ReportsDialog::ReportsDialog(QWidget* parent) : QDialog(parent)
+ReportsDialog::ReportsDialog(QWidget* parent, const std::optional<ReportRunner::Range>& offered) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Generate Reports"));
     setFixedSize(850, 850);
@@ -25,7 +26,7 @@ ReportsDialog::ReportsDialog(QWidget* parent) : QDialog(parent)
     for (int n = 0; n < int(categories.size()); ++n)
         grid->addWidget(create_category_widget(categories[size_t(n)]), n / 2, n % 2, Qt::AlignTop);
     outer->addLayout(grid);
-    outer->addWidget(create_range_row());
+    outer->addWidget(create_range_row(offered));
     outer->addStretch();
 }
 
@@ -49,28 +50,31 @@ QWidget* ReportsDialog::create_category_widget(const char* category)
         button->setCursor(Qt::PointingHandCursor);
         button->setStyleSheet(Styles::report_button());
         const QString key = QString::fromLatin1(entry.key);
-        connect(button, &QPushButton::clicked, this, [this, key] { emit report_chosen(key); });
+        connect(button, &QPushButton::clicked, this, [this, key] { choose(key); });
         layout->addWidget(button);
     }
     return frame;
 }
 
-QWidget* ReportsDialog::create_range_row()
+QWidget* ReportsDialog::create_range_row(const std::optional<ReportRunner::Range>& offered)
 {
     auto* row = new QWidget(this);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new QLabel(QStringLiteral("Dates of service:"), row));
+    layout->addWidget(new QLabel(QStringLiteral("Dates:"), row));
     m_all_claims = new QCheckBox(QStringLiteral("All claims"), row);
-    m_all_claims->setChecked(true);
+    m_all_claims->setChecked(!offered);
     layout->addWidget(m_all_claims);
     const QDate today = QDate::currentDate();
-    m_from = new QDateEdit(QDate(today.year(), 1, 1), row);
-    m_to = new QDateEdit(today, row);
+    m_from = new QDateEdit(offered ? offered->from : QDate(today.year(), 1, 1), row);
+    m_to = new QDateEdit(offered ? offered->to : today, row);
     for (QDateEdit* edit : {m_from, m_to}) {
         edit->setCalendarPopup(true);
         edit->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
-        edit->setEnabled(false);
+        // No bounds between the two fields while typing: a date passes through other dates on
+        // its way (12/20/2026 is 12/01/2027 after two keys), and bounds would turn it into one
+        // the user never typed. The range is checked when a report is chosen.
+        edit->setEnabled(!!offered);
     }
     layout->addWidget(new QLabel(QStringLiteral("From"), row));
     layout->addWidget(m_from);
@@ -88,11 +92,33 @@ std::optional<ReportRunner::Range> ReportsDialog::range() const
 {
     if (m_all_claims->isChecked())
         return std::nullopt;
-    QDate from = m_from->date();
-    QDate to = m_to->date();
-    if (to < from)
-        std::swap(from, to);
-    return ReportRunner::Range{from, to};
+    return ReportRunner::Range{m_from->date(), m_to->date()};
+}
+
+QString ReportsDialog::range_problem() const
+{
+    const auto chosen = range();
+    if (!chosen)
+        return QString();
+    if (!chosen->from.isValid() || !chosen->to.isValid())
+        return QStringLiteral("Type both dates as MM/DD/YYYY.");
+    if (chosen->from > chosen->to)
+        return QStringLiteral("From %1 is after To %2. Choose a From date on or before the To date.")
+            .arg(chosen->from.toString(QStringLiteral("MM/dd/yyyy")), chosen->to.toString(QStringLiteral("MM/dd/yyyy")));
+    return QString();
+}
+
+void ReportsDialog::choose(const QString& key)
+{
+    // A date still being typed counts as typed.
+    m_from->interpretText();
+    m_to->interpretText();
+    const QString problem = range_problem();
+    if (!problem.isEmpty()) {
+        UserDialogs::warning(this, QStringLiteral("Date Range"), problem);
+        return;
+    }
+    emit report_chosen(key);
 }
 
 QPushButton* ReportsDialog::button_for(const QString& key) const
