@@ -141,3 +141,26 @@ TEST(ReportFiguresTest, ReasonCodesAreSaidInWords)
     EXPECT_EQ(AdjustmentReasonCodes::group_words("oa").value_or(""), "Other Adjustment");
     EXPECT_FALSE(AdjustmentReasonCodes::reason_words("9999"));
 }
+
+// With a range, Payment Analysis counts the postings dated in it and says so.
+TEST(ReportFiguresTest, PaymentAnalysisCountsThePostingsOfTheRange)
+{
+    ensure_gui_application();
+    QTemporaryDir dir;
+    Json claims = Json::array({Json{{"id", "c1"}, {"name", "DOE, JANE"},
+                                    {"data", {{"box24a_1_dos_from", "02/01/2026"}, {"box28_total_charge", "257.50"}}}}});
+    const Json postings = Json::array({
+        Json{{"claim_id", "c1"}, {"type", "payment"}, {"date", "2026-02-20"}, {"amount", 150.0}, {"source", "ACME"}},
+        Json{{"claim_id", "c1"}, {"type", "payment"}, {"date", "2026-04-02"}, {"amount", 50.0}, {"source", "LATER PAYER"}},
+    });
+    const ReportRunner::Range range{QDate(2026, 1, 1), QDate(2026, 3, 31)};
+    const QString path = dir.filePath(QStringLiteral("pa.pdf"));
+    ASSERT_TRUE(ReportRunner::run(QStringLiteral("Payment Analysis"), claims, postings, Json::object(), path,
+                                  ReportRunner::date_range_text(range, 1), fixed_now(), QString(), range)
+                    .ok());
+    const QStringList lines = pdf_text::text(path).split(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Dates of service 01/01/2026 – 03/31/2026 (1 claims)")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Posted 01/01/2026 – 03/31/2026")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("ACME 1 $150.00 $0.00")));
+    EXPECT_FALSE(lines.join(QLatin1Char('\n')).contains(QStringLiteral("LATER PAYER")));
+}

@@ -5,7 +5,7 @@
 #include "widgets/common/UserDialogs.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
+#include <QLineEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -66,16 +66,20 @@ QWidget* ReportsDialog::create_range_row(const std::optional<ReportRunner::Range
     m_all_claims->setChecked(!offered);
     layout->addWidget(m_all_claims);
     const QDate today = QDate::currentDate();
-    m_from = new QDateEdit(offered ? offered->from : QDate(today.year(), 1, 1), row);
-    m_to = new QDateEdit(offered ? offered->to : today, row);
-    for (QDateEdit* edit : {m_from, m_to}) {
-        edit->setCalendarPopup(true);
-        edit->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
-        // No bounds between the two fields while typing: a date passes through other dates on
-        // its way (12/20/2026 is 12/01/2027 after two keys), and bounds would turn it into one
-        // the user never typed. The range is checked when a report is chosen.
-        edit->setEnabled(!!offered);
-    }
+    const auto date_field = [row](const QDate& date) {
+        auto* field = new QLineEdit(row);
+        // Typing overwrites the field digit by digit: the date typed is the date taken, never one
+        // a bound or another field turned it into on the way.
+        field->setInputMask(QStringLiteral("99/99/9999;_"));
+        field->setText(date.toString(QStringLiteral("MM/dd/yyyy")));
+        field->setPlaceholderText(QStringLiteral("MM/DD/YYYY"));
+        field->setFixedWidth(110);
+        return field;
+    };
+    m_from = date_field(offered ? offered->from : QDate(today.year(), 1, 1));
+    m_to = date_field(offered ? offered->to : today);
+    m_from->setEnabled(!!offered);
+    m_to->setEnabled(!!offered);
     layout->addWidget(new QLabel(QStringLiteral("From"), row));
     layout->addWidget(m_from);
     layout->addWidget(new QLabel(QStringLiteral("To"), row));
@@ -88,11 +92,22 @@ QWidget* ReportsDialog::create_range_row(const std::optional<ReportRunner::Range
     return row;
 }
 
+QDate ReportsDialog::typed_date(const QString& text)
+{
+    const QString typed = text.simplified().remove(QLatin1Char(' '));
+    for (const char* format : {"MM/dd/yyyy", "M/d/yyyy"}) {
+        const QDate date = QDate::fromString(typed, QString::fromLatin1(format));
+        if (date.isValid())
+            return date;
+    }
+    return QDate();
+}
+
 std::optional<ReportRunner::Range> ReportsDialog::range() const
 {
     if (m_all_claims->isChecked())
         return std::nullopt;
-    return ReportRunner::Range{m_from->date(), m_to->date()};
+    return ReportRunner::Range{typed_date(m_from->text()), typed_date(m_to->text())};
 }
 
 QString ReportsDialog::range_problem() const
@@ -100,8 +115,10 @@ QString ReportsDialog::range_problem() const
     const auto chosen = range();
     if (!chosen)
         return QString();
-    if (!chosen->from.isValid() || !chosen->to.isValid())
-        return QStringLiteral("Type both dates as MM/DD/YYYY.");
+    if (!chosen->from.isValid())
+        return QStringLiteral("From \"%1\" is not a date: type it as MM/DD/YYYY.").arg(m_from->text());
+    if (!chosen->to.isValid())
+        return QStringLiteral("To \"%1\" is not a date: type it as MM/DD/YYYY.").arg(m_to->text());
     if (chosen->from > chosen->to)
         return QStringLiteral("From %1 is after To %2. Choose a From date on or before the To date.")
             .arg(chosen->from.toString(QStringLiteral("MM/dd/yyyy")), chosen->to.toString(QStringLiteral("MM/dd/yyyy")));
@@ -110,9 +127,6 @@ QString ReportsDialog::range_problem() const
 
 void ReportsDialog::choose(const QString& key)
 {
-    // A date still being typed counts as typed.
-    m_from->interpretText();
-    m_to->interpretText();
     const QString problem = range_problem();
     if (!problem.isEmpty()) {
         UserDialogs::warning(this, QStringLiteral("Date Range"), problem);

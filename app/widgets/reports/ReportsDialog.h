@@ -8,7 +8,7 @@
 #include <optional>
 
 class QCheckBox;
-class QDateEdit;
+class QLineEdit;
 class QPushButton;
 
 // "Generate Reports": eight categories of four report buttons, and the dates to report on
@@ -28,8 +28,11 @@ public:
     QString range_problem() const;
     QPushButton* button_for(const QString& key) const;
     QCheckBox* all_claims_box() const { return m_all_claims; }
-    QDateEdit* from_edit() const { return m_from; }
-    QDateEdit* to_edit() const { return m_to; }
+    // MM/DD/YYYY fields: what is typed stays typed.
+    QLineEdit* from_edit() const { return m_from; }
+    QLineEdit* to_edit() const { return m_to; }
+    // A typed date ("12/20/2026", "3/5/2026"); invalid when it is no date.
+    static QDate typed_date(const QString& text);
 
 signals:
     void report_chosen(const QString& key);
@@ -40,6 +43,6 @@ private:
     void choose(const QString& key);
 
     QCheckBox* m_all_claims = nullptr;
-    QDateEdit* m_from = nullptr;
-    QDateEdit* m_to = nullptr;
+    QLineEdit* m_from = nullptr;
+    QLineEdit* m_to = nullptr;
 };
