@@ -1,7 +1,7 @@
 # Include directions between the layers: widgets may include the core and the assistant; the
-# core and the assistant never include widgets; the core never includes the assistant; the
-# command line links the core only; the subsystems that take records and values (x12,
-# scrubber, print, reports) never include the store itself; and views meet only through the
+# core and the assistant never include widgets; the core never includes the assistant (and does
+# not link it); the command line includes no widgets; the subsystems that take records and values (x12,
+# rules, print, reports) never include the store itself; and views meet only through the
 # main window: a view's folder includes no other view's folder (the billing panel holds the
 # assistant page and its report bars), common/ includes none.
 set(bad "")
@@ -22,10 +22,10 @@ function(forbid folder pattern)
     set(bad "${bad}" PARENT_SCOPE)
 endfunction()
 
-forbid(app/core "#include *\"(widgets|ai_agent)/")
-forbid(app/ai_agent "#include *\"widgets/")
+forbid(app/core "#include *\"(widgets|assistant)/")
+forbid(app/assistant "#include *\"widgets/")
 forbid(app/cli "#include *\"widgets/")
-foreach(subsystem x12 scrubber print reports)
+foreach(subsystem x12 rules print reports)
     forbid(app/core/${subsystem} "#include *\"store/Database\\.h\"")
 endforeach()
 

@@ -1,7 +1,7 @@
-#include "scrubber/ClaimScrubber.h"
-#include "scrubber/ExportScrubGate.h"
-#include "scrubber/PayerEdits.h"
-#include "scrubber/ScrubDate.h"
+#include "rules/ClaimScrubber.h"
+#include "rules/ExportGate.h"
+#include "rules/PayerEdits.h"
+#include "rules/ScrubDate.h"
 
 #include <gtest/gtest.h>
 
@@ -272,16 +272,16 @@ TEST(ClaimScrubber, NonObjectValuesAreAnEmptyForm)
     EXPECT_EQ(ClaimScrubber::validate(nullptr, kNow).warnings.size(), 5u);
 }
 
-TEST(ExportScrubGate, ListsOnlyFailingClaimsAndCapsTheList)
+TEST(ExportGate, ListsOnlyFailingClaimsAndCapsTheList)
 {
     std::vector<Json> values(12, Json::object());
     values[4] = clean_claim();
-    const auto failures = ExportScrubGate::failures(values, {"First", "", "Third"});
+    const auto failures = ExportGate::failures(values, {"First", "", "Third"});
     ASSERT_EQ(failures.size(), 11u);
     EXPECT_EQ(failures[0].label, "First");
     EXPECT_EQ(failures[1].label, "Claim 2");
     EXPECT_EQ(failures[4].index, 5u); // the sound fifth claim is not listed
-    const std::string text = ExportScrubGate::summary(failures, values.size());
+    const std::string text = ExportGate::summary(failures, values.size());
     EXPECT_EQ(text.rfind("11 of 12 claims have errors that a clearinghouse rejects:\n\nFirst\n"
                          "  - Box 2 - Patient Name: Patient name is required for claim submission.\n",
                          0),

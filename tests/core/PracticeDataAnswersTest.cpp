@@ -1,10 +1,10 @@
 // The assistant's answers about the practice's own claims and postings, over a small store whose
 // claims are saved the way the claim form saves them (form ids, Box 21 rows in two cells).
 
-#include "ai_agent/CMS1500Agent.h"
-#include "ai_agent/answers/DatabasePracticeData.h"
-#include "ai_agent/answers/PracticeData.h"
-#include "ai_agent/answers/PracticeDataAnswers.h"
+#include "assistant/CMS1500Agent.h"
+#include "assistant/answers/DatabasePracticeData.h"
+#include "assistant/answers/PracticeData.h"
+#include "assistant/answers/PracticeDataAnswers.h"
 #include "common/TimeStamp.h"
 #include "store/Database.h"
 

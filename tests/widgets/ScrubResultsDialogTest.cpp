@@ -1,4 +1,4 @@
-#include "scrubber/ClaimScrubber.h"
+#include "rules/ClaimScrubber.h"
 #include "widgets/form/ScrubResultsDialog.h"
 #include "widgets/main/MainWindow.h"
 #include "widgets/form/PDFFormView.h"

@@ -4,7 +4,7 @@
 #include "widgets/common/UserDialogs.h"
 #include "widgets/common/UserFolders.h"
 #include "common/TextFile.h"
-#include "scrubber/ExportScrubGate.h"
+#include "rules/ExportGate.h"
 #include "x12/EdiBatchSelection.h"
 #include "x12/EdiIdentities.h"
 #include "x12/EdiClaimTranslator.h"
@@ -322,21 +322,21 @@ bool EDIExportDialog::scrub_before_export(bool batch, Json& claims, const Json& 
                                           const std::vector<Json>& values, const std::vector<std::string>& labels,
                                           size_t* skipped, std::string* checked_edi)
 {
-    auto failures = ExportScrubGate::failures(values, labels);
+    auto failures = ExportGate::failures(values, labels);
     // The writer's own checks (the payer ID, Box 28 against the lines, ...) reject a claim as
     // surely as the scrubber's: they are asked about before the file is written, not after.
     std::string edi = write_interchange(batch ? claims : Json::array({_build_claim_dict(m_form_values)}),
                                         batch ? first_form_values : m_form_values);
     for (const auto& issues : m_claim_issues) {
         const size_t index = size_t(std::max(1, issues.position) - 1);
-        ExportScrubGate::add_errors(failures, index, index < labels.size() ? labels[index] : std::string(),
+        ExportGate::add_errors(failures, index, index < labels.size() ? labels[index] : std::string(),
                                     "837P", issues.errors);
     }
     if (failures.empty()) {
         *checked_edi = std::move(edi);
         return true;
     }
-    QString text = QString::fromStdString(ExportScrubGate::summary(failures, values.size()));
+    QString text = QString::fromStdString(ExportGate::summary(failures, values.size()));
     text += batch ? QStringLiteral("\nExport the claims without errors, export all of them, or cancel?")
                   : QStringLiteral("\nExport it anyway, or cancel?");
     const QStringList options = batch ? QStringList{QStringLiteral("Export Others"), QStringLiteral("Export All")}

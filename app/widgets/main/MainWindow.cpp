@@ -1,5 +1,5 @@
 #include "widgets/main/MainWindow.h"
-#include "scrubber/ClaimScrubber.h"
+#include "rules/ClaimScrubber.h"
 #include "widgets/form/FormWidgetValues.h"
 #include "widgets/form/PrintDialog.h"
 #include "widgets/form/ScrubResultsDialog.h"

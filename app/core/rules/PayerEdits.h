@@ -1,0 +1,20 @@
+#pragma once
+
+#include "rules/ScrubResult.h"
+
+#include <string>
+
+class ClaimFieldReader;
+
+// The checks clearinghouses and payers reject claims for, run after the box rules: NPI check
+// digits, Box 28 against the line charges, diagnosis pointers, service dates against each other
+// and the birth date, the billing provider's ZIP+4 and repeated diagnosis codes. Each finding
+// is a warning; none fires on a box that is empty.
+class PayerEdits final {
+public:
+    static void append(const ClaimFieldReader& claim, ScrubResult& result);
+
+    // The NPI check digit: the Luhn check over "80840" and the first nine digits. False for
+    // anything that is not ten decimal digits.
+    static bool npi_check_digit_ok(const std::string& npi);
+};
