@@ -1,5 +1,7 @@
 #include "assistant/knowledge/CMS1500KnowledgeBase.h"
 
+#include "assistant/knowledge/SubBoxKnowledge.h"
+
 #include "assistant/codes/CodeTables.h"
 
 #include <algorithm>
@@ -133,6 +135,10 @@ const FieldKnowledge* CMS1500KnowledgeBase::get_field_info(const QString& box) c
             return &entry;
     }
     for (const FieldKnowledge& entry : boxes) {
+        if (entry.box.compare(key, Qt::CaseInsensitive) == 0)
+            return &entry;
+    }
+    for (const FieldKnowledge& entry : sub_box_knowledge()) {
         if (entry.box.compare(key, Qt::CaseInsensitive) == 0)
             return &entry;
     }
