@@ -6,12 +6,12 @@
 #include "common/TimeStamp.h"
 #include "store/Database.h"
 
+#include "GuiApplication.h"
 #include "StoreTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <vector>
@@ -48,11 +48,7 @@ class AssistantQuestionsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        static int argc = 1;
-        static char name[] = "core_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QGuiApplication::instance())
-            new QGuiApplication(argc, argv);
+        ensure_gui_application(); // the practice answers write PDF reports
         s_home = new QTemporaryDir;
         s_old_home = new QByteArray(qgetenv("HOME"));
         qputenv("HOME", s_home->path().toUtf8()); // the reports the answers write land here

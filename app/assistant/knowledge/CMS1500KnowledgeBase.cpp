@@ -1,7 +1,5 @@
 #include "assistant/knowledge/CMS1500KnowledgeBase.h"
 
-#include "assistant/knowledge/SubBoxKnowledge.h"
-
 #include "assistant/codes/CodeTables.h"
 
 #include <algorithm>
