@@ -3,6 +3,7 @@
 #include "widgets/common/Styles.h"
 #include "widgets/common/UserDialogs.h"
 #include "widgets/common/UserFolders.h"
+#include "common/JsonText.h"
 #include "common/TextFile.h"
 #include "rules/ExportGate.h"
 #include "x12/EdiBatchSelection.h"
@@ -12,6 +13,7 @@
 #include "form/ClaimFieldReader.h"
 #include "store/Database.h"
 #include "store/Settings.h"
+#include "store/SubmittedBatch.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -266,22 +268,26 @@ void EDIExportDialog::update_claims_summary()
                                   .arg(m_include_sent->isChecked() ? QString() : QStringLiteral(" (not sent before)")));
 }
 
-void EDIExportDialog::mark_submitted(const Json& claims)
+bool EDIExportDialog::hand_over(const Json& claims, const QString& path, const std::string& edi)
 {
-    if (!m_database)
-        return;
-    QStringList failed;
-    for (const auto& claim : claims) {
-        const auto found = claim.find("id");
-        const std::string id = found != claim.end() && found->is_string() ? found->get<std::string>() : std::string();
-        if (!id.empty() && !m_database->update_record(id, Json{{"status", EdiBatchSelection::kSubmitted}}).written)
-            failed << QString::fromStdString(id);
+    std::vector<std::string> ids;
+    for (const auto& claim : claims)
+        ids.push_back(JsonText::member_string(claim, "id"));
+    SubmittedBatch::Outcome outcome;
+    if (m_database) {
+        outcome = SubmittedBatch::hand_over(*m_database, ids, path, edi);
+    } else {
+        QString error;
+        if (!TextFile::save(path, edi, &error))
+            outcome.file = WriteResult::failure(error.toStdString());
     }
-    if (!failed.isEmpty())
-        UserDialogs::warning(this, QStringLiteral("Export Error"),
-                             QStringLiteral("Failed to mark the exported claims as submitted:\n\n") +
-                                 failed.join(QStringLiteral(", ")));
-    update_claims_summary();
+    if (!outcome.ok()) {
+        UserDialogs::critical(this, QStringLiteral("Export Error"), export_failure(outcome.failure()));
+        return false;
+    }
+    if (!ids.empty())
+        update_claims_summary();
+    return true;
 }
 
 namespace {
@@ -449,13 +455,8 @@ void EDIExportDialog::_export()
     try {
         // Claims left out of the batch change the interchange: it is written again without them.
         std::string edi = !checked_edi.empty() ? std::move(checked_edi) : write_interchange(claims, batch_form_values);
-        QString error;
-        if (!TextFile::save(path, edi, &error)) {
-            UserDialogs::critical(this, QStringLiteral("Export Error"), export_failure(error));
+        if (!hand_over(batch ? claims : Json::array(), path, edi))
             return;
-        }
-        if (batch)
-            mark_submitted(claims);
         if (m_validate_after->isChecked())
             _show_validation(edi);
         if (m_show_readable->isChecked())

@@ -68,7 +68,9 @@ private:
     Json writer_settings(const Json& form_values) const;
     std::string write_interchange(const Json& claims, const Json& first_form_values);
     void update_claims_summary();
-    void mark_submitted(const Json& claims);
+    // Saves the interchange; a batch's stored claims are marked as sent first (SubmittedBatch).
+    // False (and the user told why) when nothing was exported.
+    bool hand_over(const Json& claims, const QString& path, const std::string& edi);
 
     Json m_form_values;
     Json m_patient;
