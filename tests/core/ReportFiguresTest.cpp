@@ -164,3 +164,21 @@ TEST(ReportFiguresTest, PaymentAnalysisCountsThePostingsOfTheRange)
     EXPECT_TRUE(lines.contains(QStringLiteral("ACME 1 $150.00 $0.00")));
     EXPECT_FALSE(lines.join(QLatin1Char('\n')).contains(QStringLiteral("LATER PAYER")));
 }
+
+// A claim paid $150 of $257.50 is where its money says, not where its stored status was left.
+TEST(ReportFiguresTest, ClaimsByStatusSaysAPartlyPaidClaimIsPartlyPaid)
+{
+    ensure_gui_application();
+    QTemporaryDir dir;
+    Json claims = Json::array({Json{{"id", "c1"}, {"name", "DOE, JANE"}, {"status", "In Process"},
+                                    {"data", {{"box28_total_charge", "257.50"}}}}});
+    const Json postings = Json::array(
+        {Json{{"claim_id", "c1"}, {"type", "payment"}, {"date", "2026-03-01"}, {"amount", 150.0}, {"source", "ACME"}}});
+    const QString path = dir.filePath(QStringLiteral("status.pdf"));
+    ASSERT_TRUE(ReportRunner::run(QStringLiteral("Claims by Status"), claims, postings, Json::object(), path, QString(),
+                                  fixed_now())
+                    .ok());
+    const QStringList lines = pdf_text::text(path).split(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Partially Paid 1 $257.50 100.0%")));
+    EXPECT_FALSE(lines.join(QLatin1Char('\n')).contains(QStringLiteral("In Process")));
+}

@@ -4,12 +4,11 @@
 #include "common/TimeStamp.h"
 #include "billing/AgeingRule.h"
 #include "reports/ClaimBalances.h"
-#include "payments/ClaimStatusRule.h"
+#include "billing/ClaimStatusRule.h"
 #include "records/ClaimCompleteness.h"
 #include "reports/CatalogueStory.h"
 #include "reports/PostingSections.h"
 #include "reports/figures/PostingActivity.h"
-#include "store/PostingsReader.h"
 #include "reports/ClaimSheet.h"
 #include "reports/ReportFormat.h"
 #include "reports/ReportGenerator.h"
@@ -356,15 +355,14 @@ ReportOutcome CatalogueReports::generate_claim_status_report(const Json& claims,
     Groups statuses;
     for (const char* known : {"Pending", "Submitted", "Partially Paid", "Patient Balance", "Paid", "Denied"})
         statuses.at(known);
-    const auto money_by_claim = PostingsReader::money_by_claim(m_postings);
+    const ClaimBalances balances(sheet, m_postings);
     for (size_t i = 0; i < sheet.size(); ++i) {
         std::string status = sheet.has_member(i, "status") ? sheet.member(i, "status") : "Pending";
-        // A claim with postings is where its money says, by the one status rule.
-        const auto money = money_by_claim.find(sheet.member(i, "id"));
-        if (money != money_by_claim.end()) {
-            const long long billed = PostingsReader::billed_cents_of([&](const char* key) { return sheet.value(i, key); });
-            status = ClaimStatusRule::status_for(Money::from_cents(billed), money->second, status).value_or(status);
-        }
+        // A claim with postings is where its money says, by the one status rule (a claim paid
+        // in part says so), whatever status was stored before the last posting.
+        const ClaimBalance balance = balances.balance(i);
+        if (balance.has_postings)
+            status = ClaimStatusRule::status_for(balance, status).value_or(status);
         statuses.add(status, sheet.total_cents(i));
     }
     Story story(m_generator, sheet, QStringLiteral("Claims by Status Report"), QStringLiteral("Claim Status Distribution"),

@@ -53,7 +53,7 @@ void PostingSections::add_payment_tracking(CatalogueStory& story, const PostingA
         rows.push_back({QStringLiteral("Total"), QString::number(count), money(paid), money(adjusted)});
         story.table(CatalogueStory::inches({2.5, 1, 1.5, 1.5}),
                     {QStringLiteral("Payer"), QStringLiteral("Payments"), QStringLiteral("Paid"),
-                     QStringLiteral("Contractual Adj.")},
+                     QStringLiteral("Adjusted")},
                     std::move(rows));
     }
 

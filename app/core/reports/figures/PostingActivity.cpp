@@ -1,10 +1,11 @@
 #include "reports/figures/PostingActivity.h"
 
-#include "billing/AdjustmentReasonCodes.h"
+#include "billing/PostingRule.h"
 #include "common/Text.h"
 #include "reports/ReportFormat.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -16,17 +17,7 @@ std::string text_of(const Json& record, const char* key)
     return it->is_string() ? text::trimmed(it->get<std::string>()) : it->dump();
 }
 
-Money money_of(const Json& record, const char* key)
-{
-    const auto it = record.find(key);
-    if (it == record.end())
-        return Money();
-    if (it->is_number())
-        return Money::from_double(it->get<double>()).value_or(Money());
-    if (it->is_string())
-        return Money::parse(it->get<std::string>()).value_or(Money());
-    return Money();
-}
+Money money_of(const Json& record, const char* key) { return PostingRule::amount_of(record, key); }
 
 // A posting's date: "2026-03-10" (what the postings store) or 03/10/2026.
 std::optional<QDate> posting_date(const std::string& text)
@@ -83,28 +74,42 @@ PostingActivity::PostingActivity(const Json& postings, const std::optional<Repor
         if (period && !(when && period->contains(*when)))
             continue;
         const std::string type = text_of(posting, "type");
-        const std::string payer = payer_of(posting);
-        if (type == "payment") {
+        const std::string payer = type == "patient_payment" && text_of(posting, "source").empty()
+                                      ? std::string("Patient (Self-Pay)")
+                                      : payer_of(posting);
+        if (type == "payment" || type == "patient_payment") {
             PayerPayments& row = row_for(m_payments, payer);
             row.count += 1;
             row.paid += money_of(posting, "amount");
-            const Money contractual = money_of(posting, "contractual_adj");
-            row.adjusted += contractual;
+            // As the posting rule reads a payment: its itemized adjustments, else its contractual
+            // adjustment as CO. What reduces the amount owed counts as adjusted.
             const auto itemized = posting.find("adjustments");
-            if (itemized != posting.end() && itemized->is_array() && !itemized->empty()) {
+            if (itemized != posting.end() && itemized->is_array()) {
                 for (const Json& adjustment : *itemized) {
-                    if (adjustment.is_object())
-                        add_adjustment(payer, text_of(adjustment, "group"), text_of(adjustment, "reason"),
-                                       money_of(adjustment, "amount"));
+                    if (!adjustment.is_object())
+                        continue;
+                    const std::string group = text_of(adjustment, "group");
+                    const std::string reason = text_of(adjustment, "reason");
+                    const Money amount = money_of(adjustment, "amount");
+                    add_adjustment(payer, group, reason, amount);
+                    if (PostingRule::effect_of(group, reason) == PostingRule::Effect::ReducesOwed)
+                        row.adjusted += amount;
                 }
-            } else if (!contractual.is_zero()) {
+            } else if (const Money contractual = money_of(posting, "contractual_adj"); !contractual.is_zero()) {
+                row.adjusted += contractual;
                 add_adjustment(payer, "CO", std::string(), contractual);
             }
-        } else if (type == "adjustment") {
+        } else if (type == "adjustment" || type == "write_off") {
+            // Group and reason as the posting rule reads them: the posting's own, else those its
+            // type names ("PR-1 (Deductible)"); a type that names none is shown as typed.
+            std::string group = text_of(posting, "group");
             std::string reason = text_of(posting, "reason");
-            if (reason.empty())
-                reason = text_of(posting, "adj_type");
-            add_adjustment(payer, text_of(posting, "group"), reason, money_of(posting, "amount"));
+            const std::string typed = text_of(posting, "adj_type");
+            if (group.empty())
+                std::tie(group, reason) = PostingRule::group_and_reason(typed);
+            if (group.empty() && reason.empty())
+                reason = typed;
+            add_adjustment(payer, group, reason, money_of(posting, "amount"));
         } else if (type == "denial") {
             const Money amount = money_of(posting, "amount");
             PayerDenials& row = row_for(m_denials_by_payer, payer);

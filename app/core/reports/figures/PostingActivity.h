@@ -18,7 +18,7 @@ public:
         std::string payer;
         long long count = 0;
         Money paid;
-        Money adjusted; // the contractual adjustments that came with the payments
+        Money adjusted; // what came off the amounts owed with the payments (CO, PI, OA but OA-23, CR)
     };
     struct Adjustment {
         std::string payer;
