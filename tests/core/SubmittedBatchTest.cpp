@@ -41,7 +41,7 @@ protected:
 TEST_F(SubmittedBatchTest, MarksEveryClaimOfTheBatchAndWritesTheFile)
 {
     Database db(dir());
-    const auto outcome = SubmittedBatch::hand_over(db, {"record_a", "record_b", ""}, out("batch.edi"), "ISA*~");
+    const auto outcome = SubmittedBatch::hand_over(db, std::vector<std::string>{"record_a", "record_b", ""}, out("batch.edi"), "ISA*~");
     ASSERT_TRUE(outcome.ok()) << outcome.failure().toStdString();
     EXPECT_TRUE(outcome.failure().isEmpty());
     EXPECT_EQ(read_file(out("batch.edi")), "ISA*~");
@@ -59,7 +59,7 @@ TEST_F(SubmittedBatchTest, AFileThatCannotBeWrittenTakesTheMarksBack)
     const QByteArray before = read_file(file("claims.json"));
     Database db(dir());
     const Json in_memory = db.get_records();
-    const auto outcome = SubmittedBatch::hand_over(db, {"record_a", "record_b"}, out("no/such/folder/batch.edi"), "ISA*~");
+    const auto outcome = SubmittedBatch::hand_over(db, std::vector<std::string>{"record_a", "record_b"}, out("no/such/folder/batch.edi"), "ISA*~");
     EXPECT_FALSE(outcome.ok());
     EXPECT_TRUE(outcome.marks.ok);
     EXPECT_FALSE(outcome.file.ok);
@@ -77,7 +77,7 @@ TEST_F(SubmittedBatchTest, ClaimsThatCannotBeMarkedAreNotWrittenToAFile)
     Database holder(dir());
     Database reader(dir()); // the folder is the holder's: this one writes nothing
     ASSERT_TRUE(reader.is_locked_elsewhere());
-    const auto outcome = SubmittedBatch::hand_over(reader, {"record_a"}, out("batch.edi"), "ISA*~");
+    const auto outcome = SubmittedBatch::hand_over(reader, std::vector<std::string>{"record_a"}, out("batch.edi"), "ISA*~");
     EXPECT_FALSE(outcome.ok());
     EXPECT_FALSE(outcome.marks.ok);
     EXPECT_TRUE(outcome.failure().contains(QStringLiteral("could not be marked as submitted"))) << outcome.failure().toStdString();

@@ -1,7 +1,7 @@
 #include "assistant/answers/DatabasePracticeData.h"
 
 #include "assistant/answers/PracticeClaims.h"
-#include "billing/TemplateRule.h"
+#include "claim/TemplateRule.h"
 #include "common/JsonText.h"
 #include "reports/ReportRunner.h"
 #include "store/Database.h"

@@ -1,6 +1,6 @@
 #include "reports/ReportRunner.h"
 
-#include "billing/TemplateRule.h"
+#include "claim/TemplateRule.h"
 #include "reports/CatalogueReports.h"
 #include "reports/ClaimSheet.h"
 #include "reports/ReportCatalogue.h"

@@ -4,6 +4,7 @@
 #include "form/ClaimFieldReader.h"
 #include "rules/ScrubDate.h"
 
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -74,8 +75,8 @@ public:
             m_diagnoses.push_back(value(std::string("_21_dx_") + row_letter(row)));
         m_birth = ScrubDate::parse(value("_3_patient_dob"), DateKind::Birth);
         check_npi("_33a_billing_npi", "Box 33a - Billing Provider NPI");
-        check_npi("box32a_npi", "Box 32a - Service Facility NPI");
-        check_npi("box17b_npi", "Box 17b - Referring Provider NPI");
+        check_npi("box32a_npi", "Box 32a - Service Facility NPI", true);
+        check_npi("box17b_npi", "Box 17b - Referring Provider NPI", true);
         for (int line = 1; line <= kServiceLines; ++line)
             check_npi(line_key(line, "j_rendering_npi"),
                       "Box 24J Line " + std::to_string(line) + " - Rendering Provider NPI");
@@ -90,22 +91,26 @@ public:
         check_nine_digit_zip("box32_service_facility_city_state_zip", "box32_service_facility_zip",
                              "Box 32 - Service Facility ZIP", "service facility's");
         check_repeated_diagnoses();
+        check_original_reference();
     }
 
 private:
     std::string value(const std::string& key) const { return text::trimmed(m_claim.value(key)); }
 
-    void warn(std::string field, std::string message)
+    void add(Check check, std::string field, std::string message, std::string suggestion = std::string())
     {
-        m_result.warnings.push_back({std::move(field), std::move(message), std::string()});
+        m_result.add(check, std::move(field), std::move(message), std::move(suggestion));
     }
 
-    // Only a ten-digit NPI is checked here: emptiness and length are the box rules' concern.
-    void check_npi(const std::string& key, const std::string& field)
+    // The check digit of a ten-digit NPI; the length of those the box rules do not look at.
+    void check_npi(const std::string& key, const std::string& field, bool length_too = false)
     {
         const std::string npi = value(key);
         if (is_ten_digits(npi) && !PayerEdits::npi_check_digit_ok(npi))
-            warn(field, "NPI \"" + npi + "\" has a wrong check digit; payers reject it as an invalid NPI.");
+            add(Check::NpiCheckDigit, field, "NPI \"" + npi + "\" has a wrong check digit; payers reject it as an invalid NPI.",
+                "Copy the NPI again from the provider's NPPES record.");
+        else if (length_too && !npi.empty() && !is_ten_digits(npi))
+            add(Check::NpiMalformed, field, "NPI \"" + npi + "\" should be exactly 10 digits.", "Enter the 10-digit NPI number.");
     }
 
     void check_total_charges()
@@ -126,8 +131,9 @@ private:
             any_line = true;
         }
         if (any_line && (*total - sum > 1 || sum - *total > 1))
-            warn("Box 28 - Total Charges",
-                 "Total charges " + dollars(*total) + " differ from the sum of the line charges, " + dollars(sum) + ".");
+            add(Check::TotalDiffers, "Box 28 - Total Charges",
+                "Total charges " + dollars(*total) + " differ from the sum of the line charges, " + dollars(sum) + ".",
+                "Enter the sum of the Box 24F charges.");
     }
 
     // Letters A to L, or the numbers 1 to 12, each naming a Box 21 row. One warning per line for
@@ -168,9 +174,11 @@ private:
         flush_number();
         const std::string field = "Box 24E Line " + std::to_string(line) + " - Diagnosis Pointer";
         if (!at_empty_row.isEmpty())
-            warn(field, pointer_message(at_empty_row, "an empty Box 21 row", "empty Box 21 rows"));
+            add(Check::PointerToEmptyRow, field, pointer_message(at_empty_row, "an empty Box 21 row", "empty Box 21 rows"),
+                "Point at a filled Box 21 row (A to L).");
         if (!at_no_row.isEmpty())
-            warn(field, pointer_message(at_no_row, "no Box 21 row", "no Box 21 rows"));
+            add(Check::PointerToEmptyRow, field, pointer_message(at_no_row, "no Box 21 row", "no Box 21 rows"),
+                "Point at a filled Box 21 row (A to L).");
     }
 
     static std::string pointer_message(const QStringList& pointers, const char* one, const char* several)
@@ -187,9 +195,12 @@ private:
         const auto from = ScrubDate::parse(value(line_key(line, "a_dos_from")));
         const auto to = ScrubDate::parse(value(line_key(line, "a_dos_to")));
         if (from && to && *to < *from)
-            warn("Box 24A Line " + n + " - Dates of Service", "The \"to\" date is before the \"from\" date.");
+            add(Check::ServiceDatesReversed, "Box 24A Line " + n + " - Dates of Service",
+                "The \"to\" date is before the \"from\" date.", "Swap the dates of service.");
         if (m_birth && from && *from < *m_birth)
-            warn("Box 24A Line " + n + " - Date of Service", "The date of service is before the patient's birth date.");
+            add(Check::BirthAfterService, "Box 3 - Patient Date of Birth",
+                "The date of birth is after the date of service on line " + n + ".",
+                "Verify the date of birth and the dates of service.");
     }
 
     void check_nine_digit_zip(const std::string& address_line, const std::string& zip_key, const std::string& field,
@@ -203,7 +214,8 @@ private:
         for (const QChar c : zip)
             digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
         if (!digits)
-            warn(field, "The " + whose + " ZIP code should be 9 digits (ZIP+4); the 837P requires it.");
+            add(Check::ProviderZipNotPlus4, field, "The " + whose + " ZIP code should be 9 digits (ZIP+4); the 837P requires it.",
+                "Enter the ZIP+4 code as 12345-6789.");
     }
 
     void check_repeated_diagnoses()
@@ -216,8 +228,21 @@ private:
             if (bare.isEmpty())
                 continue;
             if (!seen.insert(bare).second && reported.insert(bare).second)
-                warn("Box 21 - Diagnosis Codes", "Diagnosis code " + code + " is entered more than once.");
+                add(Check::RepeatedDiagnosis, "Box 21 - Diagnosis Codes", "Diagnosis code " + code + " is entered more than once.");
         }
+    }
+
+    // A replacement (7) or void (8) names the claim it replaces by the payer's number for it.
+    void check_original_reference()
+    {
+        QString code = QString::fromStdString(value("_22_resubmission_code"));
+        code.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+        while (code.startsWith(QLatin1Char('0')))
+            code.remove(0, 1);
+        if ((code == QLatin1String("7") || code == QLatin1String("8")) && value("_22_original_ref").empty())
+            add(Check::OriginalReference, "Box 22 - Original Reference Number",
+                "A corrected or void claim (code " + code.toStdString() + ") needs the original claim's reference number.",
+                "Enter the payer's claim number of the original claim.");
     }
 
     const ClaimFieldReader& m_claim;

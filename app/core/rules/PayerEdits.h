@@ -8,8 +8,9 @@ class ClaimFieldReader;
 
 // The checks clearinghouses and payers reject claims for, run after the box rules: NPI check
 // digits, Box 28 against the line charges, diagnosis pointers, service dates against each other
-// and the birth date, the billing provider's ZIP+4 and repeated diagnosis codes. Each finding
-// is a warning; none fires on a box that is empty.
+// and the birth date, the providers' ZIP+4, repeated diagnosis codes and the original reference
+// of a corrected claim. How much each weighs is the severity table's (CheckSeverity); none fires
+// on a box that is empty.
 class PayerEdits final {
 public:
     static void append(const ClaimFieldReader& claim, ScrubResult& result);

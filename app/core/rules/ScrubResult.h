@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rules/CheckSeverity.h"
 #include "rules/ScrubFinding.h"
 
 #include <string>
@@ -14,6 +15,15 @@ struct ScrubResult {
     std::vector<std::string> passed;
 
     bool has_errors() const { return !errors.empty(); }
+
+    // A failed check, as an error or a warning by the one severity table (a warning keeps no
+    // suggestion).
+    void add(Check check, std::string field, std::string message, std::string suggestion = std::string());
+    // A passed check about `box` ("Box 33a"); its label is dropped again by drop_failed_boxes()
+    // when another check finds an error in the same box.
+    void pass(std::string box, std::string label);
+    void drop_failed_boxes();
+
     // "❌", "⚠️" or "✅".
     std::string verdict_icon() const;
     // "CLAIM FAILED VALIDATION", "CLAIM PASSED WITH WARNINGS" or "CLAIM PASSED VALIDATION".
@@ -22,4 +32,7 @@ struct ScrubResult {
     std::string counts_line() const;
     // The first ten passed labels joined by ", ", then " ... and N more" when there are more.
     std::string passed_summary() const;
+
+private:
+    std::vector<std::string> m_passed_boxes; // beside `passed`
 };

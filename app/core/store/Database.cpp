@@ -576,6 +576,25 @@ WriteResult Database::set_claim_statuses(const std::vector<std::pair<std::string
     });
 }
 
+WriteResult Database::set_claim_members(const std::vector<std::pair<std::string, Json>>& members)
+{
+    if (members.empty())
+        return {};
+    std::unordered_map<std::string, const Json*> wanted;
+    for (const auto& [id, changes] : members)
+        wanted[id] = &changes;
+    const std::string now = TimeStamp::now_iso();
+    return change_claims([&](const std::string& id, Json& claim) {
+        const auto found = wanted.find(id);
+        if (found == wanted.end() || !claim.is_object())
+            return false;
+        for (const auto& change : found->second->items())
+            claim[change.key()] = change.value();
+        claim["updatedAt"] = now;
+        return true;
+    });
+}
+
 WriteResult Database::restore_claim_members(const std::vector<std::pair<std::string, Json>>& before,
                                             const std::vector<std::string>& names)
 {

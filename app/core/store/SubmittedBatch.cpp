@@ -4,6 +4,7 @@
 #include "store/Database.h"
 #include "x12/EdiBatchSelection.h"
 
+#include <algorithm>
 #include <unordered_set>
 #include <utility>
 
@@ -12,7 +13,8 @@ namespace {
 const std::vector<std::string> kMarkedMembers = {"status", "updatedAt"};
 
 // The marked members of the claims with the given ids, as they are before the marks.
-std::vector<std::pair<std::string, Json>> members_before(const Json& records, const std::vector<std::string>& ids)
+std::vector<std::pair<std::string, Json>> members_before(const Json& records, const std::vector<std::string>& ids,
+                                                        const std::vector<std::string>& names)
 {
     const std::unordered_set<std::string> wanted(ids.begin(), ids.end());
     std::vector<std::pair<std::string, Json>> before;
@@ -21,7 +23,7 @@ std::vector<std::pair<std::string, Json>> members_before(const Json& records, co
         if (id == claim.end() || !id->is_string() || !wanted.count(id->get_ref<const std::string&>()))
             continue;
         Json members = Json::object();
-        for (const std::string& name : kMarkedMembers) {
+        for (const std::string& name : names) {
             const auto value = claim.find(name);
             if (value != claim.end())
                 members[name] = *value;
@@ -49,17 +51,32 @@ QString SubmittedBatch::Outcome::failure() const
 SubmittedBatch::Outcome SubmittedBatch::hand_over(Database& database, const std::vector<std::string>& claim_ids,
                                                   const QString& path, const std::string& edi)
 {
-    Outcome outcome;
-    std::vector<std::string> ids;
+    std::vector<std::pair<std::string, Json>> marks;
+    marks.reserve(claim_ids.size());
     for (const std::string& id : claim_ids)
-        if (!id.empty())
-            ids.push_back(id);
-    const auto before = members_before(database.get_records(), ids);
-    std::vector<std::pair<std::string, std::string>> statuses;
-    statuses.reserve(ids.size());
-    for (const std::string& id : ids)
-        statuses.emplace_back(id, EdiBatchSelection::kSubmitted);
-    outcome.marks = database.set_claim_statuses(statuses);
+        marks.emplace_back(id, Json{{"status", EdiBatchSelection::kSubmitted}});
+    return hand_over(database, marks, path, edi);
+}
+
+SubmittedBatch::Outcome SubmittedBatch::hand_over(Database& database,
+                                                  const std::vector<std::pair<std::string, Json>>& marks,
+                                                  const QString& path, const std::string& edi)
+{
+    Outcome outcome;
+    std::vector<std::pair<std::string, Json>> stored;
+    std::vector<std::string> ids;
+    std::vector<std::string> names = kMarkedMembers;
+    for (const auto& [id, members] : marks) {
+        if (id.empty())
+            continue;
+        stored.emplace_back(id, members);
+        ids.push_back(id);
+        for (const auto& member : members.items())
+            if (std::find(names.begin(), names.end(), member.key()) == names.end())
+                names.push_back(member.key());
+    }
+    const auto before = members_before(database.get_records(), ids, names);
+    outcome.marks = database.set_claim_members(stored);
     if (!outcome.marks)
         return outcome;
 
@@ -67,6 +84,6 @@ SubmittedBatch::Outcome SubmittedBatch::hand_over(Database& database, const std:
     if (TextFile::save(path, edi, &error))
         return outcome;
     outcome.file = WriteResult::failure(error.toStdString());
-    outcome.unmarked = database.restore_claim_members(before, kMarkedMembers);
+    outcome.unmarked = database.restore_claim_members(before, names);
     return outcome;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "common/Json.h"
 #include "common/WriteResult.h"
 
 #include <QString>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class Database;
@@ -29,7 +31,12 @@ public:
         QString failure() const;
     };
 
-    // claim_ids: stored ids of the claims in `edi` (empty for a claim that is not stored).
+    // claim_ids: stored ids of the claims in `edi` (empty for a claim that is not stored); each
+    // is marked "Submitted".
     static Outcome hand_over(Database& database, const std::vector<std::string>& claim_ids, const QString& path,
                              const std::string& edi);
+    // marks: for every stored claim in `edi`, its id and the members it takes once sent (its
+    // status, claim number, line item control numbers), all written in the one store change.
+    static Outcome hand_over(Database& database, const std::vector<std::pair<std::string, Json>>& marks,
+                             const QString& path, const std::string& edi);
 };

@@ -7,7 +7,7 @@
 #include "widgets/browser/PatientRowWidget.h"
 #include "widgets/common/UserDialogs.h"
 
-#include "billing/TemplateRule.h"
+#include "claim/TemplateRule.h"
 #include "common/JsonText.h"
 #include "form/ClaimCellLookup.h"
 #include "form/ClaimColumns.h"

@@ -1,4 +1,4 @@
-#include "billing/TemplateRule.h"
+#include "claim/TemplateRule.h"
 
 bool TemplateRule::is_template(const Json& claim)
 {
