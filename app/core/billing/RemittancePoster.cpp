@@ -26,6 +26,8 @@ Json RemittancePoster::posting_for(const EraClaimPayment& payment, const ClaimFa
         posting["denial_code"] = payment.denial_code();
         posting["status"] = "Pending";
         posting["will_appeal"] = false;
+        if (!payment.remark_codes.empty())
+            posting["remark_codes"] = payment.remark_codes;
     } else {
         // A reversal's amounts are negative already (CLP03, CLP04 and its CAS), so the same
         // members cancel the payment it reverses.
