@@ -4,7 +4,7 @@
 #include "billing/Ledger.h"
 #include "billing/PostingRule.h"
 #include "billing/PostingsReader.h"
-#include "billing/TemplateRule.h"
+#include "claim/TemplateRule.h"
 #include "reports/ReportRunner.h"
 
 #include <gtest/gtest.h>

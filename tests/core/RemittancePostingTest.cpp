@@ -123,7 +123,24 @@ TEST(RemittanceMatcher, MatchesByClaimIdentifierThenByVisit)
         EXPECT_EQ(m.claim ? m.claim->id : std::string(), c.claim ? c.claim : "") << c.payment.claim_number;
     }
     EXPECT_EQ(matcher.match_one(cases[0].payment, 0).text(), "DOE, JANE A");
-    EXPECT_EQ(matcher.match_one(cases[2].payment, 0).text(), "Ambiguous");
+    // An ambiguous payment names the claims it could be.
+    const RemittanceMatch ambiguous = matcher.match_one(cases[2].payment, 0);
+    ASSERT_EQ(ambiguous.candidates.size(), 2u);
+    EXPECT_EQ(ambiguous.text(), "Ambiguous: " + ambiguous.candidates[0]->label() + ", " + ambiguous.candidates[1]->label());
+    EXPECT_NE(ambiguous.candidates[0]->id, ambiguous.candidates[1]->id);
+
+    // Two claims of one account sent under their own numbers are told apart by them; one sent
+    // before numbers were stored still matches by what it carried (its Box 26).
+    Json one = box_claim("s1", "SAME-1", "A", "B", "01/01/26", "10");
+    Json two = box_claim("s2", "SAME-1", "A", "B", "01/01/26", "10");
+    one["claim_number"] = "SAME1-1";
+    two["claim_number"] = "SAME1-2";
+    const ClaimIndex numbered(Json::array({one, two, box_claim("old", "OLD-7", "C", "D", "01/02/26", "20")}),
+                              QDate(2026, 3, 20));
+    const RemittanceMatcher by_number(numbered, Json::array());
+    EXPECT_EQ(by_number.match_one(paid("SAME1-2", "1", 1000, 1000), 0).claim->id, "s2");
+    EXPECT_EQ(by_number.match_one(paid("SAME1-1", "1", 1000, 1000), 0).claim->id, "s1");
+    EXPECT_EQ(by_number.match_one(paid("OLD-7", "1", 2000, 2000), 0).claim->id, "old");
 }
 
 // A check keyed by hand from the paper (Post Payment: no CLP01) and then received as an 835:
@@ -182,7 +199,8 @@ TEST_F(RemittancePostingTest, PostsPaymentsOnceAndClaimStatusesFollowTheMoney)
                       {{"group", "PR"}, {"reason", "2"}, {"amount", 40.0}},
                       {{"group", "PR"}, {"reason", "3"}, {"amount", 40.0}}}},
                     {"source", "NORTHWIND HEALTH PLAN"}, {"trace_number", "EFT20260301A"}, {"clp01", "ACCT-1001"},
-                    {"clp02", "1"}, {"remit_key", "EFT20260301A|1234567890|ACCT-1001|PCN900001|1|500.00|320.00|1"},
+                    {"clp02", "1"}, {"clp07", "PCN900001"},
+                    {"remit_key", "EFT20260301A|1234567890|ACCT-1001|PCN900001|1|500.00|320.00|1"},
                     {"era_file", "managed_care.835"}}));
     EXPECT_EQ(postings[1]["claim_id"], "c1002");
     // 320.00 paid, 100.00 CO-45: the payer is done, the patient owes PR-2 and PR-3.

@@ -1,7 +1,7 @@
 #include "billing/ClaimIndex.h"
 
 #include "billing/AgeingRule.h"
-#include "billing/TemplateRule.h"
+#include "claim/TemplateRule.h"
 #include "form/ClaimFieldReader.h"
 #include "billing/PostingsReader.h"
 #include "x12/EDI837PGenerator.h"

@@ -2,7 +2,7 @@
 
 #include "billing/AgeingRule.h"
 #include "billing/Ledger.h"
-#include "billing/TemplateRule.h"
+#include "claim/TemplateRule.h"
 #include "common/JsonText.h"
 #include "form/ClaimFieldReader.h"
 #include "common/Money.h"

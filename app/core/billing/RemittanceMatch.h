@@ -3,6 +3,7 @@
 #include "billing/ClaimFacts.h"
 
 #include <string>
+#include <vector>
 
 // What importing one claim payment of an 835 will do.
 struct RemittanceMatch {
@@ -11,6 +12,7 @@ struct RemittanceMatch {
     Outcome outcome = Outcome::NotFound;
     const ClaimFacts* claim = nullptr; // the matched claim, when one was found
     bool partial = false; // pays part of the claim: its service lines match some of the claim's
+    std::vector<const ClaimFacts*> candidates; // Ambiguous: the claims it could be
 
     // Payments, denials and reversals of a found claim are posted; the rest are not.
     bool posts() const
@@ -25,7 +27,12 @@ struct RemittanceMatch {
         case Outcome::Denied: return "Denied";
         case Outcome::Reversal: return "Reversal";
         case Outcome::NotFound: return "Not found";
-        case Outcome::Ambiguous: return "Ambiguous";
+        case Outcome::Ambiguous: {
+            std::string text = "Ambiguous";
+            for (std::size_t i = 0; i < candidates.size(); ++i)
+                text += (i == 0 ? ": " : ", ") + candidates[i]->label();
+            return text;
+        }
         case Outcome::AlreadyPosted: return "Already posted";
         case Outcome::ChargeDiffers: return "Charge differs";
         }

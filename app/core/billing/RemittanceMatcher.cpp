@@ -90,6 +90,7 @@ RemittanceMatch RemittanceMatcher::match_one(const EraClaimPayment& payment, int
     }
     if (found.size() > 1) {
         m.outcome = Outcome::Ambiguous;
+        m.candidates = found;
         return m;
     }
     m.claim = found.front();

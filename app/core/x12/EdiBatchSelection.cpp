@@ -1,6 +1,6 @@
 #include "x12/EdiBatchSelection.h"
 
-#include "billing/TemplateRule.h"
+#include "claim/TemplateRule.h"
 #include "common/JsonText.h"
 #include "records/PatientDisplayName.h"
 

@@ -1,5 +1,7 @@
 #include "widgets/browser/DatabaseView.h"
 
+#include "widgets/browser/ClaimHistoryView.h"
+
 #include "widgets/common/Styles.h"
 #include "widgets/common/UserFolders.h"
 #include "widgets/browser/NewPatientDialog.h"
@@ -8,7 +10,7 @@
 #include "widgets/common/UserDialogs.h"
 
 #include "billing/ClaimRemoval.h"
-#include "billing/TemplateRule.h"
+#include "claim/TemplateRule.h"
 #include "common/JsonText.h"
 #include "form/ClaimCellLookup.h"
 #include "form/ClaimColumns.h"
@@ -196,12 +198,16 @@ void DatabaseView::build_ui()
     m_scroll->setWidget(m_list);
     m_list->installEventFilter(this);
     layout->addWidget(m_scroll, 1);
+    m_history = new ClaimHistoryView(this);
+    layout->addWidget(m_history);
 }
 
 // ---- refresh -----------------------------------------------------------------------------
 
 void DatabaseView::refresh()
 {
+    if (m_db && m_db->is_reading_claims())
+        return; // the main window refreshes the list once the claims are in
     try {
         rebuild_list();
     } catch (const std::exception& e) {
@@ -501,6 +507,10 @@ QTableWidget* DatabaseView::build_claims_table(const Json& claims)
     header->setSortIndicator(-1, Qt::AscendingOrder);
     table->setSortingEnabled(true);
 
+    connect(table, &QTableWidget::cellClicked, this, [this, table](int row, int) {
+        if (QTableWidgetItem* number = table->item(row, kColNumber))
+            m_history->show_claim(m_db, number->data(kRecordIdRole).toString());
+    });
     connect(table, &QTableWidget::cellDoubleClicked, this, [this, table](int row, int) {
         QTableWidgetItem* number = table->item(row, kColNumber);
         if (!number)
