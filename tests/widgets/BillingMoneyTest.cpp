@@ -149,6 +149,42 @@ private slots:
                  qPrintable(two.summary()->text()));
     }
 
+    // Provider-level adjustments are shown, a check that does not reconcile is shown with its
+    // difference before anything posts, and a run that posts nothing says so first.
+    void import_shows_provider_level_money_and_what_does_not_reconcile()
+    {
+        Store store;
+        ScriptedDialogs dialogs;
+        QTemporaryDir temp;
+        const QString path = temp.filePath(QStringLiteral("plb.835"));
+        {
+            QFile f(path);
+            f.open(QIODevice::WriteOnly);
+            f.write("ST*835*1~BPR*I*100.00*C*CHK************20260305~TRN*1*CHK9*1~N1*PR*LAKESIDE MUTUAL~"
+                    "CLP*ACCT-1001*1*500.00*100.00**12*PCN1~NM1*QC*1*HALVORSEN*MARIT~CAS*CO*45*400.00~"
+                    "PLB*1122334455*20261231*L6:ACCT-1001*-4.37*WO:OLD-77*50.00~SE*8*1~");
+        }
+        Era835ImportDialog dialog(store.db.get());
+        dialog._parse_era_file(path);
+        const QString summary = dialog.summary()->text();
+        QVERIFY2(summary.contains(QStringLiteral("<b>Provider-level:</b> L6 -$4.37, reference ACCT-1001")),
+                 qPrintable(summary));
+        QVERIFY(summary.contains(QStringLiteral("<b>Provider-level:</b> WO $50.00, reference OLD-77")));
+        // 100.00 paid against the claims' 100.00 less -4.37 + 50.00 provider-level: 45.63 apart.
+        QVERIFY(summary.contains(QStringLiteral("difference $45.63")));
+        dialogs.questions = {true};
+        dialog._process_era_import();
+        QVERIFY(last_question(dialogs).contains(QStringLiteral("Check/EFT CHK9 does not reconcile")));
+        QCOMPARE(store.postings().size(), std::size_t(3)); // the payment and the two provider-level
+
+        Era835ImportDialog again(store.db.get());
+        again._parse_era_file(path);
+        dialogs.questions = {true};
+        again._process_era_import();
+        QVERIFY(dialogs.shown.last().text.startsWith(QStringLiteral("No payment was posted: 1 already posted.")));
+        QCOMPARE(store.postings().size(), std::size_t(3));
+    }
+
     void import_refuses_what_it_cannot_read_and_posts_nothing_when_told_not_to()
     {
         Store store;
