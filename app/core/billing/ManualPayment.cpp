@@ -50,8 +50,9 @@ ManualPayment::Result ManualPayment::post(Database& database, const Entry& entry
         return result;
     }
     std::string claim_id;
+    // Kept for the statuses after the write: the claims as they are now.
+    const ClaimIndex index(database.get_records());
     {
-        const ClaimIndex index(database.get_records());
         bool several = false;
         const ClaimFacts* claim = find_claim(index, entry.patient_id, entry.claim_number, &several);
         if (!claim) {
@@ -95,7 +96,7 @@ ManualPayment::Result ManualPayment::post(Database& database, const Entry& entry
     result.claim_id = claim_id;
     result.written = database.append_postings(Json::array({std::move(payment)}));
     if (result.written.ok)
-        result.statuses = ClaimStatuses::recompute(database);
+        result.statuses = ClaimStatuses::recompute(database, index);
     return result;
 }
 
