@@ -1,5 +1,6 @@
 #include "billing/WorkQueue.h"
 
+#include "claim/TemplateRule.h"
 #include "common/Money.h"
 #include "common/TimeStamp.h"
 
@@ -84,10 +85,7 @@ std::vector<WorkQueue::Row> WorkQueue::build(const Json& records, const Json& po
         return rows;
     const auto money = postings_by_claim(postings);
     for (const Json& record : records) {
-        if (!record.is_object())
-            continue;
-        const auto is_template = record.find("is_template");
-        if (is_template != record.end() && is_template->is_boolean() && is_template->get<bool>())
+        if (!TemplateRule::is_claim(record))
             continue;
         const std::string id = text_of(record, "id");
         const auto state = states.find(id);
