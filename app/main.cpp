@@ -147,6 +147,7 @@ int application_main(int argc, char* argv[])
             window.setGeometry(screen->availableGeometry());
         window.showMaximized();
         QTimer::singleShot(kBrowserRefreshDelayMs, &window, [&window] { window.database_view()->refresh(); });
+        QTimer::singleShot(kBrowserRefreshDelayMs, &window, &MainWindow::ask_for_missing_practice_details);
         return app.exec();
     }, native_box);
 }

@@ -2,6 +2,7 @@
 #include "scrubber/ClaimScrubber.h"
 #include "widgets/form/FormWidgetValues.h"
 #include "widgets/form/PrintDialog.h"
+#include "records/NewClaimPrefill.h"
 #include "widgets/form/ScrubResultsDialog.h"
 
 #include "widgets/edi/EDIExportDialog.h"
@@ -522,6 +523,10 @@ void MainWindow::new_claim(const Json& patient)
     Json initial = Json::object();
     initial["_2_patient_s_name"] = display_name.toStdString();
     show_pdf_form(patient, nullptr, initial, announce);
+    if (m_database)
+        m_form_view->prefill(NewClaimPrefill::values(m_database->get_records(text_member(patient, "id").toStdString()),
+                                                     PracticeDetails::from_settings(m_settings ? m_settings->get("practice") : Json()),
+                                                     QDate::currentDate()));
 }
 
 void MainWindow::open_claim(const Json& claim)
@@ -639,10 +644,24 @@ void MainWindow::_open_837p_dialog()
 void MainWindow::_open_form_setup()
 {
     FormSetupDialog dialog(m_database, m_settings, this);
-    dialog.exec();
-    // Codes added or changed in the dialog are offered by the open form at once; the field
-    // defaults take effect when the form loads next.
+    const bool saved = dialog.exec() == QDialog::Accepted;
+    // Codes added or changed in the dialog are offered by the open form at once, and saved
+    // field defaults redraw the open form's inputs.
     m_form_view->refresh_code_completion();
+    if (saved)
+        m_form_view->apply_field_look();
+}
+
+void MainWindow::ask_for_missing_practice_details()
+{
+    if (!m_settings || !PracticeDetails::from_settings(m_settings->get("practice")).is_empty())
+        return;
+    if (UserDialogs::ask(this, QStringLiteral("Practice Details"),
+                         QStringLiteral("Your practice's details are not set yet.\n\nEnter the practice's name, "
+                                        "address, phone, NPI, tax ID and taxonomy now? New claims take Boxes 25 "
+                                        "and 31-33 from them, and reports print them in their headers."),
+                         true))
+        _open_form_setup();
 }
 
 void MainWindow::_open_print_dialog()
@@ -653,6 +672,7 @@ void MainWindow::_open_print_dialog()
         claim_name = QString::fromStdString(record["name"].get<std::string>());
     PrintDialog dialog(this, m_form_view->_get_form_data(), m_form_view->field_widgets(), m_form_view->scene(),
                        m_settings, claim_name);
+    dialog.set_blank_form(m_form_view->form_pdf_path());
     dialog.exec();
 }
 

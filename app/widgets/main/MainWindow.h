@@ -67,6 +67,8 @@ public slots:
     void on_claim_saved(const Json& claim);
     void _nav_to_form();
     void _nav_to_database();
+    // On a start without the practice's details: asks for them (Form Setup's Practice Info).
+    void ask_for_missing_practice_details();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
