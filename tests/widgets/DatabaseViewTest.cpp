@@ -314,7 +314,7 @@ void DatabaseViewTest::headers_are_capitalised_and_columns_sort_numerically()
     b.open();
     b.click_row("Adams");
     QTableWidget* table = b.table();
-    QCOMPARE(table->columnCount(), 122);
+    QCOMPARE(table->columnCount(), 126);
     QCOMPARE(table->horizontalHeaderItem(0)->text(), QString("Last Modified"));
     QCOMPARE(table->horizontalHeaderItem(3)->text(), QString("#"));
     QVERIFY(b.column("1a. Insured Id") >= 0);
@@ -350,9 +350,10 @@ void DatabaseViewTest::templates_come_first_with_a_badge_and_last_modified_is_fo
     b.click_row("Adams");
     QTableWidget* table = b.table();
     QCOMPARE(table->rowCount(), 7);
-    QCOMPARE(b.column_texts(0), (QStringList{"DEC-01-2026  (12:15 PM)", "—", "FEB-05-2026  (09:02 PM)",
-                                             "MAR-22-2026  (12:15 AM)", "APR-09-2026",
-                                             "2026-13-01", "yesterday "}));
+    // Templates first, then the claims in the order they were created (these have no stamp but
+    // "early"): a change to a claim never moves its row.
+    QCOMPARE(b.column_texts(0), (QStringList{"DEC-01-2026  (12:15 PM)", "MAR-22-2026  (12:15 AM)", "2026-13-01",
+                                             "yesterday ", "APR-09-2026", "—", "FEB-05-2026  (09:02 PM)"}));
     QVERIFY(table->cellWidget(0, 2) && table->cellWidget(0, 2)->findChild<QLabel*>("templateBadge"));
     QCOMPARE(table->cellWidget(0, 2)->findChild<QLabel*>("templateBadge")->text(), QString("TEMPLATE"));
     for (int r = 1; r < table->rowCount(); ++r)

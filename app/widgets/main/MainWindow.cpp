@@ -3,6 +3,7 @@
 #include "widgets/form/FormWidgetValues.h"
 #include "widgets/form/PrintDialog.h"
 #include "records/NewClaimPrefill.h"
+#include "printing/ClaimBatchPrinter.h"
 #include "widgets/form/ScrubResultsDialog.h"
 
 #include "widgets/edi/EDIExportDialog.h"
@@ -312,6 +313,7 @@ void MainWindow::_connect_signals()
         if (auto patient = m_database ? m_database->get_template(patient_id.toStdString()) : std::nullopt)
             new_claim(*patient);
     });
+    connect(m_database_view, &DatabaseView::print_claims_requested, this, &MainWindow::print_claims);
     connect(m_database_view, &DatabaseView::record_selected, this, [this](const QString& claim_id) {
         if (auto claim = m_database ? m_database->get_record(claim_id.toStdString()) : std::nullopt)
             open_claim(*claim);
@@ -662,6 +664,39 @@ void MainWindow::ask_for_missing_practice_details()
                                         "and 31-33 from them, and reports print them in their headers."),
                          true))
         _open_form_setup();
+}
+
+void MainWindow::print_claims(const QStringList& claim_ids)
+{
+    if (!m_database || !m_settings || claim_ids.isEmpty())
+        return;
+    const QStringList printers = TextLayerPrinter::printer_names();
+    if (printers.isEmpty()) {
+        UserDialogs::warning(this, QStringLiteral("Error"), QStringLiteral("Could not start print job: no printer is installed."));
+        return;
+    }
+    const std::optional<int> chosen = UserDialogs::instance().choose(
+        this, QStringLiteral("Print Claims"),
+        QStringLiteral("Print %1 claim(s) onto pre-printed forms as one job, in the order chosen, on:").arg(claim_ids.size()),
+        printers);
+    if (!chosen || *chosen < 0 || *chosen >= printers.size())
+        return;
+    const QString printer = printers[*chosen];
+    const ClaimBatchPrinter::Outcome outcome = ClaimBatchPrinter::print(
+        *m_database, *m_settings, claim_ids, printer, QString());
+    if (outcome.status != TextLayerPrinter::Status::Sent) {
+        UserDialogs::warning(this, QStringLiteral("Error"), QStringLiteral("Could not start print job.\n") + outcome.error);
+        return;
+    }
+    if (!outcome.mark_error.isEmpty())
+        UserDialogs::warning(this, QStringLiteral("Printed"),
+                             QStringLiteral("Sent %1 forms to %2, but the claims could not be marked printed: %3")
+                                 .arg(outcome.forms)
+                                 .arg(printer, outcome.mark_error));
+    else
+        UserDialogs::info(this, QStringLiteral("Printed"),
+                          QStringLiteral("Sent %1 forms to %2 as one job.").arg(outcome.forms).arg(printer));
+    m_database_view->refresh();
 }
 
 void MainWindow::_open_print_dialog()

@@ -69,6 +69,8 @@ public slots:
     void _nav_to_database();
     // On a start without the practice's details: asks for them (Form Setup's Practice Info).
     void ask_for_missing_practice_details();
+    // The browser's "Print Selected": asks for the printer, prints the claims as one job.
+    void print_claims(const QStringList& claim_ids);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
