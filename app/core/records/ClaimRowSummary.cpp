@@ -56,6 +56,8 @@ ClaimRowSummary ClaimRowSummary::of(const Json& claim)
         row.status = QStringLiteral("Not sent");
     const ClaimFieldReader reader(data_of(claim));
     row.first_service = qs(reader.value("_24a_dos"));
+    if (const QDate first = CalendarDate::from_typed(row.first_service); first.isValid())
+        row.first_service = first.toString(QStringLiteral("MM/dd/yyyy"));
     const std::string total = reader.value("box28_total_charge");
     if (const auto amount = Money::parse(total))
         row.charge = qs(amount->format_dollars());

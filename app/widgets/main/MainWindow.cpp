@@ -372,6 +372,17 @@ void MainWindow::show_blank_form()
     m_stack->setCurrentWidget(m_form_view);
     statusBar()->showMessage(QStringLiteral("CMS-1500 Form Ready"));
     _set_page_highlight(kFormPage);
+    _show_form_step();
+}
+
+void MainWindow::_show_form_step()
+{
+    // Page 1 says what the clerk is doing: a saved claim open is being edited.
+    const bool editing = m_form_view->current_record().is_object();
+    m_form_tab_label->setText(editing ? QStringLiteral("Edit Record") : QStringLiteral("Create New Record"));
+    m_form_tab->setToolTip(editing ? QStringLiteral("Editing the saved claim '%1'")
+                                         .arg(text_member(m_form_view->current_record(), "name"))
+                                   : QStringLiteral("A new claim: saving adds it"));
 }
 
 void MainWindow::show_pdf_form(const Json& patient, const Json& claim, const Json& initial_values,
@@ -402,6 +413,7 @@ void MainWindow::show_pdf_form(const Json& patient, const Json& claim, const Jso
     const QString name = text_member(patient, "name");
     statusBar()->showMessage(QStringLiteral("Editing: ") + (name.isEmpty() ? QStringLiteral("Unknown") : name));
     _set_page_highlight(kFormPage);
+    _show_form_step();
 
     if (announce_new_patient)
         _show_patient_created_notice();
@@ -560,6 +572,7 @@ void MainWindow::open_claim(const Json& claim)
 void MainWindow::on_claim_saved(const Json& claim)
 {
     m_last_saved_record = claim;
+    _show_form_step();
     m_database_view->set_active_record_id(text_member(claim, "id"));
     const QString patient_id = patient_id_of(claim);
     if (!patient_id.isEmpty())

@@ -95,6 +95,8 @@ private:
     void _fill_code_into_form(const QString& field_id, const QString& text);
     void _show_patient_created_notice();
     void _show_form_status();
+    // The page-1 tab reads "Edit Record" while a saved claim is open, else "Create New Record".
+    void _show_form_step();
     // Before the open claim's edits would be lost: asks "Save changes to the open claim?"
     // (Save / Discard / Cancel) when the form holds any. False when the clerk cancels or the
     // save did not happen; the action that asked then stops.
