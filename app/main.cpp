@@ -147,6 +147,13 @@ int application_main(int argc, char* argv[])
             window.setGeometry(screen->availableGeometry());
         window.showMaximized();
         QTimer::singleShot(kBrowserRefreshDelayMs, &window, [&window] { window.database_view()->refresh(); });
+        // What the opening found and the user must know (files that could not be made private,
+        // a data file that could not be read), told once over the window.
+        const QStringList notices = database.take_notices();
+        QTimer::singleShot(0, &window, [&window, notices, app_name] {
+            for (const QString& notice : notices)
+                UserDialogs::warning(&window, app_name, notice);
+        });
         return app.exec();
     }, native_box);
 }

@@ -42,5 +42,8 @@ std::unique_ptr<Database> CliStore::open(const QString& data_dir, CliIo& io, Acc
         io.fail(in_use_message(data_dir));
         return nullptr;
     }
+    // Files that could not be made private, a data file that could not be read: said once.
+    for (const QString& notice : db->take_notices())
+        io.err << "veradesk-cli: " << notice << '\n';
     return db;
 }

@@ -155,7 +155,7 @@ FolderLock::Outcome FolderLock::take()
     // A holder that is leaving removes the file after we opened it: lock the file that the name
     // points to, or try again.
     for (int attempt = 0; attempt < 10; ++attempt) {
-        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (fd < 0)
             return outcome_of_errno(errno);
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

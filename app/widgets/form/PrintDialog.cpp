@@ -1,5 +1,7 @@
 #include "widgets/form/PrintDialog.h"
 
+#include "common/PrivateFiles.h"
+
 #include "print/PrinterOffsets.h"
 #include "print/TextLayer.h"
 #include "printing/TextLayerPrinter.h"
@@ -285,6 +287,12 @@ bool PrintDialog::_render_scene_to_pdf(const QString& path, QString* error) cons
 {
     if (!m_scene) {
         *error = QStringLiteral("There is no form to save.");
+        return false;
+    }
+    // The filled form holds the patient's data: the file is private before a byte is written.
+    std::string not_private;
+    if (!PrivateFiles::make_private(path, &not_private)) {
+        *error = QStringLiteral("%1 could not be written: %2").arg(path, QString::fromStdString(not_private));
         return false;
     }
     QPrinter printer(QPrinter::HighResolution);
