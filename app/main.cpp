@@ -9,6 +9,7 @@
 #include "common/paths.h"
 #include "store/Database.h"
 #include "store/Settings.h"
+#include "widgets/common/PlainTextLabels.h"
 #include "widgets/common/UserDialogs.h"
 
 #include <QApplication>
@@ -130,6 +131,7 @@ int application_main(int argc, char* argv[])
         QApplication::setFont(QFont(QStringLiteral("Segoe UI"), 10));
         apply_window_icon(app);
         apply_style_sheet(app);
+        PlainTextLabels::install();
 
         // Another copy already works on this data folder, or it cannot be written: say so
         // before reading any of its files, and leave it alone.
