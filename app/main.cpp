@@ -103,9 +103,24 @@ void prepare_folders()
     QDir::setCurrent(paths::APP_DIR());
 }
 
+// "--data DIR" or "--data=DIR" of the command line, or empty.
+QString data_dir_argument(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == QLatin1String("--data") && i + 1 < argc)
+            return QString::fromLocal8Bit(argv[i + 1]);
+        if (arg.startsWith(QLatin1String("--data=")))
+            return arg.mid(7);
+    }
+    return QString();
+}
+
 // The application entry.
 int application_main(int argc, char* argv[])
 {
+    // Before anything asks for the data folder (the current folder changes below).
+    paths::choose_data_dir(paths::chosen_data_dir_for(data_dir_argument(argc, argv), qEnvironmentVariable("VERADESK_DATA")));
     prepare_folders();
     const auto native_box = [](const QString& message, const QString& log_path) {
 #ifdef Q_OS_WIN
@@ -139,7 +154,7 @@ int application_main(int argc, char* argv[])
         const FolderLock::Outcome access = FolderLock::probe(data_dir);
         if (access.status != FolderLock::Status::Free)
             return refuse_start(access, data_dir, app_name);
-        Database database;
+        Database database(data_dir);
         if (database.is_locked_elsewhere())
             return refuse_start(database.folder_access(), data_dir, app_name);
         Settings settings;

@@ -7,6 +7,7 @@
 #include "store/CustomCodeStore.h"
 #include "store/JsonFile.h"
 #include "store/PostingsReader.h"
+#include "store/StoreTransfer.h"
 #include "common/TimeStamp.h"
 
 #include <QDateTime>
@@ -114,6 +115,12 @@ Database::Database(const QString& data_dir)
     m_custom_codes = m_codes_file->read();
     for (const JsonFile* file : {m_patients_file.get(), m_claims_file.get(), m_codes_file.get()})
         note_read_failure(*file);
+    // An import killed between its files left its journal: finish it before anyone works here.
+    if (m_lock->held())
+        if (const std::optional<QString> finished = StoreTransfer::finish_unfinished_import(*this)) {
+            std::cout << finished->toStdString() << std::endl;
+            m_notices << *finished;
+        }
 }
 
 void Database::note_read_failure(const JsonFile& file)
