@@ -1,8 +1,9 @@
 #include "form/ClaimFieldReader.h"
 
-#include "common/DateReader.h"
 #include "claim/PersonName.h"
+#include "common/DateReader.h"
 #include "common/JsonText.h"
+#include "common/Text.h"
 #include "form/BoxFieldTable.h"
 
 #include <cctype>
@@ -36,24 +37,6 @@ bool all_letters(std::string_view text)
             return false;
     }
     return true;
-}
-
-std::vector<std::string> words(std::string_view text)
-{
-    std::vector<std::string> out;
-    std::string word;
-    for (char c : text) {
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
-            if (!word.empty())
-                out.push_back(word);
-            word.clear();
-        } else {
-            word += c;
-        }
-    }
-    if (!word.empty())
-        out.push_back(word);
-    return out;
 }
 
 std::string joined(const std::vector<std::string>& parts, size_t from, size_t to)
@@ -147,12 +130,12 @@ bool looks_like_zip(const std::string& word)
 
 PlaceParts place(std::string_view cell)
 {
-    std::string text(cell);
-    for (auto& c : text) {
+    std::string line(cell);
+    for (auto& c : line) {
         if (c == ',')
             c = ' ';
     }
-    auto parts = words(text);
+    auto parts = text::words(line);
     PlaceParts out;
     if (!parts.empty() && looks_like_zip(parts.back())) {
         out.zip = parts.back();
