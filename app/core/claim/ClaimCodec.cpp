@@ -1,5 +1,6 @@
 #include "claim/ClaimCodec.h"
 
+#include "claim/BoxCells.h"
 #include "common/DateReader.h"
 #include "common/Money.h"
 #include "form/BoxFieldTable.h"
@@ -304,12 +305,10 @@ std::vector<std::string> cell_texts(const BoxBinding& binding, const std::string
     std::vector<std::string> texts(cells.size());
     switch (binding.kind) {
     case BoxValue::Money:
-        if (const auto amount = Money::parse(value)) {
-            const std::string plain = amount->format_plain(); // "-1234.50"
-            const auto point = plain.find('.');
-            texts[0] = plain.substr(0, point);
+        if (const auto amount = BoxCells::amount(value)) {
+            texts[0] = amount->first;
             if (texts.size() > 1)
-                texts[1] = plain.substr(point + 1);
+                texts[1] = amount->second;
         } else {
             texts[0] = value;
         }
@@ -330,25 +329,23 @@ std::vector<std::string> cell_texts(const BoxBinding& binding, const std::string
                            ? "X"
                            : "";
         break;
-    case BoxValue::Diagnosis: {
-        const auto point = value.find('.');
-        texts[0] = value.substr(0, point);
-        if (texts.size() > 1 && point != std::string::npos)
-            texts[1] = value.substr(point + 1);
-        break;
-    }
-    case BoxValue::Phone: {
-        const auto open = value.find('(');
-        const auto close = value.find(')');
-        if (texts.size() > 1 && open == 0 && close != std::string::npos) {
-            texts[0] = value.substr(1, close - 1);
-            const auto rest = value.find_first_not_of(' ', close + 1);
-            texts[1] = rest == std::string::npos ? std::string() : value.substr(rest);
+    case BoxValue::Diagnosis:
+        if (const auto split = BoxCells::diagnosis(value); split && texts.size() > 1) {
+            texts[0] = split->first;
+            texts[1] = split->second;
         } else {
-            texts.back() = value;
+            texts[0] = value;
         }
         break;
-    }
+    case BoxValue::Phone:
+        if (texts.size() > 1) {
+            const BoxCells::Pair phone = BoxCells::phone(value);
+            texts[0] = phone.first;
+            texts[1] = phone.second;
+        } else {
+            texts[0] = value;
+        }
+        break;
     default: // Text; the part kinds (names, city lines) are not boxes of the Claim
         texts[0] = value;
         break;
