@@ -170,7 +170,8 @@ bool is_ticked(const std::string& text)
 }
 
 // Keys that mean the same value of the same cells: the bridge answers each of them alike, and a
-// record of box keys may hold the box under any one. The first is the key asked for.
+// record of box keys may hold the box under any one. The first is the key asked for. Built once
+// from the form's table.
 class Vocabulary {
 public:
     static const Vocabulary& get()
@@ -179,22 +180,14 @@ public:
         return instance;
     }
 
-    std::vector<std::string> aliases(const std::string& key) const
+    const std::vector<std::string>& aliases(const std::string& key) const
     {
-        std::vector<std::string> out{key};
-        const BoxBinding* binding = BoxFieldTable::binding(key);
-        if (!binding)
-            return out;
-        const auto group = m_groups.find(signature(*binding));
-        if (group == m_groups.end())
-            return out;
-        // A composed box's cells are written as cells, never given the whole value.
-        const bool composed = binding->kind != BoxValue::Text;
-        for (const std::string& other : group->second) {
-            if (other != key && !(composed && BoxFieldTable::slot(other) >= 0))
-                out.push_back(other);
-        }
-        return out;
+        const auto found = m_aliases.find(key);
+        if (found != m_aliases.end())
+            return found->second;
+        thread_local std::vector<std::string> alone(1);
+        alone[0] = key; // a key the form's table does not bind means only itself (valid until the next call)
+        return alone;
     }
 
     // Every key that holds this one cell's own text: form id, catalogue id, the others.
@@ -203,8 +196,20 @@ public:
 private:
     Vocabulary()
     {
+        std::map<std::string, std::vector<std::string>> groups;
         for (const std::string& key : BoxFieldTable::keys())
-            m_groups[signature(*BoxFieldTable::binding(key))].push_back(key);
+            groups[signature(*BoxFieldTable::binding(key))].push_back(key);
+        for (const std::string& key : BoxFieldTable::keys()) {
+            const BoxBinding* binding = BoxFieldTable::binding(key);
+            // A composed box's cells are written as cells, never given the whole value.
+            const bool composed = binding->kind != BoxValue::Text;
+            auto& out = m_aliases[key];
+            out.push_back(key);
+            for (const std::string& other : groups[signature(*binding)]) {
+                if (other != key && !(composed && BoxFieldTable::slot(other) >= 0))
+                    out.push_back(other);
+            }
+        }
         m_cell_keys.resize(BoxFieldTable::cells().size());
         // A cell's own ids first, even where a reader uses one as the name of its whole box.
         for (const BoxCell& cell : BoxFieldTable::cells()) {
@@ -229,7 +234,7 @@ private:
         return text;
     }
 
-    std::map<std::string, std::vector<std::string>> m_groups;
+    std::unordered_map<std::string, std::vector<std::string>> m_aliases;
     std::vector<std::vector<std::string>> m_cell_keys;
 };
 
