@@ -53,18 +53,28 @@ function(include_only room)
     set(bad "${bad}" PARENT_SCOPE)
 endfunction()
 
-# common/ is the bottom floor; the typed claim stands on it alone, except its codec, which reads
-# the stored keys through the form's claim-field bridge.
+# common/ is the bottom floor; the typed claim stands on it alone, except its codec and the claim
+# number, which read the stored keys through the form's claim-field bridge.
 include_only(common)
-include_only(claim ROOMS common EXEMPT app/core/claim/ClaimCodec.cpp)
-forbid(app/core/claim/ClaimCodec.cpp "#include *\"(records|store|x12|rules|scrubber|billing|payments|print|reports)/")
+include_only(claim ROOMS common EXEMPT app/core/claim/ClaimCodec.cpp app/core/claim/ClaimNumber.cpp)
+foreach(reader ClaimCodec ClaimNumber)
+    forbid(app/core/claim/${reader}.cpp "#include *\"(records|store|x12|rules|scrubber|billing|payments|print|reports)/")
+endforeach()
+
+# The runs that change the store on the books' or the export's behalf (posting a remittance or a
+# payment, statuses from postings, marking a sent batch) and the store's receivables figures
+# still hold the store and the books in one file; they are the known exceptions until they move
+# to a room above both.
+set(store_services
+    app/core/billing/ClaimStatuses.cpp app/core/billing/ManualPayment.cpp app/core/billing/RemittancePoster.cpp
+    app/core/store/Database.cpp app/core/store/SubmittedBatch.cpp)
 
 # Whatever takes a claim and postings (the checks, the X12 writer and readers, the books,
 # printing, reports) never holds the store itself; the store knows none of them.
 foreach(subsystem x12 scrubber rules billing print reports)
-    forbid(app/core/${subsystem} "#include *\"store/Database\\.h\"")
+    forbid(app/core/${subsystem} "#include *\"store/Database\\.h\"" ${store_services})
 endforeach()
-forbid(app/core/store "#include *\"(x12|scrubber|rules|billing|payments|print|reports)/")
+forbid(app/core/store "#include *\"(x12|scrubber|rules|billing|payments|print|reports)/" ${store_services})
 
 # The checks and the books stand above X12: the writer and the readers include neither.
 forbid(app/core/x12 "#include *\"(rules|scrubber|billing|payments)/")
