@@ -1,6 +1,8 @@
 #include "claim/ClaimCodec.h"
 
 #include "claim/BoxCells.h"
+#include "claim/ClaimNumber.h"
+#include "claim/TemplateRule.h"
 #include "common/DateReader.h"
 #include "common/Money.h"
 #include "form/BoxFieldTable.h"
@@ -461,6 +463,8 @@ Claim ClaimCodec::read(const Json& record)
         claim.identifiers.record_id = member_text(record, "id");
         claim.identifiers.record_name = member_text(record, "name");
         claim.identifiers.patient_id = member_text(record, "templateId");
+        claim.identifiers.claim_number = ClaimNumber::stored(record);
+        claim.identifiers.is_template = TemplateRule::is_template(record);
     }
     return claim;
 }
