@@ -57,7 +57,7 @@ Json ReportRunner::claims_in_range(const Json& claims, const Range& range)
     ClaimSheet sheet(claims);
     for (size_t i = 0; i < sheet.size(); ++i) {
         const auto date = ReportFormat::service_date(sheet.value(i, "box24a_1_dos_from"));
-        if (date && *date >= range.from && *date <= range.to)
+        if (date && range.contains(*date))
             out.push_back(sheet.claim(i));
     }
     return out;
@@ -90,7 +90,7 @@ QString ReportRunner::file_name(const QString& prefix, const QDateTime& now)
 
 ReportOutcome ReportRunner::run(const QString& key, Json& claims, const Json& postings, const Json& practice,
                                 const QString& path, const QString& date_range, const QDateTime& now,
-                                const QString& assets_dir)
+                                const QString& assets_dir, const std::optional<Range>& range)
 {
     const ReportCatalogue::Entry* entry = ReportCatalogue::find(key);
     if (!entry) {
@@ -103,6 +103,6 @@ ReportOutcome ReportRunner::run(const QString& key, Json& claims, const Json& po
         claims = Json::array();
     ReportGenerator::_sanitize_claims(claims);
     const ReportGenerator generator(practice, now, assets_dir);
-    const CatalogueReports reports(generator, postings);
+    const CatalogueReports reports(generator, postings, range);
     return (reports.*(entry->method))(claims, path, date_range);
 }

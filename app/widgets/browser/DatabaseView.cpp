@@ -1,5 +1,7 @@
 #include "widgets/browser/DatabaseView.h"
 
+#include "widgets/browser/ClaimHistoryView.h"
+
 #include "widgets/common/Styles.h"
 #include "widgets/common/UserFolders.h"
 #include "widgets/browser/NewPatientDialog.h"
@@ -195,6 +197,8 @@ void DatabaseView::build_ui()
     m_scroll->setWidget(m_list);
     m_list->installEventFilter(this);
     layout->addWidget(m_scroll, 1);
+    m_history = new ClaimHistoryView(this);
+    layout->addWidget(m_history);
 }
 
 // ---- refresh -----------------------------------------------------------------------------
@@ -502,6 +506,10 @@ QTableWidget* DatabaseView::build_claims_table(const Json& claims)
     header->setSortIndicator(-1, Qt::AscendingOrder);
     table->setSortingEnabled(true);
 
+    connect(table, &QTableWidget::cellClicked, this, [this, table](int row, int) {
+        if (QTableWidgetItem* number = table->item(row, kColNumber))
+            m_history->show_claim(m_db, number->data(kRecordIdRole).toString());
+    });
     connect(table, &QTableWidget::cellDoubleClicked, this, [this, table](int row, int) {
         QTableWidgetItem* number = table->item(row, kColNumber);
         if (!number)

@@ -5,6 +5,7 @@
 #include "widgets/form/ScrubResultsDialog.h"
 
 #include "widgets/edi/EDIExportDialog.h"
+#include "billing/ClaimHistory.h"
 
 #include "widgets/billing/BillingPanel.h"
 #include "widgets/browser/DatabaseView.h"
@@ -347,6 +348,24 @@ void MainWindow::_connect_signals()
 
     connect(m_billing_panel, &BillingPanel::panel_collapsed, this, &MainWindow::_on_panel_collapsed);
     connect(m_billing_panel, &BillingPanel::code_fill_requested, this, &MainWindow::_fill_code_into_form);
+    // "Correct Claim" / "Void Claim" of the work queue: the claim opens with Box 22 naming the
+    // payer's claim it replaces or voids.
+    connect(m_billing_panel, &BillingPanel::claim_correction_requested, this,
+            [this](const QString& claim_id, const QString& frequency, const QString& original_reference) {
+                open_claim(Json{{"id", claim_id.toStdString()}});
+                if (text_member(m_form_view->current_record(), "id") != claim_id)
+                    return; // not opened (patient missing, edits kept)
+                m_form_view->set_field_value(QStringLiteral("page1_0_22_medicaid_resubmission_code"), frequency);
+                m_form_view->set_field_value(QStringLiteral("page1_0_22_medicaid_resubmission_original_ref_number"),
+                                             original_reference);
+            });
+    // Every save is a line of the claim's history.
+    connect(m_form_view, &PDFFormView::record_saved, this, [this](const QString& claim) {
+        const Json record = DatabaseView::record_from_payload(claim);
+        if (m_database)
+            ClaimHistory::record(m_database->data_dir(), text_member(record, "id").toStdString(), "saved",
+                                 "Saved as " + text_member(record, "name").toStdString());
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -672,7 +691,10 @@ void MainWindow::_open_print_dialog()
         claim_name = QString::fromStdString(record["name"].get<std::string>());
     PrintDialog dialog(this, m_form_view->_get_form_data(), m_form_view->field_widgets(), m_form_view->scene(),
                        m_settings, claim_name);
-    dialog.exec();
+    // The dialog closes itself once the claim went to the printer or into a PDF.
+    if (dialog.exec() == QDialog::Accepted && m_database)
+        ClaimHistory::record(m_database->data_dir(), text_member(record, "id").toStdString(), "printed",
+                             "Printed, or saved as a PDF");
 }
 
 // ---------------------------------------------------------------------------------------------
