@@ -411,11 +411,9 @@ void write_box(Json& data, Scheme scheme, const std::string& key, const char* re
     }
     if (written || value.empty())
         return;
-    if (scheme == Scheme::BoxKeys && binding->kind != BoxValue::Choice) {
-        data[key] = value;
-        return;
-    }
-    if (scheme == Scheme::BoxKeys && !any_cell) {
+    // A record of box keys takes the value under the reader's key, except a row of check boxes
+    // it already holds ticks of: that row gets the tick it lacks.
+    if (scheme == Scheme::BoxKeys && (binding->kind != BoxValue::Choice || !any_cell)) {
         data[key] = value;
         return;
     }
