@@ -1,6 +1,7 @@
 # README's and CONTRIBUTING's layouts name the tree's folders and files: every path a layout
 # names exists. So do the paths both documents name in backticks (app/..., tests/..., globs
 # allowed) and the include spellings they quote ("store/Database.h", from app/core or app/).
+cmake_policy(SET CMP0054 NEW)
 set(missing "")
 set(checked 0)
 
@@ -32,8 +33,9 @@ endfunction()
 
 # The "## Layout" block: indented lines of a path column, then a description. A path at the
 # block's margin is the tree's; one indented further is inside the last path at the margin.
-# Folders the description names ("common/, store/ (json/)") are inside the line's path, and one
-# in brackets is inside the folder named just before it.
+# Folders the description names ("common/, store/ (json/)") are inside the line's path, and
+# those in brackets are inside the folder named just before the bracket (on this line or the
+# line before).
 function(check_layout file)
     read_lines(${file} lines)
     set(in_layout FALSE)
@@ -67,6 +69,8 @@ function(check_layout file)
             set(description "")
         endif()
         if(column)
+            set(previous "")
+            set(inside "")
             string(REPLACE " " ";" column_paths "${column}")
             foreach(path IN LISTS column_paths)
                 if(depth EQUAL 0)
@@ -84,14 +88,17 @@ function(check_layout file)
         if(NOT current MATCHES "/$")
             continue()
         endif()
-        string(REGEX MATCHALL "\\(?[A-Za-z0-9_]+/" named "${description}")
-        set(previous "")
-        foreach(folder IN LISTS named)
-            if(folder MATCHES "^\\((.*)$")
-                expect_path("${current}${previous}${CMAKE_MATCH_1}" "${file} layout")
+        string(REGEX MATCHALL "[()]|[A-Za-z0-9_]+/" named "${description}")
+        foreach(item IN LISTS named)
+            if(item MATCHES "^[(]$")
+                set(inside "${previous}")
+            elseif(item MATCHES "^[)]$")
+                set(inside "")
+            elseif(inside)
+                expect_path("${current}${inside}${item}" "${file} layout")
             else()
-                expect_path("${current}${folder}" "${file} layout")
-                set(previous "${folder}")
+                expect_path("${current}${item}" "${file} layout")
+                set(previous "${item}")
             endif()
         endforeach()
     endforeach()
