@@ -182,14 +182,13 @@ public:
         return instance;
     }
 
+    // Empty for a key the form's table does not bind; every key of the tables above is bound
+    // (ClaimCodecTest holds it).
     const std::vector<std::string>& aliases(const std::string& key) const
     {
+        static const std::vector<std::string> none;
         const auto found = m_aliases.find(key);
-        if (found != m_aliases.end())
-            return found->second;
-        thread_local std::vector<std::string> alone(1);
-        alone[0] = key; // a key the form's table does not bind means only itself (valid until the next call)
-        return alone;
+        return found != m_aliases.end() ? found->second : none;
     }
 
     // Every key that holds this one cell's own text: form id, catalogue id, the others.
