@@ -3,11 +3,7 @@
 # resources as ../share/veradesk beside its executable, so these folders are fixed, not taken
 # from GNUInstallDirs.
 install(TARGETS veradesk veradesk-cli RUNTIME DESTINATION bin)
-foreach(resource assets data styles)
-    if(EXISTS ${CMAKE_SOURCE_DIR}/${resource})
-        install(DIRECTORY ${CMAKE_SOURCE_DIR}/${resource} DESTINATION share/veradesk)
-    endif()
-endforeach()
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets DESTINATION share/veradesk)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/veradesk.desktop DESTINATION share/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/assets/app_icon_clean.png
     DESTINATION share/icons/hicolor/256x256/apps RENAME veradesk.png)

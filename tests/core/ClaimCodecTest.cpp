@@ -2,6 +2,7 @@
 // disturbing what it does not change.
 
 #include "claim/ClaimCodec.h"
+#include "claim/ClaimNumber.h"
 #include "form/BoxFieldTable.h"
 
 #include <gtest/gtest.h>
@@ -246,8 +247,25 @@ TEST(ClaimCodec, WritesAnImportedClaimUnderTheKeysItAlreadyHolds)
     EXPECT_EQ(ClaimCodec::read(record).payer.insurance_type, "Medicaid");
     EXPECT_EQ(data["box24d_cpt_5"], "99213");
     EXPECT_EQ(record["name"], "Renamed");
+    EXPECT_EQ(claim.identifiers.claim_number, "");
+    EXPECT_FALSE(claim.identifiers.is_template);
     EXPECT_EQ(data["x_unknown_member"], "kept");
     EXPECT_EQ(record.begin().key(), "id");
+}
+
+TEST(ClaimCodec, TheClaimNumberAndTheTemplateMarkAreReadNeverWritten)
+{
+    Json record = Json::parse(file_text("edi837_self.json"));
+    record[ClaimNumber::kMember] = "ACC1-1";
+    record["is_template"] = true;
+    Claim claim = ClaimCodec::read(record);
+    EXPECT_EQ(claim.identifiers.claim_number, "ACC1-1");
+    EXPECT_TRUE(claim.identifiers.is_template);
+    const std::string before = record.dump();
+    claim.identifiers.claim_number = "OTHER-9";
+    claim.identifiers.is_template = false;
+    ClaimCodec::write(claim, record);
+    EXPECT_EQ(record.dump(), before);
 }
 
 TEST(ClaimCodec, EveryBoxOfTheClaimIsABoxOfTheForm)

@@ -86,8 +86,12 @@ struct Claim {
         std::string record_id;      // "id"
         std::string record_name;    // "name"
         std::string patient_id;     // "templateId"
-        std::string account;        // Box 26
+        std::string account;        // Box 26, the patient's account (may repeat)
         std::string prior_authorization; // Box 23
+        // CLM01 as it was sent (ClaimNumber); empty for a claim never sent. Set by the export
+        // alone, so ClaimCodec reads it and never writes it.
+        std::string claim_number;
+        bool is_template = false;   // a pattern for new claims (TemplateRule); read only as well
     };
 
     ClaimParty patient;

@@ -1,5 +1,8 @@
 #include "claim/ClaimCodec.h"
 
+#include "claim/BoxCells.h"
+#include "claim/ClaimNumber.h"
+#include "claim/TemplateRule.h"
 #include "common/DateReader.h"
 #include "common/Money.h"
 #include "form/BoxFieldTable.h"
@@ -169,7 +172,8 @@ bool is_ticked(const std::string& text)
 }
 
 // Keys that mean the same value of the same cells: the bridge answers each of them alike, and a
-// record of box keys may hold the box under any one. The first is the key asked for.
+// record of box keys may hold the box under any one. The first is the key asked for. Built once
+// from the form's table.
 class Vocabulary {
 public:
     static const Vocabulary& get()
@@ -178,22 +182,13 @@ public:
         return instance;
     }
 
-    std::vector<std::string> aliases(const std::string& key) const
+    // Empty for a key the form's table does not bind; every key of the tables above is bound
+    // (ClaimCodecTest holds it).
+    const std::vector<std::string>& aliases(const std::string& key) const
     {
-        std::vector<std::string> out{key};
-        const BoxBinding* binding = BoxFieldTable::binding(key);
-        if (!binding)
-            return out;
-        const auto group = m_groups.find(signature(*binding));
-        if (group == m_groups.end())
-            return out;
-        // A composed box's cells are written as cells, never given the whole value.
-        const bool composed = binding->kind != BoxValue::Text;
-        for (const std::string& other : group->second) {
-            if (other != key && !(composed && BoxFieldTable::slot(other) >= 0))
-                out.push_back(other);
-        }
-        return out;
+        static const std::vector<std::string> none;
+        const auto found = m_aliases.find(key);
+        return found != m_aliases.end() ? found->second : none;
     }
 
     // Every key that holds this one cell's own text: form id, catalogue id, the others.
@@ -202,8 +197,20 @@ public:
 private:
     Vocabulary()
     {
+        std::map<std::string, std::vector<std::string>> groups;
         for (const std::string& key : BoxFieldTable::keys())
-            m_groups[signature(*BoxFieldTable::binding(key))].push_back(key);
+            groups[signature(*BoxFieldTable::binding(key))].push_back(key);
+        for (const std::string& key : BoxFieldTable::keys()) {
+            const BoxBinding* binding = BoxFieldTable::binding(key);
+            // A composed box's cells are written as cells, never given the whole value.
+            const bool composed = binding->kind != BoxValue::Text;
+            auto& out = m_aliases[key];
+            out.push_back(key);
+            for (const std::string& other : groups[signature(*binding)]) {
+                if (other != key && !(composed && BoxFieldTable::slot(other) >= 0))
+                    out.push_back(other);
+            }
+        }
         m_cell_keys.resize(BoxFieldTable::cells().size());
         // A cell's own ids first, even where a reader uses one as the name of its whole box.
         for (const BoxCell& cell : BoxFieldTable::cells()) {
@@ -228,7 +235,7 @@ private:
         return text;
     }
 
-    std::map<std::string, std::vector<std::string>> m_groups;
+    std::unordered_map<std::string, std::vector<std::string>> m_aliases;
     std::vector<std::vector<std::string>> m_cell_keys;
 };
 
@@ -304,12 +311,10 @@ std::vector<std::string> cell_texts(const BoxBinding& binding, const std::string
     std::vector<std::string> texts(cells.size());
     switch (binding.kind) {
     case BoxValue::Money:
-        if (const auto amount = Money::parse(value)) {
-            const std::string plain = amount->format_plain(); // "-1234.50"
-            const auto point = plain.find('.');
-            texts[0] = plain.substr(0, point);
+        if (const auto amount = BoxCells::amount(value)) {
+            texts[0] = amount->first;
             if (texts.size() > 1)
-                texts[1] = plain.substr(point + 1);
+                texts[1] = amount->second;
         } else {
             texts[0] = value;
         }
@@ -330,25 +335,23 @@ std::vector<std::string> cell_texts(const BoxBinding& binding, const std::string
                            ? "X"
                            : "";
         break;
-    case BoxValue::Diagnosis: {
-        const auto point = value.find('.');
-        texts[0] = value.substr(0, point);
-        if (texts.size() > 1 && point != std::string::npos)
-            texts[1] = value.substr(point + 1);
-        break;
-    }
-    case BoxValue::Phone: {
-        const auto open = value.find('(');
-        const auto close = value.find(')');
-        if (texts.size() > 1 && open == 0 && close != std::string::npos) {
-            texts[0] = value.substr(1, close - 1);
-            const auto rest = value.find_first_not_of(' ', close + 1);
-            texts[1] = rest == std::string::npos ? std::string() : value.substr(rest);
+    case BoxValue::Diagnosis:
+        if (const auto split = BoxCells::diagnosis(value); split && texts.size() > 1) {
+            texts[0] = split->first;
+            texts[1] = split->second;
         } else {
-            texts.back() = value;
+            texts[0] = value;
         }
         break;
-    }
+    case BoxValue::Phone:
+        if (texts.size() > 1) {
+            const BoxCells::Pair phone = BoxCells::phone(value);
+            texts[0] = phone.first;
+            texts[1] = phone.second;
+        } else {
+            texts[0] = value;
+        }
+        break;
     default: // Text; the part kinds (names, city lines) are not boxes of the Claim
         texts[0] = value;
         break;
@@ -407,11 +410,9 @@ void write_box(Json& data, Scheme scheme, const std::string& key, const char* re
     }
     if (written || value.empty())
         return;
-    if (scheme == Scheme::BoxKeys && binding->kind != BoxValue::Choice) {
-        data[key] = value;
-        return;
-    }
-    if (scheme == Scheme::BoxKeys && !any_cell) {
+    // A record of box keys takes the value under the reader's key, except a row of check boxes
+    // it already holds ticks of: that row gets the tick it lacks.
+    if (scheme == Scheme::BoxKeys && (binding->kind != BoxValue::Choice || !any_cell)) {
         data[key] = value;
         return;
     }
@@ -459,6 +460,8 @@ Claim ClaimCodec::read(const Json& record)
         claim.identifiers.record_id = member_text(record, "id");
         claim.identifiers.record_name = member_text(record, "name");
         claim.identifiers.patient_id = member_text(record, "templateId");
+        claim.identifiers.claim_number = ClaimNumber::stored(record);
+        claim.identifiers.is_template = TemplateRule::is_template(record);
     }
     return claim;
 }

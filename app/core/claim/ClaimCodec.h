@@ -14,7 +14,8 @@
 // keys. Every other member, known or not, keeps its value and its place.
 class ClaimCodec final {
 public:
-    // A stored claim record: {"id", "templateId", "name", "data": {...}, ...}.
+    // A stored claim record: {"id", "templateId", "name", "data": {...}, ...}. The claim number
+    // and the template mark are read, never written.
     static Claim read(const Json& record);
     static void write(const Claim& claim, Json& record);
 

@@ -1,6 +1,7 @@
 #include "claim/PersonName.h"
 
 #include "claim/ProviderCredentials.h"
+#include "common/Text.h"
 
 #include <vector>
 
@@ -8,29 +9,7 @@ namespace {
 
 std::string_view trimmed(std::string_view text)
 {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos)
-        return std::string_view();
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
-
-std::vector<std::string> words(std::string_view text)
-{
-    std::vector<std::string> out;
-    std::string word;
-    for (char c : text) {
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
-            if (!word.empty())
-                out.push_back(word);
-            word.clear();
-        } else {
-            word += c;
-        }
-    }
-    if (!word.empty())
-        out.push_back(word);
-    return out;
+    return text::trimmed_view(text);
 }
 
 std::string joined(const std::vector<std::string>& parts)
@@ -61,18 +40,18 @@ bool is_title_or_credential(const std::string& word)
 PersonName PersonName::of_person(std::string_view cell)
 {
     PersonName parts;
-    const std::string_view text = trimmed(cell);
-    const auto comma = text.find(',');
+    const std::string_view line = trimmed(cell);
+    const auto comma = line.find(',');
     if (comma != std::string_view::npos) {
-        parts.last = std::string(trimmed(text.substr(0, comma)));
-        const auto rest = words(text.substr(comma + 1));
+        parts.last = std::string(trimmed(line.substr(0, comma)));
+        const auto rest = text::words(line.substr(comma + 1));
         if (!rest.empty())
             parts.first = rest[0];
         if (rest.size() > 1)
             parts.middle = without_trailing_dot(rest[1]);
         return parts;
     }
-    const auto all = words(text);
+    const auto all = text::words(line);
     if (all.size() == 1) {
         parts.last = all[0];
     } else if (all.size() >= 2) {
@@ -87,17 +66,17 @@ PersonName PersonName::of_person(std::string_view cell)
 PersonName PersonName::of_provider(std::string_view cell)
 {
     PersonName parts;
-    const std::string_view text = trimmed(cell);
-    const auto comma = text.find(',');
+    const std::string_view line = trimmed(cell);
+    const auto comma = line.find(',');
     if (comma != std::string_view::npos) {
         std::vector<std::string> rest;
-        for (const auto& word : words(text.substr(comma + 1))) {
+        for (const auto& word : text::words(line.substr(comma + 1))) {
             if (!is_title_or_credential(word))
                 rest.push_back(word);
         }
         if (!rest.empty()) {
             std::vector<std::string> before;
-            for (const auto& word : words(text.substr(0, comma))) {
+            for (const auto& word : text::words(line.substr(0, comma))) {
                 if (!is_title_or_credential(word))
                     before.push_back(word);
             }
@@ -107,7 +86,7 @@ PersonName PersonName::of_provider(std::string_view cell)
         }
     }
     std::vector<std::string> kept;
-    for (const auto& word : words(text)) {
+    for (const auto& word : text::words(line)) {
         if (!is_title_or_credential(word))
             kept.push_back(word);
     }

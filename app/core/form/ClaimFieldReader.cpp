@@ -1,8 +1,9 @@
 #include "form/ClaimFieldReader.h"
 
-#include "common/DateReader.h"
 #include "claim/PersonName.h"
+#include "common/DateReader.h"
 #include "common/JsonText.h"
+#include "common/Text.h"
 #include "form/BoxFieldTable.h"
 
 #include <cctype>
@@ -15,11 +16,7 @@ namespace {
 
 std::string_view trimmed(std::string_view text)
 {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos)
-        return std::string_view();
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
+    return text::trimmed_view(text);
 }
 
 bool is_blank(std::string_view text)
@@ -36,24 +33,6 @@ bool all_letters(std::string_view text)
             return false;
     }
     return true;
-}
-
-std::vector<std::string> words(std::string_view text)
-{
-    std::vector<std::string> out;
-    std::string word;
-    for (char c : text) {
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
-            if (!word.empty())
-                out.push_back(word);
-            word.clear();
-        } else {
-            word += c;
-        }
-    }
-    if (!word.empty())
-        out.push_back(word);
-    return out;
 }
 
 std::string joined(const std::vector<std::string>& parts, size_t from, size_t to)
@@ -147,12 +126,12 @@ bool looks_like_zip(const std::string& word)
 
 PlaceParts place(std::string_view cell)
 {
-    std::string text(cell);
-    for (auto& c : text) {
+    std::string line(cell);
+    for (auto& c : line) {
         if (c == ',')
             c = ' ';
     }
-    auto parts = words(text);
+    auto parts = text::words(line);
     PlaceParts out;
     if (!parts.empty() && looks_like_zip(parts.back())) {
         out.zip = parts.back();

@@ -1,8 +1,8 @@
 #include "records/ClaimFormValues.h"
 
+#include "claim/BoxCells.h"
 #include "common/Text.h"
 #include "form/BoxFieldTable.h"
-#include "records/DiagnosisCells.h"
 #include "form/CalendarDate.h"
 
 #include <QRegularExpression>
@@ -117,9 +117,9 @@ public:
         case BoxValue::Diagnosis:
             if (cells.size() < 2)
                 break;
-            if (const auto split = DiagnosisCells::split(text)) {
-                offer(cells[0], rank_for(cells[0], kComposed), split->left);
-                offer(cells[1], kComposed, split->right);
+            if (const auto split = BoxCells::diagnosis(text)) {
+                offer(cells[0], rank_for(cells[0], kComposed), split->first);
+                offer(cells[1], kComposed, split->second);
             } else {
                 offer(cells[0], rank_for(cells[0], kComposed), text);
             }
@@ -164,41 +164,22 @@ private:
     {
         if (cells.size() < 2)
             return;
-        static const QRegularExpression amount(QStringLiteral("^(-?\\d*)(?:\\.(\\d*))?$"));
-        QString bare = qs(text);
-        bare.remove(QLatin1Char('$')).remove(QLatin1Char(',')).remove(QLatin1Char(' '));
-        const QRegularExpressionMatch match = amount.match(bare);
-        if (bare.isEmpty() || !match.hasMatch()) {
+        const auto amount = BoxCells::amount(text);
+        if (!amount) {
             offer(cells[0], kComposed, text); // not an amount: shown as it is
             return;
         }
-        QString dollars = match.captured(1);
-        if (dollars.isEmpty() || dollars == QLatin1String("-"))
-            dollars += QLatin1Char('0');
-        offer(cells[0], kComposed, ss(dollars));
-        offer(cells[1], kComposed, ss(match.captured(2).leftJustified(2, QLatin1Char('0'))));
+        offer(cells[0], kComposed, amount->first);
+        offer(cells[1], kComposed, amount->second);
     }
 
     void take_phone(const std::vector<const BoxCell*>& cells, const std::string& text)
     {
         if (cells.size() < 2)
             return;
-        static const QRegularExpression bracketed(QStringLiteral("^\\(\\s*(\\d{3})\\s*\\)\\s*(.+)$"));
-        static const QRegularExpression plain(QStringLiteral("^[\\d\\s().-]+$"));
-        const QString phone = qs(text);
-        if (const auto match = bracketed.match(phone); match.hasMatch()) {
-            offer(cells[0], kComposed, ss(match.captured(1)));
-            offer(cells[1], kComposed, ss(match.captured(2).trimmed()));
-            return;
-        }
-        QString digits = phone;
-        digits.remove(QRegularExpression(QStringLiteral("\\D")));
-        if (digits.size() == 10 && plain.match(phone).hasMatch()) {
-            offer(cells[0], kComposed, ss(digits.left(3)));
-            offer(cells[1], kComposed, ss(digits.mid(3, 3) + QLatin1Char('-') + digits.mid(6)));
-            return;
-        }
-        offer(cells[1], kComposed, text);
+        const BoxCells::Pair phone = BoxCells::phone(text);
+        offer(cells[0], kComposed, phone.first);
+        offer(cells[1], kComposed, phone.second);
     }
 
     static std::string composed(BoxValue kind, const BoxCell* cell, const Parts& parts)

@@ -1,15 +1,14 @@
 #include "records/DiagnosisCells.h"
 
-#include "common/Text.h"
+#include "claim/BoxCells.h"
 #include "form/BoxFieldTable.h"
 
 std::optional<DiagnosisCells::Split> DiagnosisCells::split(const std::string& code)
 {
-    const std::string text = text::trimmed(code);
-    const auto point = text.find('.');
-    if (point == std::string::npos || point == 0)
+    const auto split = BoxCells::diagnosis(code);
+    if (!split)
         return std::nullopt;
-    return Split{text::trimmed(text.substr(0, point)), text::trimmed(text.substr(point + 1))};
+    return Split{split->first, split->second};
 }
 
 std::optional<DiagnosisCells::Row> DiagnosisCells::row_of(const std::string& cell_id)
