@@ -35,9 +35,9 @@ bool is_practice_data_question(const QString& message)
 
 bool is_diagnosis_wording(const QString& m)
 {
-    return has_any(m, {"icd*", "diagnosis", "diagnos*", "code for", "broken", "fracture", "sprain", "pain",
-                       "infection", "disease", "syndrome", "disorder", "injury", "wound", "diabetes",
-                       "hypertension", "asthma", "copd", "pneumonia", "bronchitis", "anxiety", "depression",
+    return has_any(m, {"icd*", "diagnosis", "diagnos*", "code for", "broken", "fractur*", "sprain*", "pain",
+                       "infection", "disease", "syndrome", "disorder", "injur*", "wound*", "diabet*",
+                       "hypertensi*", "asthma*", "copd", "pneumonia", "bronchitis", "anxi*", "depress*",
                        "what code", "blood pressure", "history of"});
 }
 
