@@ -87,6 +87,7 @@ TEST(MessageRouter, EachMessageReachesItsHandler)
         {"by referring", "_handle_database_query"},
         {"claims for Walker", "_handle_database_query"},
         {"claims for Garcia", "_handle_database_query"},
+        {"why was my claim for 99213 denied", "_handle_cpt_question"}, // one claim: not a search of them
         {"", "_handle_general_query"},
         {"😀😀", "_handle_general_query"},
     };

@@ -27,7 +27,7 @@ bool is_practice_data_question(const QString& message)
                        "past month", "last month", "this month", "this week", "statistic*", "summary",
                        "report", "generate report", "claims for patient", "patient named",
                        // The practice answers' own words, so they are reached without a routing word.
-                       "claims for", "claim for", "charges by", "by provider", "by payer", "by diagnosis",
+                       "claims for", "charges by", "by provider", "by payer", "by diagnosis",
                        "by pos", "by referring", "by facility", "top patient", "monthly trend", "modifier usage",
                        "units of service", "average charge", "charge per visit", "daily charges", "ar aging",
                        "a/r aging", "days in ar", "days in a/r", "latest claim"});
