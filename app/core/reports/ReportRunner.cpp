@@ -6,6 +6,7 @@
 #include "reports/ReportCatalogue.h"
 #include "reports/ReportFormat.h"
 #include "reports/ReportGenerator.h"
+#include "records/PracticeDetails.h"
 
 #include <unordered_map>
 #include <vector>
@@ -74,13 +75,8 @@ QString ReportRunner::date_range_text(const std::optional<Range>& range, size_t 
 
 Json ReportRunner::practice_details(const Json& practice_section)
 {
-    Json details = Json::object();
-    for (const char* member : {"name", "address", "city", "state", "zip", "phone", "npi", "tax_id"}) {
-        const bool present = practice_section.is_object() && practice_section.contains(member);
-        const Json& value = present ? practice_section[member] : Json();
-        details[member] = value.is_string() ? value.get<std::string>() : value.is_null() ? std::string() : value.dump();
-    }
-    return details;
+    // The user's practice only: the sample practice of old settings files reads as none.
+    return PracticeDetails::from_settings(practice_section).to_json();
 }
 
 QString ReportRunner::file_name(const QString& prefix, const QDateTime& now)

@@ -12,7 +12,7 @@
 #include "form/ClaimFieldReader.h"
 #include "store/Database.h"
 #include "store/Settings.h"
-#include "store/SubmittedBatch.h"
+#include "billing/SubmittedBatch.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -46,6 +46,15 @@ QString export_failure(const QString& error)
 {
     return QStringLiteral("Failed to export 837P file:\n\n") + error +
            QStringLiteral("\n\nPlease verify all required fields are filled in on the CMS-1500 form.");
+}
+
+// The stored ids of the claims in an interchange, in their order, for the submission log.
+std::vector<std::string> stored_ids(const Json& claims)
+{
+    std::vector<std::string> ids;
+    for (const auto& claim : claims)
+        ids.push_back(json_text(claim.value("id", Json())).toStdString());
+    return ids;
 }
 
 } // namespace
@@ -294,7 +303,9 @@ bool EDIExportDialog::hand_over(const std::vector<std::pair<std::string, Json>>&
     SubmittedBatch::Outcome outcome;
     if (m_database) {
         outcome = SubmittedBatch::hand_over(*m_database, marks, path, edi);
+        m_written_edi = outcome.interchange;
     } else {
+        m_written_edi = edi;
         QString error;
         if (!TextFile::save(path, edi, &error))
             outcome.file = WriteResult::failure(error.toStdString());
@@ -415,11 +426,10 @@ void EDIExportDialog::_export()
         return;
 
     try {
-        const std::string& edi = decision.edi;
-        if (!hand_over(batch ? decision.marks : std::vector<std::pair<std::string, Json>>{}, path, edi))
+        if (!hand_over(batch ? decision.marks : std::vector<std::pair<std::string, Json>>{}, path, decision.edi))
             return;
         // The preview and the validation show the file that was written.
-        m_written_edi = edi;
+        const std::string& edi = m_written_edi;
         m_claim_issues = decision.issues;
         if (m_show_readable->isChecked())
             m_preview->setPlainText(QString::fromStdString(EdiReadableView::render(edi, m_show_segments->isChecked())));
