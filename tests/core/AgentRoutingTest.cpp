@@ -60,6 +60,9 @@ TEST(MessageRouter, EachMessageReachesItsHandler)
         {"what is u07.1?", "_handle_diagnosis_question"},
         {"broken leg", "_handle_diagnosis_question"},
         {"code for back pain", "_handle_diagnosis_question"},
+        {"fractured wrist", "_handle_diagnosis_question"},
+        {"knee injuries", "_handle_diagnosis_question"},
+        {"painting the office", "_handle_general_query"}, // "pain" is no word of "painting"
         {"Why was CO-16 denied?", "_handle_denial_question"},
         {"What does CO-16 mean?", "_handle_denial_question"}, // a reason code reads as a denial question
         {"what is pr 2", "_handle_denial_question"},
@@ -84,6 +87,7 @@ TEST(MessageRouter, EachMessageReachesItsHandler)
         {"by referring", "_handle_database_query"},
         {"claims for Walker", "_handle_database_query"},
         {"claims for Garcia", "_handle_database_query"},
+        {"why was my claim for 99213 denied", "_handle_cpt_question"}, // one claim: not a search of them
         {"", "_handle_general_query"},
         {"😀😀", "_handle_general_query"},
     };
@@ -134,6 +138,7 @@ TEST(MessageText, PatientNamesAreReadAsPeopleWriteThem)
         {"claims for patient named \"Mary-Jane van der Berg\".", "Mary-Jane van der Berg"},
         {"show patient name 'de la Cruz'", "de la Cruz"},
         {"claims for Ann Lee please", "Ann Lee"},
+        {"claims for O’Brien", "O'Brien"},
         {"patient named", ""},
     };
     for (const auto& entry : cases)

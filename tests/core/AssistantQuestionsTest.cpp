@@ -138,6 +138,8 @@ TEST_F(AssistantQuestionsTest, WholeWordsReachTheirOwnAnswers)
         {"What does CO-16 mean?", {"**Denial Code: CO-16**", "**Reason:** Claim/service lacks information"},
          {"I'm not sure"}},
         {"tips for clean claims", {"**CMS-1500 Best Practices**"}},
+        // Reason codes beyond the common sixteen are said from the reports' table.
+        {"what does co-197 mean", {"**Denial Code: CO-197**", "**Reason:** Precertification, authorization"}},
         {"What is POS?", {"**Place of Service (POS) Codes**"}},
     });
 }

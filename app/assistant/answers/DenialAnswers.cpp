@@ -3,6 +3,7 @@
 #include "assistant/answers/AnswerLines.h"
 #include "assistant/knowledge/CMS1500KnowledgeBase.h"
 #include "assistant/routing/MessageText.h"
+#include "billing/AdjustmentReasonCodes.h"
 
 namespace denial_answers {
 namespace {
@@ -60,6 +61,12 @@ QString denial(const QString& lowered)
             if (entry.first == code)
                 return known_denial(code, entry.second);
         }
+        // Beyond the common sixteen: the reason codes the reports and billing pages say in words.
+        // (Written as CO-197 or CO 197: "co197" stays unread, as for the common ones.)
+        const AdjustmentReasonCodes::Code parts = AdjustmentReasonCodes::split(code.toStdString());
+        const auto words = AdjustmentReasonCodes::reason_words(parts.reason);
+        if (code.contains(QLatin1Char('-')) && !parts.group.empty() && words)
+            return known_denial(QString::fromStdString(parts.group + "-" + parts.reason), QString::fromStdString(*words));
     }
     return overview();
 }

@@ -27,7 +27,7 @@ bool is_practice_data_question(const QString& message)
                        "past month", "last month", "this month", "this week", "statistic*", "summary",
                        "report", "generate report", "claims for patient", "patient named",
                        // The practice answers' own words, so they are reached without a routing word.
-                       "claims for", "claim for", "charges by", "by provider", "by payer", "by diagnosis",
+                       "claims for", "charges by", "by provider", "by payer", "by diagnosis",
                        "by pos", "by referring", "by facility", "top patient", "monthly trend", "modifier usage",
                        "units of service", "average charge", "charge per visit", "daily charges", "ar aging",
                        "a/r aging", "days in ar", "days in a/r", "latest claim"});
@@ -35,9 +35,9 @@ bool is_practice_data_question(const QString& message)
 
 bool is_diagnosis_wording(const QString& m)
 {
-    return has_any(m, {"icd*", "diagnosis", "diagnos*", "code for", "broken", "fracture", "sprain", "pain",
-                       "infection", "disease", "syndrome", "disorder", "injury", "wound", "diabetes",
-                       "hypertension", "asthma", "copd", "pneumonia", "bronchitis", "anxiety", "depression",
+    return has_any(m, {"icd*", "diagnosis", "diagnos*", "code for", "broken", "fractur*", "sprain*", "pain",
+                       "infection", "disease", "syndrome", "disorder", "injur*", "wound*", "diabet*",
+                       "hypertensi*", "asthma*", "copd", "pneumonia", "bronchitis", "anxi*", "depress*",
                        "what code", "blood pressure", "history of"});
 }
 

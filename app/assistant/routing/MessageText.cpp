@@ -132,6 +132,7 @@ QString extract_patient_name(const QString& typed)
         QString name = first_capture(expression, typed);
         if (name.isNull())
             continue;
+        name.replace(QChar(0x2019), QLatin1Char('\'')); // O’Brien is stored O'Brien
         // Quotes and closing punctuation around the name go; apostrophes, hyphens and particles
         // inside it stay (O'Brien, Smith-Jones, van der Berg).
         QString previous;
