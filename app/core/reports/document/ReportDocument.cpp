@@ -1,5 +1,7 @@
 #include "reports/document/ReportDocument.h"
 
+#include "reports/ReportProgress.h"
+
 #include <QDir>
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -516,8 +518,14 @@ std::optional<QString> ReportDocument::write(const QString& path, int* pages, QS
         if (!painter.begin(&writer))
             return QStringLiteral("Could not start the PDF %1").arg(path);
         Paginator paginator(writer, painter, m_margins, m_hook);
-        for (const Block& block : m_blocks)
-            paginator.place(block);
+        ReportProgress* progress = ReportProgress::current();
+        for (std::size_t i = 0; i < m_blocks.size(); ++i) {
+            if (progress && progress->cancelled())
+                return QStringLiteral("The report was cancelled."); // the part file goes with it
+            paginator.place(m_blocks[i]);
+            if (progress)
+                progress->set_done(i + 1, m_blocks.size());
+        }
         page_count = paginator.pages();
         if (!painter.end())
             return QStringLiteral("Could not finish the PDF %1").arg(path);
