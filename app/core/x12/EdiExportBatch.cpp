@@ -62,6 +62,14 @@ Json EdiExportBatch::translate(const Json& records, Json* first_form_values)
     return claims;
 }
 
+Json EdiExportBatch::translate(const std::vector<const Json*>& records, const std::vector<Json>& values)
+{
+    Json claims = EdiClaimTranslator::build_claim_dicts(pointers_to(values));
+    for (size_t i = 0; i < claims.size() && i < records.size(); ++i)
+        claims[i]["id"] = stored_id(*records[i]);
+    return claims;
+}
+
 EdiExportBatch::Result EdiExportBatch::build(const Json& records, const Json& identities, bool force, bool test_file)
 {
     Result result;

@@ -28,4 +28,7 @@ public:
     // The writer's claim maps of stored claims, in order, each carrying its stored `id`;
     // first_form_values (when given) gets the first claim's form values.
     static Json translate(const Json& records, Json* first_form_values = nullptr);
+    // The same, for stored claims given in place whose form values are already taken
+    // (values[i] is EdiBatchSelection::form_values_of(*records[i])): nothing is copied again.
+    static Json translate(const std::vector<const Json*>& records, const std::vector<Json>& values);
 };

@@ -259,7 +259,8 @@ void EDIExportDialog::update_claims_summary()
     int count = 0;
     if (m_database) {
         const Json patients = m_patients.empty() ? m_database->get_templates() : m_patients;
-        count = int(EdiBatchSelection::claims_for_batch(patients, m_database->get_records(), m_include_sent->isChecked())
+        count = int(EdiBatchSelection::claims_for_batch_in_place(patients, m_database->get_records(),
+                                                                 m_include_sent->isChecked())
                         .size());
     }
     m_claims_summary->setText(QStringLiteral("%1 claim%2 will be exported%3.")
@@ -311,17 +312,21 @@ Json EDIExportDialog::batch_claims(Json* first_form_values, std::vector<Json>* f
     if (!m_database)
         return Json::array();
     const Json patients = m_patients.empty() ? m_database->get_templates() : m_patients;
-    const Json records =
-        EdiBatchSelection::claims_for_batch(patients, m_database->get_records(), m_include_sent->isChecked());
-    if (form_values || labels) {
-        for (const auto& record : records) {
-            if (form_values)
-                form_values->push_back(EdiBatchSelection::form_values_of(record));
-            if (labels)
-                labels->push_back(claim_label(record));
-        }
+    // The store's claims in place: a year's batch is copied once, into the form values.
+    const std::vector<const Json*> records = EdiBatchSelection::claims_for_batch_in_place(
+        patients, m_database->get_records(), m_include_sent->isChecked());
+    std::vector<Json> taken;
+    std::vector<Json>& values = form_values ? *form_values : taken;
+    values.clear();
+    values.reserve(records.size());
+    for (const Json* record : records) {
+        values.push_back(EdiBatchSelection::form_values_of(*record));
+        if (labels)
+            labels->push_back(claim_label(*record));
     }
-    return EdiExportBatch::translate(records, first_form_values);
+    if (first_form_values && !values.empty())
+        *first_form_values = values.front();
+    return EdiExportBatch::translate(records, values);
 }
 
 bool EDIExportDialog::scrub_before_export(bool batch, Json& claims, const Json& first_form_values,

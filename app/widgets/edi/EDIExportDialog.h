@@ -55,7 +55,7 @@ private:
     void _save_settings();
     Json identities() const;
     // The claims of a batch export, translated, with the form values of the first one (and,
-    // when asked, every claim's form values and label).
+    // when asked, every claim's form values, in place of what *form_values held, and label).
     Json batch_claims(Json* first_form_values, std::vector<Json>* form_values = nullptr,
                       std::vector<std::string>* labels = nullptr) const;
     // Runs the scrubber and the writer's own checks over the export's claims; when any has
