@@ -149,7 +149,8 @@ bool export_a_year(const Json& fixture, const Json& identities, int count, const
     const double read_ms = ms_since(start);
 
     start = Clock::now();
-    const Json records = EdiBatchSelection::claims_for_batch(db.get_templates(), db.get_records(), true);
+    const std::vector<const Json*> records =
+        EdiBatchSelection::claims_for_batch_in_place(db.get_templates(), db.get_records(), true);
     const double select_ms = ms_since(start);
     start = Clock::now();
     const EdiExportBatch::Result batch = EdiExportBatch::build(records, identities, false);

@@ -46,22 +46,27 @@ int run(CliArgs& args, CliIo& io)
     const auto db = CliStore::open(data_dir, io, CliStore::Access::Write);
     if (!db)
         return 1;
-    Json records;
+    // The claims as the store holds them, never copied (a year's batch is a year of claims);
+    // they stay put until the marks are written.
+    Json named = Json::array();
+    std::vector<const Json*> records;
     if (ids.isEmpty()) {
         // Without claims named: the claims not sent yet, or with --all every claim.
-        records = EdiBatchSelection::claims_for_batch(db->get_templates(), db->get_records(), all);
+        records = EdiBatchSelection::claims_for_batch_in_place(db->get_templates(), db->get_records(), all);
     } else {
         std::vector<std::string> unknown;
-        records = EdiBatchSelection::claims_with_ids(db->get_records(), to_std(ids), &unknown);
+        named = EdiBatchSelection::claims_with_ids(db->get_records(), to_std(ids), &unknown);
         if (!unknown.empty())
             return io.fail(QStringLiteral("no stored claim has the id '%1'.").arg(QString::fromStdString(unknown.front())));
+        for (const Json& record : named)
+            records.push_back(&record);
     }
     if (records.empty())
         return io.fail(QStringLiteral("there are no stored claims to export."));
 
     const Settings settings;
     const Json identities =
-        EdiIdentities::initial(settings.get("edi"), EdiBatchSelection::form_values_of(records.front()));
+        EdiIdentities::initial(settings.get("edi"), EdiBatchSelection::form_values_of(*records.front()));
     const EdiExportBatch::Result batch = EdiExportBatch::build(records, identities, force);
     for (const EdiExportBatch::HeldBack& held : batch.held_back) {
         io.err << "Held back " << QString::fromStdString(held.record_id) << " (" << QString::fromStdString(held.claim_id)

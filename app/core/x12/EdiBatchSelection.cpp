@@ -34,15 +34,21 @@ std::string claim_time(const Json& record)
 
 Json EdiBatchSelection::form_values_of(const Json& record)
 {
+    return form_values_in(record);
+}
+
+const Json& EdiBatchSelection::form_values_in(const Json& record)
+{
+    static const Json none = Json::object();
     if (!record.is_object())
-        return Json::object();
+        return none;
     const auto data = record.find("data");
     if (data != record.end() && data->is_object() && !data->empty())
         return *data;
     const auto fields = record.find("fields");
     if (fields != record.end() && fields->is_object())
         return *fields;
-    return Json::object();
+    return none;
 }
 
 bool EdiBatchSelection::was_sent(const Json& record)

@@ -72,15 +72,28 @@ Json EdiExportBatch::translate(const std::vector<const Json*>& records, const st
 
 EdiExportBatch::Result EdiExportBatch::build(const Json& records, const Json& identities, bool force, bool test_file)
 {
-    Result result;
-    if (!records.is_array() || records.empty())
-        return result;
-    const std::vector<Json> values = form_values_of(records);
-    std::vector<EdiClaim> claims = EdiClaimTranslator::translate_claims(pointers_to(values));
-    for (size_t i = 0; i < claims.size(); ++i)
-        claims[i].id = stored_id(records[i]);
+    std::vector<const Json*> in_place;
+    if (records.is_array())
+        for (const Json& record : records)
+            in_place.push_back(&record);
+    return build(in_place, identities, force, test_file);
+}
 
-    Json settings = EdiClaimTranslator::sender_settings(identities, values.front());
+EdiExportBatch::Result EdiExportBatch::build(const std::vector<const Json*>& records, const Json& identities,
+                                             bool force, bool test_file)
+{
+    Result result;
+    if (records.empty())
+        return result;
+    std::vector<const Json*> values;
+    values.reserve(records.size());
+    for (const Json* record : records)
+        values.push_back(&EdiBatchSelection::form_values_in(*record));
+    std::vector<EdiClaim> claims = EdiClaimTranslator::translate_claims(values);
+    for (size_t i = 0; i < claims.size(); ++i)
+        claims[i].id = stored_id(*records[i]);
+
+    Json settings = EdiClaimTranslator::sender_settings(identities, *values.front());
     settings["usage_indicator"] = test_file ? "T" : "P";
     Written all = write(claims, settings);
 

@@ -25,6 +25,10 @@ public:
     // records: stored claims in export order (see EdiBatchSelection); identities: the
     // settings' "edi" section. The sender's address and phone come from the first claim.
     static Result build(const Json& records, const Json& identities, bool force = false, bool test_file = false);
+    // The same over stored claims in place (EdiBatchSelection::claims_for_batch_in_place): a
+    // year's batch is read where the store holds it, never copied.
+    static Result build(const std::vector<const Json*>& records, const Json& identities, bool force = false,
+                        bool test_file = false);
     // The writer's claim maps of stored claims, in order, each carrying its stored `id`;
     // first_form_values (when given) gets the first claim's form values.
     static Json translate(const Json& records, Json* first_form_values = nullptr);
