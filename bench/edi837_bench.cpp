@@ -14,10 +14,10 @@
 #include "BenchSupport.h"
 #include "store/Database.h"
 #include "store/JsonFile.h"
-#include "store/SubmittedBatch.h"
+#include "rules/ExportGate.h"
+#include "billing/SubmittedBatch.h"
 #include "x12/EDI837PGenerator.h"
 #include "x12/EdiBatchSelection.h"
-#include "x12/EdiExportBatch.h"
 #include "x12/EdiClaimTranslator.h"
 
 #include <QDir>
@@ -149,15 +149,16 @@ bool export_a_year(const Json& fixture, const Json& identities, int count, const
     const double read_ms = ms_since(start);
 
     start = Clock::now();
-    const std::vector<const Json*> records =
-        EdiBatchSelection::claims_for_batch_in_place(db.get_templates(), db.get_records(), true);
+    const Json records = EdiBatchSelection::claims_for_batch(db.get_templates(), db.get_records(), true);
     const double select_ms = ms_since(start);
     start = Clock::now();
-    const EdiExportBatch::Result batch = EdiExportBatch::build(records, identities, false);
+    // As export837 --all: the gate decides, then the claims are marked and the file saved.
+    const ExportGate::Decision batch =
+        ExportGate::decide(ExportGate::offers_of(records), db.get_records(), identities, ExportGate::Options{});
     const double build_ms = ms_since(start);
     start = Clock::now();
     const SubmittedBatch::Outcome handed =
-        SubmittedBatch::hand_over(db, batch.written_ids, QDir(folder).filePath("year.edi"), batch.edi);
+        SubmittedBatch::hand_over(db, batch.marks, QDir(folder).filePath("year.edi"), batch.edi);
     const double hand_over_ms = ms_since(start);
     if (!handed.ok()) {
         std::fprintf(stderr, "export failed: %s\n", handed.failure().toUtf8().constData());
@@ -165,9 +166,9 @@ bool export_a_year(const Json& fixture, const Json& identities, int count, const
     }
     std::printf("year: read store %.0f ms; select %.0f ms, translate + check + write %.0f ms, mark %zu claims + save "
                 "file %.0f ms; %zu held back\n",
-                read_ms, select_ms, build_ms, batch.written_ids.size(), hand_over_ms, batch.held_back.size());
+                read_ms, select_ms, build_ms, batch.marks.size(), hand_over_ms, batch.held_back.size());
     std::printf("export_all_ms=%.0f claims=%zu store_mb=%.0f\n", select_ms + build_ms + hand_over_ms,
-                batch.written_ids.size(), store_mb);
+                batch.marks.size(), store_mb);
     return true;
 }
 

@@ -6,11 +6,12 @@
 #include "cli/CliStore.h"
 #include "store/Database.h"
 #include "store/Settings.h"
-#include "store/SubmittedBatch.h"
-#include "x12/EdiExportBatch.h"
+#include "rules/ExportGate.h"
+#include "billing/SubmittedBatch.h"
 #include "x12/EdiBatchSelection.h"
 #include "x12/EdiIdentities.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 
@@ -33,8 +34,12 @@ int run(CliArgs& args, CliIo& io)
     const bool force = args.take_flag(QStringLiteral("--force"));
     const QStringList ids = args.take_values(QStringLiteral("--claim"));
     const QString out_path = args.take_value(QStringLiteral("--out"));
+    const QString today_text = args.take_value(QStringLiteral("--today"));
     if (!args.done(0))
         return io.fail(args.error());
+    const QDate today = QDate::fromString(today_text, Qt::ISODate);
+    if (!today_text.isEmpty() && !today.isValid())
+        return io.fail(QStringLiteral("--today takes a date as YYYY-MM-DD, not '%1'.").arg(today_text));
     if (all && !ids.isEmpty())
         return io.fail(QStringLiteral("export837 takes --all or --claim ID, not both."));
     if (out_path.isEmpty())
@@ -46,42 +51,43 @@ int run(CliArgs& args, CliIo& io)
     const auto db = CliStore::open(data_dir, io, CliStore::Access::Write);
     if (!db)
         return 1;
-    // The claims as the store holds them, never copied (a year's batch is a year of claims);
-    // they stay put until the marks are written.
-    Json named = Json::array();
-    std::vector<const Json*> records;
+    Json records;
     if (ids.isEmpty()) {
         // Without claims named: the claims not sent yet, or with --all every claim.
-        records = EdiBatchSelection::claims_for_batch_in_place(db->get_templates(), db->get_records(), all);
+        records = EdiBatchSelection::claims_for_batch(db->get_templates(), db->get_records(), all);
     } else {
         std::vector<std::string> unknown;
-        named = EdiBatchSelection::claims_with_ids(db->get_records(), to_std(ids), &unknown);
+        records = EdiBatchSelection::claims_with_ids(db->get_records(), to_std(ids), &unknown);
         if (!unknown.empty())
             return io.fail(QStringLiteral("no stored claim has the id '%1'.").arg(QString::fromStdString(unknown.front())));
-        for (const Json& record : named)
-            records.push_back(&record);
     }
     if (records.empty())
         return io.fail(QStringLiteral("there are no stored claims to export."));
 
     const Settings settings;
     const Json identities =
-        EdiIdentities::initial(settings.get("edi"), EdiBatchSelection::form_values_of(*records.front()));
-    const EdiExportBatch::Result batch = EdiExportBatch::build(records, identities, force);
-    for (const EdiExportBatch::HeldBack& held : batch.held_back) {
-        io.err << "Held back " << QString::fromStdString(held.record_id) << " (" << QString::fromStdString(held.claim_id)
-               << "):\n";
-        for (std::size_t i = 0; i < held.errors.size() && i < 3; ++i)
-            io.err << "  - " << QString::fromStdString(held.errors[i]) << '\n';
+        EdiIdentities::initial(settings.get("edi"), EdiBatchSelection::form_values_of(records.front()));
+    ExportGate::Options options;
+    options.force = force;
+    options.today = today;
+    const ExportGate::Decision batch =
+        ExportGate::decide(ExportGate::offers_of(records), db->get_records(), identities, options);
+    for (const ExportGate::HeldBack& held : batch.held_back) {
+        io.err << "Held back " << QString::fromStdString(held.record_id) << " ("
+               << QString::fromStdString(held.claim_number) << "):\n";
+        for (std::size_t i = 0; i < held.errors.size() && i < ExportGate::kErrorsListed; ++i)
+            io.err << "  - " << QString::fromStdString(ExportGate::line_of(held.errors[i])) << '\n';
+        if (held.errors.size() > ExportGate::kErrorsListed)
+            io.err << "  ... and " << held.errors.size() - ExportGate::kErrorsListed << " more\n";
     }
     if (batch.edi.empty())
         return io.fail(QStringLiteral("no claim could be exported."));
     // As the export dialog does: the claims are marked as sent, in one store write, before the
     // file is written.
-    const SubmittedBatch::Outcome handed = SubmittedBatch::hand_over(*db, batch.written_ids, out_path, batch.edi);
+    const SubmittedBatch::Outcome handed = SubmittedBatch::hand_over(*db, batch.marks, out_path, batch.edi);
     if (!handed.ok())
         return io.fail(QStringLiteral("Failed to export 837P file: %1").arg(handed.failure()));
-    const std::size_t count = batch.written_ids.size();
+    const std::size_t count = batch.leaving.size();
     io.out << "Exported " << count << (count == 1 ? " claim" : " claims") << " ("
            << std::count(batch.edi.begin(), batch.edi.end(), '~') << " segments) to " << out_path << '\n';
     return batch.held_back.empty() ? 0 : 1;
@@ -89,9 +95,10 @@ int run(CliArgs& args, CliIo& io)
 
 const CliRegistration registration({
     "export837",
-    "[--data DIR] [--all | --claim ID ...] [--force] --out FILE",
+    "[--data DIR] [--all | --claim ID ...] [--force] [--today YYYY-MM-DD] --out FILE",
     "Write stored claims as one ANSI X12 837P file: the claims not sent yet, every claim (--all), or the "
-    "claims named. Claims the writer finds errors in are held back (listed on stderr, status 1) unless --force.",
+    "claims named. Claims the scrubber or the writer finds errors in are held back (listed on stderr, status 1) "
+    "unless --force; --today sets the day dates of service are checked against.",
     run,
 });
 

@@ -42,8 +42,10 @@ ReportJob::Result ReportJob::run()
             result.cancelled = true;
             return result;
         }
-        const QString date_range = ReportRunner::date_range_text(range, chosen.size());
-        result.outcome = ReportRunner::run(key, chosen, postings, practice, path, date_range, now, assets_dir);
+        result.date_range = ReportRunner::date_range_text(range, chosen.size());
+        result.claims = chosen.size();
+        result.outcome =
+            ReportRunner::run(key, chosen, postings, practice, path, result.date_range, now, assets_dir, range);
     } catch (const std::exception& error) {
         result.outcome.error = QString::fromUtf8(error.what());
     }

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 
@@ -32,6 +33,8 @@ struct ReportJob {
         ReportOutcome outcome;
         bool no_claims = false; // no stored patient's claim (in the range): nothing was written
         bool cancelled = false;
+        QString date_range; // as the report's header says it
+        std::size_t claims = 0; // in the report
     };
     // The claims of the stored patients (in the range), then the report written to `path`.
     Result run();

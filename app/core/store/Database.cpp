@@ -5,7 +5,7 @@
 #include "store/ClaimQueries.h"
 #include "store/CustomCodeStore.h"
 #include "store/JsonFile.h"
-#include "store/PostingsReader.h"
+#include "billing/PostingsReader.h"
 #include "common/TimeStamp.h"
 
 #include <QDateTime>
@@ -592,6 +592,25 @@ WriteResult Database::set_claim_statuses(const std::vector<std::pair<std::string
         if (found == wanted.end())
             return false;
         claim["status"] = *found->second;
+        claim["updatedAt"] = now;
+        return true;
+    });
+}
+
+WriteResult Database::set_claim_members(const std::vector<std::pair<std::string, Json>>& members)
+{
+    if (members.empty())
+        return {};
+    std::unordered_map<std::string, const Json*> wanted;
+    for (const auto& [id, changes] : members)
+        wanted[id] = &changes;
+    const std::string now = TimeStamp::now_iso();
+    return change_claims([&](const std::string& id, Json& claim) {
+        const auto found = wanted.find(id);
+        if (found == wanted.end() || !claim.is_object())
+            return false;
+        for (const auto& change : found->second->items())
+            claim[change.key()] = change.value();
         claim["updatedAt"] = now;
         return true;
     });

@@ -98,6 +98,8 @@ public:
     WriteResult update_posting(std::size_t index, const Json& members);
     // Sets each claim's `status` (and `updatedAt`) in one write of claims.json.
     WriteResult set_claim_statuses(const std::vector<std::pair<std::string, std::string>>& statuses);
+    // Sets the given members of each claim (and its `updatedAt`) in one write of claims.json.
+    WriteResult set_claim_members(const std::vector<std::pair<std::string, Json>>& members);
     // Puts the members `names` of each claim back as `before` holds them (id, then an object of
     // those members; a member it lacks is taken out of the claim), in one write of claims.json:
     // how a change of many claims is taken back.

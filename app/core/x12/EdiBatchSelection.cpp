@@ -1,5 +1,6 @@
 #include "x12/EdiBatchSelection.h"
 
+#include "claim/TemplateRule.h"
 #include "common/JsonText.h"
 #include "records/PatientDisplayName.h"
 
@@ -11,11 +12,7 @@
 
 namespace {
 
-bool is_template(const Json& record)
-{
-    const auto found = record.find("is_template");
-    return found != record.end() && found->is_boolean() && found->get<bool>();
-}
+bool is_template(const Json& record) { return TemplateRule::is_template(record); }
 
 std::string patient_of(const Json& record)
 {
@@ -34,21 +31,15 @@ std::string claim_time(const Json& record)
 
 Json EdiBatchSelection::form_values_of(const Json& record)
 {
-    return form_values_in(record);
-}
-
-const Json& EdiBatchSelection::form_values_in(const Json& record)
-{
-    static const Json none = Json::object();
     if (!record.is_object())
-        return none;
+        return Json::object();
     const auto data = record.find("data");
     if (data != record.end() && data->is_object() && !data->empty())
         return *data;
     const auto fields = record.find("fields");
     if (fields != record.end() && fields->is_object())
         return *fields;
-    return none;
+    return Json::object();
 }
 
 bool EdiBatchSelection::was_sent(const Json& record)

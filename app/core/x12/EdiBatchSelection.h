@@ -27,6 +27,4 @@ public:
                                 std::vector<std::string>* unknown);
     // A claim's form values: its data map, or its older "fields" map when the data is empty.
     static Json form_values_of(const Json& record);
-    // The same map in place, within the record (an empty map of its own when the record has none).
-    static const Json& form_values_in(const Json& record);
 };

@@ -40,9 +40,11 @@ ReportsLauncher::~ReportsLauncher()
 
 void ReportsLauncher::_show_reports_dialog()
 {
-    ReportsDialog dialog(m_dialog_parent);
-    connect(&dialog, &ReportsDialog::report_chosen, this,
-            [this, &dialog](const QString& key) { _run_report_and_close(key, &dialog, dialog.range()); });
+    ReportsDialog dialog(m_dialog_parent, m_last_range);
+    connect(&dialog, &ReportsDialog::report_chosen, this, [this, &dialog](const QString& key) {
+        m_last_range = dialog.range();
+        _run_report_and_close(key, &dialog, m_last_range);
+    });
     dialog.exec();
 }
 
@@ -52,8 +54,15 @@ void ReportsLauncher::_run_report_and_close(const QString& key, ReportsDialog* d
     if (dialog)
         dialog->accept();
     const ReportCatalogue::Entry* entry = ReportCatalogue::find(key);
-    if (!entry || !m_database)
+    if (!entry) {
+        UserDialogs::warning(m_dialog_parent, QStringLiteral("Error"), QStringLiteral("Unknown report: %1").arg(key));
         return;
+    }
+    if (!m_database) {
+        UserDialogs::warning(m_dialog_parent, QStringLiteral("No Data"),
+                             QStringLiteral("No claims store is open, so there are no claims to report on."));
+        return;
+    }
     if (m_job) {
         UserDialogs::info(m_dialog_parent, QStringLiteral("Report"),
                           QStringLiteral("A report is being written; it can be cancelled in the bar below the chat."));
@@ -104,7 +113,11 @@ void ReportsLauncher::finish()
         UserDialogs::warning(m_dialog_parent, QStringLiteral("No Data"), QStringLiteral("No claims found to generate report."));
     } else if (!result.outcome.ok()) {
         UserDialogs::critical(m_dialog_parent, QStringLiteral("Error"),
-                              QStringLiteral("Failed to generate report:\n") + result.outcome.error);
+                              QStringLiteral("Failed to generate report:\n") + result.outcome.error,
+                              QStringLiteral("Report: %1\nFile: %2\nDates: %3\nClaims: %4\nFailure: %5")
+                                  .arg(job->key, job->path, result.date_range)
+                                  .arg(result.claims)
+                                  .arg(result.outcome.error));
     } else {
         emit chat_line(QStringLiteral("✅ %1 report generated successfully!").arg(job->key));
         m_ready_bar->_show_report_ready_bar(result.outcome.path);

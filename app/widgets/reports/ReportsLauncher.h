@@ -32,6 +32,7 @@ public:
     void set_settings(Settings* settings) { m_settings = settings; }
 
     void _show_reports_dialog();
+    std::optional<ReportRunner::Range> last_range() const { return m_last_range; }
     // Closes the dialog (when given) and starts one report over the claims in the range;
     // finished() follows once it is written (or failed, or was cancelled).
     void _run_report_and_close(const QString& key, ReportsDialog* dialog,
@@ -54,4 +55,6 @@ private:
     std::unique_ptr<ReportJob> m_job;
     std::thread m_worker;
     QTimer* m_progress_timer = nullptr;
+    // The range chosen last, offered the next time the dialog opens (while the application runs).
+    std::optional<ReportRunner::Range> m_last_range;
 };
