@@ -309,6 +309,7 @@ private slots:
             shown->button_for(QStringLiteral("Monthly Summary"))->click();
         });
         launcher._show_reports_dialog();
+        QTRY_VERIFY_WITH_TIMEOUT(!launcher.is_running(), 30000); // written on a worker
         QVERIFY(launcher.last_range());
         QCOMPARE(launcher.last_range()->to, QDate(2026, 3, 7));
         QFile::remove(bar.current_report_path());
@@ -341,6 +342,7 @@ private slots:
             qunsetenv("TMPDIR");
         else
             qputenv("TMPDIR", old_tmp);
+        QTRY_VERIFY_WITH_TIMEOUT(!launcher.is_running(), 30000); // written on a worker
         const ScriptedDialogs::Shown& failure = dialogs.shown.last();
         QCOMPARE(failure.title, QStringLiteral("Error"));
         QVERIFY(failure.details.contains(QStringLiteral("Report: Payment Analysis")));
