@@ -90,7 +90,7 @@ void touch_from_outside(const QString& path)
 
 struct Figures {
     double first_save_ms, first_copy_ms, save_ms, edit_ms, copy_ms, whole_save_ms, unchanged_ms, changed_ms, refresh500_ms,
-        read_one_ms, read_default_ms;
+        read_one_ms, read_two_ms, read_default_ms;
     double peak_rss_mb; // after opening, saving and editing, before the reads from outside
 };
 
@@ -175,6 +175,7 @@ Figures measure(const QString& dir, int claim_count)
     FileBytes claims_bytes;
     claims_bytes.read(claims_path, nullptr);
     f.read_one_ms = median_ms(3, [&] { (void)JsonReader::parse(claims_bytes.begin(), claims_bytes.end(), 1).size(); });
+    f.read_two_ms = median_ms(3, [&] { (void)JsonReader::parse(claims_bytes.begin(), claims_bytes.end(), 2).size(); });
     f.read_default_ms = median_ms(3, [&] { (void)JsonReader::parse(claims_bytes.begin(), claims_bytes.end()).size(); });
     return f;
 }
@@ -192,14 +193,18 @@ void print(const Figures& f, unsigned cores)
     std::printf("get_records() after a change:  %8.1f ms\n", f.changed_ms);
     std::printf("500 x get_records(patient):    %8.1f ms\n", f.refresh500_ms);
     std::printf("parse claims.json, 1 thread:   %8.1f ms\n", f.read_one_ms);
+    std::printf("parse claims.json, 2 threads:  %8.1f ms\n", f.read_two_ms);
     std::printf("parse claims.json, default:    %8.1f ms (threads from 4 cores)\n", f.read_default_ms);
 }
 
 std::string summary(const Figures& f, unsigned cores)
 {
     char line[256];
-    std::snprintf(line, sizeof line, "cores=%u save_vs_copy=%.2f edit_vs_copy=%.2f unchanged_read_ms=%.3f refresh500_ms=%.1f",
-                  cores, f.save_ms / f.copy_ms, f.edit_ms / f.copy_ms, f.unchanged_ms, f.refresh500_ms);
+    std::snprintf(line, sizeof line,
+                  "cores=%u save_vs_copy=%.2f edit_vs_copy=%.2f unchanged_read_ms=%.3f refresh500_ms=%.1f "
+                  "read_1thread_ms=%.0f read_2threads_ms=%.0f read_default_ms=%.0f",
+                  cores, f.save_ms / f.copy_ms, f.edit_ms / f.copy_ms, f.unchanged_ms, f.refresh500_ms, f.read_one_ms,
+                  f.read_two_ms, f.read_default_ms);
     return line;
 }
 

@@ -23,6 +23,18 @@
 
 namespace {
 
+// Starts a report as the dialog does and waits for its worker to finish; the window's loop
+// runs meanwhile.
+void run_and_wait(ReportsLauncher& launcher, const QString& key,
+                  const std::optional<ReportRunner::Range>& range = std::nullopt)
+{
+    QSignalSpy finished(&launcher, &ReportsLauncher::finished);
+    launcher._run_report_and_close(key, nullptr, range);
+    QVERIFY(launcher.is_running());
+    QVERIFY(finished.wait(30000));
+    QVERIFY(!launcher.is_running());
+}
+
 Json fixture_store()
 {
     QFile file(QStringLiteral(VERADESK_FIXTURES "/reports/store.json"));
@@ -106,7 +118,7 @@ private slots:
         QSignalSpy lines(panel.reports_launcher(), &ReportsLauncher::chat_line);
         ScriptedDialogs dialogs;
 
-        panel.reports_launcher()->_run_report_and_close(QStringLiteral("Top Payers by Volume"), nullptr);
+        run_and_wait(*panel.reports_launcher(), QStringLiteral("Top Payers by Volume"));
         QCOMPARE(lines.size(), 1);
         QCOMPARE(lines.first().first().toString(), QStringLiteral("✅ Top Payers by Volume report generated successfully!"));
         QVERIFY(dialogs.shown.isEmpty());
@@ -123,11 +135,47 @@ private slots:
         QFile::remove(path);
 
         // With a range, only claims served in it are handed over.
-        panel.reports_launcher()->_run_report_and_close(QStringLiteral("Monthly Summary"), nullptr,
-                                                        ReportRunner::Range{QDate(2026, 1, 1), QDate(2026, 3, 7)});
+        run_and_wait(*panel.reports_launcher(), QStringLiteral("Monthly Summary"),
+                     ReportRunner::Range{QDate(2026, 1, 1), QDate(2026, 3, 7)});
         const QString ranged = panel.report_ready_bar()->current_report_path();
         QVERIFY(pdf_text(ranged).contains(QStringLiteral("Dates of service 01/01/2026 – 03/07/2026 (3 claims)")));
         QFile::remove(ranged);
+    }
+
+    void a_report_is_written_on_a_worker_with_progress_and_cancel_in_the_bar()
+    {
+        Store store;
+        ReportReadyBar bar;
+        bar.show();
+        ReportsLauncher launcher(&bar, nullptr);
+        launcher.set_database(store.database.get());
+        QSignalSpy finished(&launcher, &ReportsLauncher::finished);
+        QSignalSpy lines(&launcher, &ReportsLauncher::chat_line);
+        ScriptedDialogs dialogs;
+
+        launcher._run_report_and_close(QStringLiteral("Charges by DOS"), nullptr);
+        // The call came back before the report was written: the bar shows it being written.
+        QVERIFY(launcher.is_running());
+        QVERIFY(bar.is_showing_progress());
+        QVERIFY(bar.cancel_button()->isVisible());
+        QVERIFY(!bar.view_button()->isVisible());
+        // A second report waits for the first.
+        launcher._run_report_and_close(QStringLiteral("Monthly Summary"), nullptr);
+        QVERIFY(dialogs.saw(QStringLiteral("Report")));
+
+        bar.cancel_button()->click();
+        QVERIFY(finished.wait(30000));
+        QVERIFY(!bar.is_showing_progress());
+        QCOMPARE(lines.size(), 1);
+        const QString line = lines.first().first().toString();
+        // Cancelled, unless the worker had already finished: then it is offered as usual.
+        if (line == QStringLiteral("Charges by DOS report cancelled.")) {
+            QVERIFY(bar.isHidden());
+        } else {
+            QCOMPARE(line, QStringLiteral("✅ Charges by DOS report generated successfully!"));
+            QVERIFY(bar.view_button()->isVisible());
+            QFile::remove(bar.current_report_path());
+        }
     }
 
     void the_ready_bar_acts_on_the_last_report_only_and_download_hides_it()
@@ -174,7 +222,7 @@ private slots:
         launcher.set_database(empty.database.get());
         QSignalSpy lines(&launcher, &ReportsLauncher::chat_line);
         ScriptedDialogs dialogs;
-        launcher._run_report_and_close(QStringLiteral("Payment Analysis"), nullptr);
+        run_and_wait(launcher, QStringLiteral("Payment Analysis"));
         QCOMPARE(dialogs.shown.size(), 1);
         QCOMPARE(dialogs.shown.first().title, QStringLiteral("No Data"));
         QCOMPARE(dialogs.shown.first().text, QStringLiteral("No claims found to generate report."));
@@ -186,7 +234,7 @@ private slots:
         QFile blocker(store.dir.filePath(QStringLiteral("reports")));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        launcher._run_report_and_close(QStringLiteral("Payment Analysis"), nullptr);
+        run_and_wait(launcher, QStringLiteral("Payment Analysis"));
         QCOMPARE(dialogs.shown.last().title, QStringLiteral("Error"));
         QVERIFY(dialogs.shown.last().text.startsWith(QStringLiteral("Failed to generate report:\n")));
         QCOMPARE(lines.size(), 0);
@@ -262,6 +310,7 @@ private slots:
             shown->button_for(QStringLiteral("Monthly Summary"))->click();
         });
         launcher._show_reports_dialog();
+        QTRY_VERIFY_WITH_TIMEOUT(!launcher.is_running(), 30000); // written on a worker
         QVERIFY(launcher.last_range());
         QCOMPARE(launcher.last_range()->to, QDate(2026, 3, 7));
         QFile::remove(bar.current_report_path());
@@ -292,6 +341,7 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         launcher._run_report_and_close(QStringLiteral("Payment Analysis"), nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(!launcher.is_running(), 30000); // written on a worker
         const ScriptedDialogs::Shown& failure = dialogs.shown.last();
         QCOMPARE(failure.title, QStringLiteral("Error"));
         QVERIFY(failure.details.contains(QStringLiteral("Report: Payment Analysis")));

@@ -32,21 +32,28 @@ std::string patient_of(const Json& claim)
 
 Json ReportRunner::claims_of_patients(const Json& patients, const Json& claims)
 {
+    Json out = Json::array();
+    for (const Json* claim : claims_of_patients_in_place(patients, claims))
+        out.push_back(*claim);
+    return out;
+}
+
+std::vector<const Json*> ReportRunner::claims_of_patients_in_place(const Json& patients, const Json& claims)
+{
     std::unordered_map<std::string, std::vector<const Json*>> by_patient;
     if (claims.is_array()) {
         for (const Json& claim : claims)
             if (TemplateRule::is_claim(claim)) // a template is not a claim of any report
                 by_patient[patient_of(claim)].push_back(&claim);
     }
-    Json out = Json::array();
+    std::vector<const Json*> out;
     if (!patients.is_array())
         return out;
     for (const Json& patient : patients) {
         const auto it = by_patient.find(text_member(patient, "id"));
         if (it == by_patient.end())
             continue;
-        for (const Json* claim : it->second)
-            out.push_back(*claim);
+        out.insert(out.end(), it->second.begin(), it->second.end());
         by_patient.erase(it); // a patient stored twice does not bring its claims twice
     }
     return out;

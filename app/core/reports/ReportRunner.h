@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 // Runs one report of the catalogue over the stored claims: what the reports dialog and the
 // command line share. Works on the lists as loaded from the store.
@@ -19,6 +20,8 @@ public:
     // The claims of every patient, patient by patient in stored order and each patient's claims
     // in stored order; claims of no stored patient and templates are left out. One pass over each list.
     static Json claims_of_patients(const Json& patients, const Json& claims);
+    // The same claims, in the same order, as pointers into `claims` (which must outlive them).
+    static std::vector<const Json*> claims_of_patients_in_place(const Json& patients, const Json& claims);
     // The claims whose first date of service (line 1 of Box 24A) falls in the range, both ends
     // included; claims without a readable date are left out.
     static Json claims_in_range(const Json& claims, const Range& range);

@@ -115,10 +115,32 @@ Database::Database(const QString& data_dir, ClaimsReading reading)
         read_claims();
 }
 
+Json& Database::records_to_change()
+{
+    // A list handed out as a snapshot (a report being written) stays as it was: the change
+    // goes to a copy of its own.
+    if (m_claim_list.use_count() > 1)
+        m_claim_list = std::make_shared<Json>(*m_claim_list);
+    return *m_claim_list;
+}
+
+void Database::replace_records_with_file()
+{
+    // The old list goes first (unless a snapshot holds it), so a year of claims is not held
+    // twice; the places are noted afresh.
+    m_claim_list = std::make_shared<Json>(Json::array());
+    *m_claim_list = m_claims_file->read(&m_record_places);
+}
+
+std::shared_ptr<const Json> Database::records_snapshot()
+{
+    reload_records();
+    return m_claim_list;
+}
+
 void Database::read_claims()
 {
-    m_records = Json::array();
-    m_records = m_claims_file->read(&m_record_places);
+    replace_records_with_file();
     m_claim_index_valid = false;
     ++m_records_revision;
     m_reading_claims = false;
@@ -225,8 +247,7 @@ void Database::reload_records()
         return;
     // The old list goes first, so a year of claims is never held twice; the places are noted
     // afresh: the old ones never outlive a change they did not see.
-    m_records = Json::array();
-    m_records = m_claims_file->read(&m_record_places);
+    replace_records_with_file();
     m_claim_index_valid = false;
     ++m_records_revision;
 }
@@ -235,8 +256,8 @@ const std::vector<std::size_t>& Database::claim_positions_of(const std::string& 
 {
     if (!m_claim_index_valid) {
         m_claims_by_patient.clear();
-        for (std::size_t i = 0; i < m_records.size(); ++i) {
-            const Json& claim = m_records[i];
+        for (std::size_t i = 0; i < (*m_claim_list).size(); ++i) {
+            const Json& claim = (*m_claim_list)[i];
             const auto a = claim.find("templateId");
             const auto b = claim.find("template_id");
             const bool has_a = a != claim.end() && a->is_string();
@@ -260,9 +281,9 @@ WriteResult Database::save_templates()
 
 void Database::remove_claims_where(const std::function<bool(const Json&)>& removed)
 {
-    if (!m_records.is_array())
+    if (!m_claim_list->is_array())
         return;
-    auto& claims = m_records.get_ref<Json::array_t&>();
+    auto& claims = records_to_change().get_ref<Json::array_t&>();
     std::vector<char> gone(claims.size(), 0);
     for (std::size_t i = 0; i < claims.size(); ++i)
         gone[i] = removed(claims[i]) ? 1 : 0;
@@ -280,7 +301,7 @@ void Database::remove_claims_where(const std::function<bool(const Json&)>& remov
 
 WriteResult Database::save_records()
 {
-    return m_claims_file->write_list(m_records, m_record_places);
+    return m_claims_file->write_list((*m_claim_list), m_record_places);
 }
 
 // ---- patients
@@ -349,24 +370,24 @@ WriteResult Database::delete_template(const std::string& id)
 const Json& Database::get_records()
 {
     reload_records();
-    return m_records;
+    return (*m_claim_list);
 }
 
 Json Database::get_records(const std::string& patient_id)
 {
     reload_records();
     if (patient_id.empty())
-        return m_records;
+        return (*m_claim_list);
     Json out = Json::array();
     for (const std::size_t i : claim_positions_of(patient_id))
-        out.push_back(m_records[i]);
+        out.push_back((*m_claim_list)[i]);
     return out;
 }
 
 int Database::get_record_count(const std::string& patient_id) const
 {
     int count = 0;
-    for (const auto& claim : m_records)
+    for (const auto& claim : (*m_claim_list))
         if (text_equals(claim, "templateId", patient_id))
             ++count;
     return count;
@@ -375,7 +396,7 @@ int Database::get_record_count(const std::string& patient_id) const
 std::optional<Json> Database::get_record(const std::string& id)
 {
     reload_records();
-    for (const auto& claim : m_records)
+    for (const auto& claim : (*m_claim_list))
         if (text_equals(claim, "id", id))
             return claim;
     return std::nullopt;
@@ -391,7 +412,7 @@ Saved<Json> Database::add_record(Json record)
     record["createdAt"] = now;
     record["updatedAt"] = now;
     reload_records(); // another program's change since the last read is kept: the claim goes on top
-    m_records.push_back(record);
+    records_to_change().push_back(record);
     m_claim_index_valid = false;
     ++m_records_revision;
     WriteResult written = save_records();
@@ -402,10 +423,10 @@ Saved<Json> Database::add_record(Json record)
 
 Saved<std::optional<Json>> Database::update_record(const std::string& id, const Json& members)
 {
-    for (std::size_t index = 0; index < m_records.size(); ++index) {
-        Json& claim = m_records[index];
-        if (!text_equals(claim, "id", id))
+    for (std::size_t index = 0; index < m_claim_list->size(); ++index) {
+        if (!text_equals((*m_claim_list)[index], "id", id))
             continue;
+        Json& claim = records_to_change()[index];
         m_record_places.changed(index);
         if (members.is_object())
             for (auto it = members.begin(); it != members.end(); ++it)
@@ -466,32 +487,32 @@ QString Database::get_pdf_path(const QString& file_name)
 Json Database::query_by_icd10(const std::string& code, int months)
 {
     reload_records();
-    return ClaimQueries(m_records).query_by_icd10(code, months);
+    return ClaimQueries((*m_claim_list)).query_by_icd10(code, months);
 }
 
 Json Database::query_by_cpt(const std::string& code, int months)
 {
     reload_records();
-    return ClaimQueries(m_records).query_by_cpt(code, months);
+    return ClaimQueries((*m_claim_list)).query_by_cpt(code, months);
 }
 
 Json Database::query_recent_claims(int days)
 {
     reload_records();
-    return ClaimQueries(m_records).query_recent_claims(days);
+    return ClaimQueries((*m_claim_list)).query_recent_claims(days);
 }
 
 Json Database::query_by_patient_name(const std::string& name)
 {
     reload_records();
-    return ClaimQueries(m_records).query_by_patient_name(name);
+    return ClaimQueries((*m_claim_list)).query_by_patient_name(name);
 }
 
 Json Database::get_claim_statistics()
 {
     reload_records();
     reload_templates();
-    return ClaimQueries(m_records).get_claim_statistics(m_templates);
+    return ClaimQueries((*m_claim_list)).get_claim_statistics(m_templates);
 }
 
 // ---- custom codes
@@ -554,13 +575,13 @@ Json Database::get_all_postings(const std::string& type, int days)
 Json Database::get_ar_aging_data()
 {
     reload_records();
-    return PostingsReader(m_records, postings()).get_ar_aging_data();
+    return PostingsReader((*m_claim_list), postings()).get_ar_aging_data();
 }
 
 double Database::get_days_in_ar()
 {
     reload_records();
-    return PostingsReader(m_records, postings()).get_days_in_ar();
+    return PostingsReader((*m_claim_list), postings()).get_days_in_ar();
 }
 
 const Json& Database::get_postings()
@@ -626,8 +647,9 @@ WriteResult Database::change_claims(const std::function<bool(const std::string& 
 {
     reload_records();
     bool any = false;
-    for (std::size_t index = 0; index < m_records.size(); ++index) {
-        Json& claim = m_records[index];
+    Json& list = records_to_change();
+    for (std::size_t index = 0; index < list.size(); ++index) {
+        Json& claim = list[index];
         const auto id = claim.find("id");
         if (id == claim.end() || !id->is_string() || !change(id->get_ref<const std::string&>(), claim))
             continue;

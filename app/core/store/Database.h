@@ -65,6 +65,11 @@ public:
 
     // Claims. The reference from get_records() stays valid until the next store call.
     const Json& get_records();                            // reloads
+    // The claim list as it is now (reloaded first), unchanged for as long as it is held
+    // whatever the store does meanwhile: work on another thread reads it while the window
+    // goes on. Holding it costs nothing until the store changes a claim, which then copies
+    // the list once.
+    std::shared_ptr<const Json> records_snapshot();
     Json get_records(const std::string& patient_id);      // reloads; empty id: every claim
     int get_record_count(const std::string& patient_id) const;
     std::optional<Json> get_record(const std::string& id); // reloads
@@ -132,7 +137,7 @@ public:
         m_claim_index_valid = false;
         ++m_records_revision;
         m_record_places.forget_all(); // any claim may change through this reference
-        return m_records;
+        return records_to_change();
     }
     WriteResult save_templates();
     WriteResult save_records();
@@ -151,6 +156,8 @@ private:
     Json codes_from_disk();
     void reload_templates();
     void reload_records();
+    Json& records_to_change();
+    void replace_records_with_file();
     void ensure_cms1500_form();
     void remove_unfinished_saves();
     void remove_claims_where(const std::function<bool(const Json&)>& removed);
@@ -171,10 +178,12 @@ private:
     std::unique_ptr<JsonFile> m_postings_file;
     std::unique_ptr<JsonFile> m_codes_file;
     Json m_templates = Json::array();
-    Json m_records = Json::array();
+    // The claims; shared with the snapshots handed out (records_snapshot), copied before a
+    // change while one is held.
+    std::shared_ptr<Json> m_claim_list = std::make_shared<Json>(Json::array());
     Json m_custom_codes = Json::array();
     Json m_postings = Json::array();
-    // Positions of each patient's claims in m_records, rebuilt after the list changes: the
+    // Positions of each patient's claims in the list, rebuilt after the list changes: the
     // browser asks for every visible patient's claims in a row.
     std::unordered_map<std::string, std::vector<std::size_t>> m_claims_by_patient;
     bool m_claim_index_valid = false;

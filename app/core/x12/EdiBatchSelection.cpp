@@ -49,6 +49,15 @@ bool EdiBatchSelection::was_sent(const Json& record)
 
 Json EdiBatchSelection::claims_for_batch(const Json& patients, const Json& records, bool include_sent)
 {
+    Json batch = Json::array();
+    for (const Json* claim : claims_for_batch_in_place(patients, records, include_sent))
+        batch.push_back(*claim);
+    return batch;
+}
+
+std::vector<const Json*> EdiBatchSelection::claims_for_batch_in_place(const Json& patients, const Json& records,
+                                                                     bool include_sent)
+{
     struct Patient {
         std::string id;
         QString sort_name;
@@ -78,7 +87,7 @@ Json EdiBatchSelection::claims_for_batch(const Json& patients, const Json& recor
                 orphans.push_back(&record);
         }
 
-    Json batch = Json::array();
+    std::vector<const Json*> batch;
     for (const auto& p : ordered) {
         auto found = by_patient.find(p.id);
         if (found == by_patient.end())
@@ -86,12 +95,10 @@ Json EdiBatchSelection::claims_for_batch(const Json& patients, const Json& recor
         auto& claims = found->second;
         std::stable_sort(claims.begin(), claims.end(),
                          [](const Json* a, const Json* b) { return claim_time(*a) < claim_time(*b); });
-        for (const Json* claim : claims)
-            batch.push_back(*claim);
+        batch.insert(batch.end(), claims.begin(), claims.end());
         by_patient.erase(found); // a patient listed twice contributes its claims once
     }
-    for (const Json* claim : orphans)
-        batch.push_back(*claim);
+    batch.insert(batch.end(), orphans.begin(), orphans.end());
     return batch;
 }
 

@@ -15,6 +15,10 @@ public:
     static constexpr const char* kSubmitted = "Submitted";
 
     static Json claims_for_batch(const Json& patients, const Json& records, bool include_sent = false);
+    // The same claims, in the same order, as pointers into `records` (which must outlive them):
+    // how many a batch holds is known without copying a year of claims.
+    static std::vector<const Json*> claims_for_batch_in_place(const Json& patients, const Json& records,
+                                                              bool include_sent = false);
     // Whether a file holding the claim has been written (its status is "Submitted").
     static bool was_sent(const Json& record);
     // The claims with the given ids, in the order given (an id named twice counts once). Ids

@@ -288,7 +288,8 @@ void EDIExportDialog::update_claims_summary()
     int count = 0;
     if (m_database) {
         const Json patients = m_patients.empty() ? m_database->get_templates() : m_patients;
-        count = int(EdiBatchSelection::claims_for_batch(patients, m_database->get_records(), m_include_sent->isChecked())
+        count = int(EdiBatchSelection::claims_for_batch_in_place(patients, m_database->get_records(),
+                                                                 m_include_sent->isChecked())
                         .size());
     }
     m_claims_summary->setText(QStringLiteral("%1 claim%2 will be exported%3.")

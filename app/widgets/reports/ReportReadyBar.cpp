@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QUrl>
 
@@ -62,10 +63,18 @@ ReportReadyBar::ReportReadyBar(QWidget* parent) : QFrame(parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(12, 8, 12, 8);
     layout->setSpacing(10);
-    auto* label = new QLabel(QStringLiteral("Report Ready!"), this);
-    label->setStyleSheet(Styles::report_ready_label());
-    layout->addWidget(label);
+    m_label = new QLabel(QStringLiteral("Report Ready!"), this);
+    m_label->setStyleSheet(Styles::report_ready_label());
+    layout->addWidget(m_label);
+    m_progress = new QProgressBar(this);
+    m_progress->setRange(0, 1000);
+    m_progress->setTextVisible(false);
+    m_progress->setFixedWidth(120);
+    layout->addWidget(m_progress);
     layout->addStretch();
+    m_cancel = ready_button(QStringLiteral("Cancel"), this);
+    layout->addWidget(m_cancel);
+    connect(m_cancel, &QPushButton::clicked, this, &ReportReadyBar::cancel_requested);
     m_view = ready_button(QStringLiteral("VIEW"), this);
     m_download = ready_button(QStringLiteral("Download"), this);
     m_close = new QPushButton(QStringLiteral("✕"), this);
@@ -74,7 +83,36 @@ ReportReadyBar::ReportReadyBar(QWidget* parent) : QFrame(parent)
     layout->addWidget(m_download);
     layout->addWidget(m_close);
     connect(m_close, &QPushButton::clicked, this, &ReportReadyBar::_hide_report_ready_bar);
+    show_ready_look(true);
     hide();
+}
+
+void ReportReadyBar::show_ready_look(bool ready)
+{
+    m_progress->setVisible(!ready);
+    m_cancel->setVisible(!ready);
+    m_view->setVisible(ready);
+    m_download->setVisible(ready);
+    m_close->setVisible(ready);
+}
+
+void ReportReadyBar::show_progress(const QString& report_name)
+{
+    m_current_report_path.clear();
+    m_label->setText(QStringLiteral("Writing %1…").arg(report_name));
+    m_progress->setValue(0);
+    show_ready_look(false);
+    show();
+}
+
+void ReportReadyBar::set_progress(int permille)
+{
+    m_progress->setValue(permille);
+}
+
+bool ReportReadyBar::is_showing_progress() const
+{
+    return isVisible() && m_progress->isVisibleTo(this);
 }
 
 void ReportReadyBar::set_file_opener(std::function<bool(const QString&)> opener)
@@ -94,6 +132,8 @@ void ReportReadyBar::_show_report_ready_bar(const QString& path)
     disconnect(m_download_binding);
     m_view_binding = connect(m_view, &QPushButton::clicked, this, [this, path] { _view_report(path); });
     m_download_binding = connect(m_download, &QPushButton::clicked, this, [this, path] { _download_report(path); });
+    m_label->setText(QStringLiteral("Report Ready!"));
+    show_ready_look(true);
     show();
 }
 

@@ -1,6 +1,7 @@
 #include "reports/document/ReportDocument.h"
 
 #include "common/PrivateFiles.h"
+#include "reports/ReportProgress.h"
 
 #include <QDir>
 #include <QFontMetricsF>
@@ -141,9 +142,15 @@ public:
 
     int pages() const { return m_page; }
 
-    void place_all(const std::vector<ReportDocument::Block>& blocks)
+    // False when the report was cancelled (ReportProgress) before every block was placed.
+    bool place_all(const std::vector<ReportDocument::Block>& blocks)
     {
+        ReportProgress* progress = ReportProgress::current();
         for (size_t i = 0; i < blocks.size(); ++i) {
+            if (progress && progress->cancelled())
+                return false;
+            if (progress)
+                progress->set_done(i, blocks.size());
             const ReportDocument::Block& block = blocks[i];
             if (const auto* paragraph = std::get_if<ReportDocument::Paragraph>(&block)) {
                 if (paragraph->style.keep_with_next && !at_page_top() && m_y + lead_height(blocks, i) > bottom())
@@ -157,6 +164,9 @@ public:
                 place_table(std::get<ReportDocument::Table>(block), tail_height(blocks, i));
             }
         }
+        if (progress)
+            progress->set_done(blocks.size(), blocks.size());
+        return true;
     }
 
 private:
@@ -608,7 +618,8 @@ std::optional<QString> ReportDocument::write(const QString& path, int* pages, QS
         if (!painter.begin(&writer))
             return QStringLiteral("Could not start the PDF %1").arg(path);
         Paginator paginator(writer, painter, m_margins, m_hook);
-        paginator.place_all(m_blocks);
+        if (!paginator.place_all(m_blocks))
+            return QStringLiteral("The report was cancelled."); // the part file goes with it
         page_count = paginator.pages();
         if (!painter.end())
             return QStringLiteral("Could not finish the PDF %1").arg(path);

@@ -1,7 +1,6 @@
 #include "store/json/JsonReader.h"
 
 #include "common/ByteChecksum.h"
-#include "common/Cpu.h"
 
 #include <algorithm>
 #include <charconv>
@@ -658,15 +657,13 @@ std::optional<Json> parse_list_in_runs(const char* begin, const char* end, std::
 
 namespace {
 
-// How many threads read a large list: `wanted`, or by the cores the process may use.
+// How many threads read a large list: `wanted`, else one. Measured again (store_bench, 240 MB
+// claims.json, a shared machine under load 17-25, two runs): on 15 cores one thread 811/989 ms
+// against 1092/997 ms with eight and 1640/1430 ms with two; pinned to two cores one thread
+// 1215/1151 ms against 1595/1591 ms with two. The threads never paid, so none by default.
 std::size_t reading_threads(unsigned wanted)
 {
-    // Threads pay on many cores and not on two (store_bench, 240 MB claims.json, a loaded
-    // machine): 3469 -> 1959 ms on 15 cores; on two, four runs from 2288/3164 to 4253/3212 ms,
-    // no steady gain. So they run only where at least four cores are free to take them.
-    constexpr unsigned kThreadsFromCores = 4;
-    const unsigned cores = usable_cores();
-    return wanted > 0 ? wanted : cores >= kThreadsFromCores ? std::min(8u, cores) : 1;
+    return wanted > 0 ? wanted : 1;
 }
 
 bool is_space(char c)
