@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QtTest>
 
 namespace {
@@ -113,6 +114,16 @@ private slots:
         QCOMPARE(dialogs.choices_asked[0].options, (QStringList{QStringLiteral("Export Others"), QStringLiteral("Export All")}));
         QCOMPARE(claim_accounts(store.out("others.edi")), (QStringList{"ACC1-1", "ACC3-1"}));
         QVERIFY(dialogs.shown.last().text.contains(QStringLiteral("\nClaims: 2\nLeft out (errors): 1\n")));
+        // The preview shows the file that was written (its control numbers, without the claim
+        // left out), not an interchange generated again.
+        QFile written(store.out("others.edi"));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QString file_text = QString::fromUtf8(written.readAll());
+        dialog._show_preview(false);
+        QCOMPARE(dialog.preview_area()->toPlainText(), file_text);
+        dialog._show_preview(true);
+        QVERIFY(dialog.preview_area()->toPlainText().contains(QStringLiteral("CLAIM ACC1-1\n")));
+        QVERIFY(!dialog.preview_area()->toPlainText().contains(QStringLiteral("CLAIM ACC2")));
 
         // The two claims written are marked as sent now; the next batches take them again.
         dialog.include_sent_claims()->setChecked(true);

@@ -229,9 +229,6 @@ private:
                 add(Check::ImpossibleDate, "Box 24A Line " + n + " - Date of Service",
                     "Date of service \"" + from + "\" for CPT " + cpt + " is not a date of the calendar.",
                     "Enter the service date in MM/DD/YY format.");
-            else if (line > 1 && QDateTime(*date_of(from, false), QTime(0, 0)) > m_now)
-                add(Check::FutureService, "Box 24A Line " + n + " - Date of Service",
-                    "Date of service cannot be in the future.", "Verify the service date is correct.");
             const std::string charges = trimmed(prefix + "f_charges");
             if (charges.empty())
                 add(Check::RequiredBox, "Box 24F Line " + n + " - Charges", "Charges are missing for CPT " + cpt + ".",
@@ -302,6 +299,14 @@ private:
         if (date && QDateTime(*date, QTime(0, 0)) > m_now)
             add(Check::FutureService, "Box 24A - Date of Service", "Date of service cannot be in the future.",
                 "Verify the service date is correct.");
+        // The other lines' dates, which the 837P sends as surely as line 1's.
+        for (int line = 2; line <= kServiceLines; ++line) {
+            const std::string prefix = "_24_" + std::to_string(line) + "_";
+            const auto other = trimmed(prefix + "d_cpt").empty() ? std::nullopt : date_of(trimmed(prefix + "a_dos_from"), false);
+            if (other && QDateTime(*other, QTime(0, 0)) > m_now)
+                add(Check::FutureService, "Box 24A Line " + std::to_string(line) + " - Date of Service",
+                    "Date of service cannot be in the future.", "Verify the service date is correct.");
+        }
     }
 
     void check_total_charges()
