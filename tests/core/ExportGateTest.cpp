@@ -116,6 +116,27 @@ TEST(ExportGate, AnotherPracticeWithoutItsNpiIsHeldBack)
     EXPECT_EQ(lines_starting(forced.edi, "NM1*85*"),
               (std::vector<std::string>{"NM1*85*2*PRAIRIE FAMILY MEDICINE*****XX*1234567893", "NM1*85*2*LINCOLN PEDIATRICS"}));
     EXPECT_EQ(lines_starting(forced.edi, "PER*IC*LINCOLN PEDIATRICS*TE*2175550199").size(), 1u);
+    // Lincoln without a Box 33b: no taxonomy rather than the settings' practice's.
+    Json no_taxonomy = records;
+    no_taxonomy[1]["data"]["page1_0_33b_2_other_id_number"] = "";
+    EXPECT_EQ(lines_starting(ExportGate::decide(ExportGate::offers_of(no_taxonomy), no_taxonomy, identities,
+                                                on(QDate(2026, 3, 20), true))
+                                 .edi,
+                             "PRV*BI*"),
+              std::vector<std::string>{"PRV*BI*PXC*207Q00000X"});
+
+    // Lincoln's claim first: the submitter's phone is still the settings' practice's.
+    Json lincoln_first = Json::array({other, own});
+    lincoln_first[0]["data"]["page1_0_33_billing_provider_phone_number"] = "555-0100";
+    lincoln_first[0]["data"]["page1_0_33b_2_other_id_number"] = "ZZ208000000X";
+    const auto reordered =
+        ExportGate::decide(ExportGate::offers_of(lincoln_first), lincoln_first, identities, on(QDate(2026, 3, 20), true));
+    EXPECT_EQ(lines_starting(reordered.edi, "PER*IC*BILLING DEPT*TE*"),
+              std::vector<std::string>{"PER*IC*BILLING DEPT*TE*2175550199"});
+    EXPECT_EQ(lines_starting(reordered.edi, "PER*IC*LINCOLN PEDIATRICS*TE*2175550100").size(), 1u);
+    // Each billing provider its own taxonomy: Lincoln's Box 33b, the practice's settings.
+    EXPECT_EQ(lines_starting(reordered.edi, "PRV*BI*"),
+              (std::vector<std::string>{"PRV*BI*PXC*208000000X", "PRV*BI*PXC*207Q00000X"}));
 }
 
 // What a clerk mistypes is an error of the scrubber, so the gate holds the claim back.

@@ -1,6 +1,8 @@
 #include "rules/ExportGate.h"
 
 #include "claim/ClaimNumber.h"
+#include "claim/PracticeIdentity.h"
+#include "form/ClaimFieldReader.h"
 #include "rules/ClaimScrubber.h"
 #include "x12/EdiBatchSelection.h"
 #include "x12/EdiClaim.h"
@@ -105,7 +107,20 @@ ExportGate::Decision ExportGate::decide(const std::vector<Offer>& offers, const 
             claims[i].line_controls[std::size_t(line - 1)] = number;
     }
 
-    Json settings = EdiClaimTranslator::sender_settings(identities, values.front());
+    // The submitter's contact and the address that fills the practice's own claims come from a
+    // claim of the settings' practice, not from whichever practice's claim is first.
+    std::size_t own = 0;
+    const std::string practice_name = text_member(identities, "sender_name");
+    const std::string practice_npi = text_member(identities, "sender_npi");
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const ClaimFieldReader reader(values[i]);
+        if (PracticeIdentity::is_settings_practice(reader.value("box33_billing_name"), practice_name,
+                                                   reader.value("box33a_billing_npi"), practice_npi)) {
+            own = i;
+            break;
+        }
+    }
+    Json settings = EdiClaimTranslator::sender_settings(identities, values[own]);
     settings["usage_indicator"] = options.test_file ? "T" : "P";
     const QDate today = options.today.isValid() ? options.today : QDate::currentDate();
     settings["today"] = today.toString(Qt::ISODate).toStdString();
