@@ -162,6 +162,7 @@ TEST(ExportGate, MistypedClaimGetsAnErrorForEachMistake)
                             "Box 33 - Billing Provider Name", "Box 33 - Billing Provider ZIP",
                             "Box 31 - Signature of Physician or Supplier"})
         EXPECT_TRUE(has(errors, box)) << box;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), "Box 33 - Billing Provider ZIP"), 1) << "one finding a box";
     EXPECT_EQ(result.verdict(), "CLAIM FAILED VALIDATION");
     for (const char* label : {"Patient DOB"})
         EXPECT_FALSE(has(result.passed, label)) << label << " passed beside an error of its box";

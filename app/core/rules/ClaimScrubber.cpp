@@ -345,7 +345,8 @@ private:
         }
         const std::string zip = trimmed("_33_billing_provider_zip");
         if (!is_zip(zip))
-            add(Check::ZipMalformed, "Box 33 - Billing Provider ZIP", "ZIP code \"" + zip + "\" must have 5 or 9 digits.",
+            add(Check::ZipMalformed, "Box 33 - Billing Provider ZIP",
+                "The ZIP code in \"" + trimmed("box33_billing_city_state_zip") + "\" must have 5 or 9 digits.",
                 "Enter the ZIP+4 code as 12345-6789.");
     }
 

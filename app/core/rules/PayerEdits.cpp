@@ -86,10 +86,11 @@ public:
         for (int line = 1; line <= kServiceLines; ++line)
             check_service_dates(line);
         // Both addresses go into the 837P's provider loops, which take ZIP+4 only.
+        // (A billing ZIP that is not even 5 digits is the box rules' finding.)
         check_nine_digit_zip("box33_billing_city_state_zip", "_33_billing_provider_zip", "Box 33 - Billing Provider ZIP",
-                             "billing provider's");
+                             "billing provider's", true);
         check_nine_digit_zip("box32_service_facility_city_state_zip", "box32_service_facility_zip",
-                             "Box 32 - Service Facility ZIP", "service facility's");
+                             "Box 32 - Service Facility ZIP", "service facility's", false);
         check_repeated_diagnoses();
         check_original_reference();
     }
@@ -204,16 +205,18 @@ private:
     }
 
     void check_nine_digit_zip(const std::string& address_line, const std::string& zip_key, const std::string& field,
-                              const std::string& whose)
+                              const std::string& whose, bool only_five_digits)
     {
         if (value(address_line).empty())
             return;
         QString zip = QString::fromStdString(value(zip_key));
         zip.remove(QLatin1Char('-')).remove(QLatin1Char(' '));
-        bool digits = zip.size() == 9;
+        bool all_digits = true;
         for (const QChar c : zip)
-            digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
-        if (!digits)
+            all_digits = all_digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        if (only_five_digits && !(all_digits && zip.size() == 5))
+            return;
+        if (!all_digits || zip.size() != 9)
             add(Check::ProviderZipNotPlus4, field, "The " + whose + " ZIP code should be 9 digits (ZIP+4); the 837P requires it.",
                 "Enter the ZIP+4 code as 12345-6789.");
     }
