@@ -94,6 +94,25 @@ private slots:
         QCOMPARE(claim_accounts(dir.filePath(QStringLiteral("b.edi"))).size(), 1);
     }
 
+    void open_stored_claim_goes_out_under_its_own_number_each_time()
+    {
+        BatchStore store;
+        ScriptedDialogs dialogs;
+        const Json data = (*store.database->get_record("record_000000000003"))["data"];
+        for (const char* name : {"first.edi", "again.edi"}) {
+            EDIExportDialog dialog(nullptr, data, Json::object(), nullptr, store.database.get());
+            dialog.set_open_claim_id("record_000000000003");
+            dialogs.files = {store.out(name)};
+            dialog._export();
+            QCOMPARE(claim_accounts(store.out(name)), QStringList{"ACC3-1"});
+        }
+        const Json sent = *store.database->get_record("record_000000000003");
+        QCOMPARE(QString::fromStdString(sent["claim_number"].get<std::string>()), QStringLiteral("ACC3-1"));
+        QCOMPARE(QString::fromStdString(sent["status"].get<std::string>()), QStringLiteral("Submitted"));
+        // The other claims of the store are left as they were.
+        QVERIFY(!store.database->get_record("record_000000000001")->contains("claim_number"));
+    }
+
     void batch_exports_the_others_all_or_nothing()
     {
         BatchStore store;

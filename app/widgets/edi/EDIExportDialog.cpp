@@ -237,8 +237,15 @@ bool EDIExportDialog::is_batch() const
 
 std::vector<ExportGate::Offer> EDIExportDialog::offers() const
 {
-    if (!is_batch())
-        return {ExportGate::Offer{Json{{"data", m_form_values}}, "The open claim"}};
+    if (!is_batch()) {
+        Json open_claim{{"data", m_form_values}};
+        if (m_database && !m_open_claim_id.empty())
+            if (const auto stored = m_database->get_record(m_open_claim_id)) {
+                open_claim = *stored; // its id, and the number it was sent with, if it was
+                open_claim["data"] = m_form_values;
+            }
+        return {ExportGate::Offer{open_claim, "The open claim"}};
+    }
     if (!m_database)
         return {};
     const Json patients = m_patients.empty() ? m_database->get_templates() : m_patients;
@@ -415,8 +422,7 @@ void EDIExportDialog::_export()
             UserDialogs::critical(this, QStringLiteral("Export Error"), export_failure(error));
             return;
         }
-        if (batch)
-            mark_submitted(decision.marks);
+        mark_submitted(decision.marks); // the stored claims of the file (the open claim's too)
         // The preview and the validation show the file that was written.
         m_written_edi = edi;
         m_claim_issues = decision.issues;
