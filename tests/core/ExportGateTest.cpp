@@ -220,6 +220,20 @@ TEST(ClaimNumber, ReadableUniqueAndAtMostTwentyCharacters)
     EXPECT_EQ(ClaimNumber::assign(Json::array(), {nullptr}), std::vector<std::string>{"CLAIM-1"});
 }
 
+// The line control numbers of a claim: those it was sent with, else its number's; only lines
+// with a procedure code have one.
+TEST(ClaimNumber, LineControlNumbersAreTheStoredOnesFirst)
+{
+    Json record{{"data", {{"box24d_cpt_1", "99213"}, {"box24d_cpt_3", "36415"}, {"box24f_charges_2", "10"}}}};
+    EXPECT_EQ(ClaimNumber::line_control_numbers(record), ClaimNumber::LineNumbers{}) << "no number, no line numbers";
+    EXPECT_EQ(ClaimNumber::line_control_numbers(record, "ABC-2"),
+              (ClaimNumber::LineNumbers{{1, "ABC-2-1"}, {3, "ABC-2-3"}}));
+    record.update(ClaimNumber::sent_members("ABC-1", {{1, "ABC-1-1"}}));
+    EXPECT_EQ(ClaimNumber::line_control_numbers(record, "ignored"),
+              (ClaimNumber::LineNumbers{{1, "ABC-1-1"}, {3, "ABC-1-3"}}))
+        << "a line added after the claim was sent takes its sent number's";
+}
+
 // Box 17's qualifier is read as a qualifier: referring (2310A), ordering (each line, 2420E) or
 // supervising (2310D); surnames of several words stay whole.
 TEST(EDI837PProviders, Box17QualifierNamesTheProvidersRole)
