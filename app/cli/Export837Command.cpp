@@ -4,10 +4,10 @@
 #include "cli/CliArgs.h"
 #include "cli/CliCommand.h"
 #include "cli/CliStore.h"
-#include "common/TextFile.h"
 #include "store/Database.h"
 #include "store/Settings.h"
 #include "rules/ExportGate.h"
+#include "store/SubmittedBatch.h"
 #include "x12/EdiBatchSelection.h"
 #include "x12/EdiIdentities.h"
 
@@ -82,16 +82,11 @@ int run(CliArgs& args, CliIo& io)
     }
     if (batch.edi.empty())
         return io.fail(QStringLiteral("no claim could be exported."));
-    QString error;
-    if (!TextFile::save(out_path, batch.edi, &error))
-        return io.fail(QStringLiteral("Failed to export 837P file: %1").arg(error));
-    // As the export dialog does: a claim in a written file is marked as sent.
-    for (const auto& [id, members] : batch.marks) {
-        const WriteResult marked = db->update_record(id, members).written;
-        if (!marked)
-            io.err << "veradesk-cli: could not mark " << QString::fromStdString(id)
-                   << " as submitted: " << QString::fromStdString(marked.reason) << '\n';
-    }
+    // As the export dialog does: the claims are marked as sent, in one store write, before the
+    // file is written.
+    const SubmittedBatch::Outcome handed = SubmittedBatch::hand_over(*db, batch.marks, out_path, batch.edi);
+    if (!handed.ok())
+        return io.fail(QStringLiteral("Failed to export 837P file: %1").arg(handed.failure()));
     const std::size_t count = batch.leaving.size();
     io.out << "Exported " << count << (count == 1 ? " claim" : " claims") << " ("
            << std::count(batch.edi.begin(), batch.edi.end(), '~') << " segments) to " << out_path << '\n';

@@ -144,7 +144,8 @@ const std::vector<FindingCase>& finding_cases()
          "Box 24A - Date of Service", "Date of service cannot be in the future."},
         {"service tomorrow, digits only", {{"_24_1_a_dos_from", "03252026"}, {"_24_1_a_dos_to", ""}}, Kind::Error,
          "Box 24A - Date of Service", "Date of service cannot be in the future."},
-        {"year-month-day is read like the 837P reads it", {{"_24_1_a_dos_from", "2027-01-01"}, {"_24_1_a_dos_to", ""}},
+        // The 837P sends 2027-01-01 as 20270101, so the check reads it too.
+        {"service in the future, year-month-day", {{"_24_1_a_dos_from", "2027-01-01"}, {"_24_1_a_dos_to", ""}},
          Kind::Error, "Box 24A - Date of Service", "Date of service cannot be in the future."},
         // procedure and diagnosis formats
         {"HCPCS code", {{"_24_1_d_cpt", "J1234"}}, Kind::None, "", ""},
@@ -284,15 +285,15 @@ TEST(ClaimScrubber, NonObjectValuesAreAnEmptyForm)
     EXPECT_EQ(ClaimScrubber::validate(nullptr, kNow).warnings.size(), 5u);
 }
 
-TEST(ScrubDate, ReadsTheFourLayoutsInOrder)
+TEST(ScrubDate, ReadsDatesAsTheWriterSendsThem)
 {
     struct Case {
         const char* text;
-        QDate expected; // null: no layout reads it
+        QDate expected; // null: no date
     } cases[] = {
         {"03/07/2026", QDate(2026, 3, 7)}, {"3/7/2026", QDate(2026, 3, 7)},  {"03/07/68", QDate(2068, 3, 7)},
-        {"03/07/69", QDate(1969, 3, 7)},   {"03072026", QDate(2026, 3, 7)}, {"030726", QDate(2026, 3, 7)},
-        {"02/30/2026", QDate()},           {"2026-03-07", QDate()},          {"03/07/2026x", QDate()},
+        {"03/07/69", QDate(2069, 3, 7)},   {"03072026", QDate(2026, 3, 7)}, {"030726", QDate(2026, 3, 7)},
+        {"02/30/2026", QDate()},           {"2026-03-07", QDate(2026, 3, 7)}, {"03/07/2026x", QDate()},
         {"", QDate()},                     {"13/01/2026", QDate()},
     };
     for (const Case& c : cases) {
@@ -301,6 +302,8 @@ TEST(ScrubDate, ReadsTheFourLayoutsInOrder)
         if (parsed && c.expected.isValid())
             EXPECT_EQ(*parsed, c.expected) << c.text;
     }
+    // A birth date never lies after this year, as in the 837P.
+    EXPECT_EQ(ScrubDate::parse("03/07/51", DateKind::Birth)->year(), 1951);
 }
 
 TEST(PayerEdits, NpiCheckDigit)

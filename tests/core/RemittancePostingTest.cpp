@@ -1,9 +1,9 @@
 #include "StoreTestSupport.h"
-#include "payments/ClaimIndex.h"
-#include "payments/RemittanceMatcher.h"
-#include "payments/RemittancePoster.h"
+#include "billing/ClaimIndex.h"
+#include "billing/RemittanceMatcher.h"
+#include "billing/RemittancePoster.h"
 #include "store/Database.h"
-#include "store/PostingsReader.h"
+#include "billing/Ledger.h"
 #include "x12/Era835Reader.h"
 
 #include <gtest/gtest.h>
@@ -191,12 +191,12 @@ TEST_F(RemittancePostingTest, PostsPaymentsOnceAndClaimStatusesFollowTheMoney)
     const Json postings = read_json(QDir(dir()).filePath("postings.json"));
     ASSERT_EQ(postings.size(), 2u);
     EXPECT_EQ(postings[0],
-              (Json{{"claim_id", "c1001"}, {"type", "payment"}, {"date", "2026-03-01"}, {"amount", 320.0},
+              (Json{{"claim_id", "c1001"}, {"type", "payment"}, {"date", "2026-02-28"}, {"amount", 320.0},
                     {"contractual_adj", 100.0}, {"source", "NORTHWIND HEALTH PLAN"},
                     {"trace_number", "EFT20260301A"}, {"clp01", "ACCT-1001"}, {"clp02", "1"},
                     {"era_file", "managed_care.835"}}));
     EXPECT_EQ(postings[1]["claim_id"], "c1002");
-    EXPECT_EQ(status_of(db, "c1001"), "In Process");
+    EXPECT_EQ(status_of(db, "c1001"), "Partially Paid");
 
     // The same file again posts nothing.
     const RemittanceImport again = import(db, "managed_care.835");
@@ -207,9 +207,9 @@ TEST_F(RemittancePostingTest, PostsPaymentsOnceAndClaimStatusesFollowTheMoney)
     // A reversal cancels the payment; the corrected payment on the same check is posted too.
     const RemittanceImport reversal = import(db, "reversal.835");
     EXPECT_EQ(reversal.posted, 2);
-    const auto money = PostingsReader::money_by_claim(db.get_postings());
-    EXPECT_EQ(money.at("c1001").paid, 34000);
-    EXPECT_EQ(money.at("c1001").adjusted, 10000);
+    const Ledger ledger(db.get_postings());
+    EXPECT_EQ(ledger.tally("c1001").payer_paid.cents(), 34000);
+    EXPECT_EQ(ledger.tally("c1001").adjusted.cents(), 10000);
     EXPECT_EQ(import(db, "reversal.835").already_posted, 2);
 
     // A denial ("CO-50", Pending) and a payment that settles its claim.
@@ -223,7 +223,7 @@ TEST_F(RemittancePostingTest, PostsPaymentsOnceAndClaimStatusesFollowTheMoney)
     EXPECT_EQ(denied["amount"], 1088.0);
     EXPECT_EQ(status_of(db, "c2001"), "Denied");
     // 57.44 paid + 12.56 contractual leaves the patient's 30.00 copay open.
-    EXPECT_EQ(status_of(db, "c2002"), "In Process");
+    EXPECT_EQ(status_of(db, "c2002"), "Partially Paid");
 }
 
 TEST_F(RemittancePostingTest, AFailedWriteOfPostingsPostsNothingAndSaysWhy)

@@ -1,10 +1,11 @@
 #include "assistant/answers/DatabasePracticeData.h"
 
 #include "assistant/answers/PracticeClaims.h"
+#include "claim/TemplateRule.h"
 #include "common/JsonText.h"
 #include "reports/ReportRunner.h"
 #include "store/Database.h"
-#include "store/PostingsReader.h"
+#include "billing/PostingsReader.h"
 #include "store/Settings.h"
 
 DatabasePracticeData::DatabasePracticeData(Database& database, Settings* settings)
@@ -20,7 +21,8 @@ const PracticeClaims& DatabasePracticeData::claims()
     const std::uint64_t revision = m_database.records_revision();
     if (!m_claims || revision != m_claims_revision) {
         m_claims.reset(); // never two readings of the list at once
-        m_claims = std::make_unique<PracticeClaims>(records);
+        m_claims_only = Json();
+        m_claims = std::make_unique<PracticeClaims>(TemplateRule::claims_only(records, m_claims_only));
         m_claims_revision = revision;
     }
     return *m_claims;

@@ -34,6 +34,7 @@ private:
     const PracticeClaims& claims();
 
     Database& m_database;
+    Json m_claims_only; // the claim list without its templates, when it has any
     Settings* m_settings;
     // Reading the 12,500 claims of a year once per change instead of once per answer takes the
     // answers from a median of ~380 ms to ~17 ms (bench/assistant_bench). Kept with the store's

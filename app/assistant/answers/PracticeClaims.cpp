@@ -1,5 +1,6 @@
 #include "assistant/answers/PracticeClaims.h"
 
+#include "billing/AgeingRule.h"
 #include "common/JsonText.h"
 #include "common/ParallelChunks.h"
 #include "common/TimeStamp.h"
@@ -31,6 +32,7 @@ const std::array<PracticeClaims::ServiceLineKeys, 6>& PracticeClaims::service_li
                            "box24d_" + line + "_modifier_c", "box24d_" + line + "_modifier_d"};
             k.charges = "box24f_" + line + "_charges";
             k.units = "box24g_" + line + "_units";
+            k.date = "box24a_dos_from_" + line;
         }
         return keys;
     }();
@@ -100,7 +102,7 @@ Json PracticeClaims::bridged_claim(const Json& claim)
         if (!read(line.code))
             continue;
         for (const std::string* key : {&line.pos, &line.modifiers[0], &line.modifiers[1], &line.modifiers[2],
-                                       &line.modifiers[3], &line.units})
+                                       &line.modifiers[3], &line.units, &line.date})
             read(*key);
     }
     bridged["data"] = std::move(data);
@@ -115,6 +117,7 @@ PracticeClaims::PracticeClaims(const Json& claims) : m_queries(claims)
     m_bridged.resize(n);
     m_diagnoses.resize(n);
     std::vector<PostingsReader::BilledClaim> figures(n);
+    const QDate today = QDate::currentDate();
     // Reading a claim through the bridge visits all of its ~225 form values; 12,500 form-saved
     // claims take ~300 ms on one core (bench/assistant_bench), so they are read on several.
     parallel_chunks(n, 500, [&](std::size_t begin, std::size_t end) {
@@ -126,10 +129,11 @@ PracticeClaims::PracticeClaims(const Json& claims) : m_queries(claims)
                 if (!code.empty())
                     m_diagnoses[i].push_back(std::move(code));
             }
+            const auto box = [&](const std::string& key) { return JsonText::member_string(data, key.c_str()); };
             figures[i] = {JsonText::member_string(claims[i], "id"),
                           TimeStamp::parse_value(JsonText::member(claims[i], "createdAt")),
-                          PostingsReader::billed_cents_of(
-                              [&](const char* key) { return JsonText::member_string(data, key); })};
+                          PostingsReader::billed_cents_of([&](const char* key) { return box(key); }),
+                          AgeingRule::first_service_date_of(box, today)};
         }
     });
     for (std::size_t i = 0; i < n; ++i)

@@ -2,7 +2,7 @@
 
 #include "common/Json.h"
 #include "store/ClaimQueries.h"
-#include "store/PostingsReader.h"
+#include "billing/PostingsReader.h"
 
 #include <array>
 #include <cstddef>
@@ -40,6 +40,7 @@ public:
         std::array<std::string, 4> modifiers;
         std::string charges;
         std::string units;
+        std::string date; // Box 24A "from"
     };
     static const std::array<ServiceLineKeys, 6>& service_lines();
     // The twelve diagnosis slots, box21_a_icd to box21_l_icd.

@@ -9,7 +9,7 @@
 #include "reports/ReportFormat.h"
 #include "reports/ReportGenerator.h"
 #include "reports/ReportMoney.h"
-#include "store/PostingsReader.h"
+#include "billing/PostingsReader.h"
 
 #include <QHash>
 #include <QLocale>

@@ -73,7 +73,7 @@ public:
     {
         for (int row = 1; row <= kDiagnosisRows; ++row)
             m_diagnoses.push_back(value(std::string("_21_dx_") + row_letter(row)));
-        m_birth = ScrubDate::parse(value("_3_patient_dob"));
+        m_birth = ScrubDate::parse(value("_3_patient_dob"), DateKind::Birth);
         check_npi("_33a_billing_npi", "Box 33a - Billing Provider NPI");
         check_npi("box32a_npi", "Box 32a - Service Facility NPI", true);
         check_npi("box17b_npi", "Box 17b - Referring Provider NPI", true);

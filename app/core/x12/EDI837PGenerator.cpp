@@ -2,8 +2,9 @@
 
 #include "claim/ClaimNumber.h"
 #include "claim/PracticeIdentity.h"
+#include "claim/ProviderCredentials.h"
+#include "common/DateReader.h"
 #include "common/Money.h"
-#include "records/ProviderCredentials.h"
 #include "form/ClaimFieldReader.h"
 #include "x12/CityStateZip.h"
 #include "x12/EdiClaim.h"
@@ -499,63 +500,14 @@ std::string EDI837PGenerator::_clean_zip(std::string_view value)
 
 std::string EDI837PGenerator::_clean_date(std::string_view value, const QDate& today, bool birth_date)
 {
-    const std::string stripped = _strip_separators(value);
-    const std::string_view s = stripped;
-    if (s.empty())
-        return {};
-
-    std::string year, month, day;
-    auto take = [&](std::string_view m, std::string_view d, std::string_view y) {
-        month = std::string(trimmed(m));
-        day = std::string(trimmed(d));
-        year = std::string(trimmed(y));
-    };
-    // Up to three parts between separators; false when there are more or fewer.
-    std::string_view parts[3];
-    auto split3 = [&](char sep, bool skip_empty) {
-        size_t count = 0, start = 0;
-        for (size_t i = 0; i <= s.size(); ++i) {
-            if (i < s.size() && s[i] != sep)
-                continue;
-            const std::string_view part = s.substr(start, i - start);
-            start = i + 1;
-            if (skip_empty && trimmed(part).empty())
-                continue;
-            if (count == 3)
-                return false;
-            parts[count++] = part;
-        }
-        return count == 3;
-    };
-    if (s.find('/') != std::string_view::npos || s.find(' ') != std::string_view::npos) {
-        if (!split3(s.find('/') != std::string_view::npos ? '/' : ' ', true))
-            return {};
-        take(parts[0], parts[1], parts[2]);
-    } else if (s.find('-') != std::string_view::npos) {
-        if (!split3('-', false))
-            return {};
-        if (trimmed(parts[0]).size() == 4)
-            take(parts[1], parts[2], parts[0]); // CCYY-M-D
-        else
-            take(parts[0], parts[1], parts[2]); // M-D-YY
-    } else if (all_digits(s) && (s.size() == 6 || s.size() == 8)) {
-        take(s.substr(0, 2), s.substr(2, 2), s.substr(4));
-    } else {
-        return {};
-    }
-    if (year.size() == 2 && all_digits(year)) {
-        year = "20" + year;
-        if (birth_date && std::stoi(year) > today.year())
-            year[0] = '1', year[1] = '9';
-    }
     // Only real calendar dates go out.
-    if (year.size() != 4 || !all_digits(year) || month.empty() || month.size() > 2 || !all_digits(month) ||
-        day.empty() || day.size() > 2 || !all_digits(day))
-        return {};
-    const QDate date(std::stoi(year), std::stoi(month), std::stoi(day));
+    const QDate date = DateReader::read(_strip_separators(value), birth_date ? DateKind::Birth : DateKind::Event,
+                                        today.year());
     if (!date.isValid())
         return {};
-    return year + two_digits(month) + two_digits(day);
+    char ccyymmdd[16];
+    std::snprintf(ccyymmdd, sizeof ccyymmdd, "%04d%02d%02d", date.year(), date.month(), date.day());
+    return ccyymmdd;
 }
 
 std::string EDI837PGenerator::_strip_separators(std::string_view value)

@@ -3,6 +3,7 @@
 #include "widgets/common/Styles.h"
 #include "widgets/common/UserDialogs.h"
 #include "widgets/common/UserFolders.h"
+#include "common/JsonText.h"
 #include "common/TextFile.h"
 #include "x12/EdiBatchSelection.h"
 #include "x12/EdiIdentities.h"
@@ -11,6 +12,7 @@
 #include "form/ClaimFieldReader.h"
 #include "store/Database.h"
 #include "store/Settings.h"
+#include "store/SubmittedBatch.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -293,20 +295,24 @@ void EDIExportDialog::update_claims_summary()
                                   .arg(m_include_sent->isChecked() ? QString() : QStringLiteral(" (not sent before)")));
 }
 
-void EDIExportDialog::mark_submitted(const std::vector<std::pair<std::string, Json>>& marks)
+bool EDIExportDialog::hand_over(const std::vector<std::pair<std::string, Json>>& marks, const QString& path,
+                                const std::string& edi)
 {
-    if (!m_database)
-        return;
-    QStringList failed;
-    for (const auto& [id, members] : marks) {
-        if (!id.empty() && !m_database->update_record(id, members).written)
-            failed << QString::fromStdString(id);
+    SubmittedBatch::Outcome outcome;
+    if (m_database) {
+        outcome = SubmittedBatch::hand_over(*m_database, marks, path, edi);
+    } else {
+        QString error;
+        if (!TextFile::save(path, edi, &error))
+            outcome.file = WriteResult::failure(error.toStdString());
     }
-    if (!failed.isEmpty())
-        UserDialogs::warning(this, QStringLiteral("Export Error"),
-                             QStringLiteral("Failed to mark the exported claims as submitted:\n\n") +
-                                 failed.join(QStringLiteral(", ")));
-    update_claims_summary();
+    if (!outcome.ok()) {
+        UserDialogs::critical(this, QStringLiteral("Export Error"), export_failure(outcome.failure()));
+        return false;
+    }
+    if (!marks.empty())
+        update_claims_summary();
+    return true;
 }
 
 bool EDIExportDialog::ask_about_held_back(bool batch, const std::vector<ExportGate::Offer>& offered,
@@ -417,12 +423,9 @@ void EDIExportDialog::_export()
 
     try {
         const std::string& edi = decision.edi;
-        QString error;
-        if (!TextFile::save(path, edi, &error)) {
-            UserDialogs::critical(this, QStringLiteral("Export Error"), export_failure(error));
+        // The stored claims of the file are marked (the open claim's too, when it is stored).
+        if (!hand_over(decision.marks, path, edi))
             return;
-        }
-        mark_submitted(decision.marks); // the stored claims of the file (the open claim's too)
         // The preview and the validation show the file that was written.
         m_written_edi = edi;
         m_claim_issues = decision.issues;

@@ -70,7 +70,9 @@ private:
     bool is_batch() const;
     Json writer_settings(const Json& form_values) const;
     void update_claims_summary();
-    void mark_submitted(const std::vector<std::pair<std::string, Json>>& marks);
+    // Saves the interchange; a batch's stored claims take their marks first (SubmittedBatch).
+    // False (and the user told why) when nothing was exported.
+    bool hand_over(const std::vector<std::pair<std::string, Json>>& marks, const QString& path, const std::string& edi);
 
     Json m_form_values;
     Json m_patient;

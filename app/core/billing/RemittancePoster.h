@@ -2,7 +2,7 @@
 
 #include "common/Json.h"
 #include "common/Money.h"
-#include "payments/RemittanceMatch.h"
+#include "billing/RemittanceMatch.h"
 #include "common/WriteResult.h"
 #include "x12/EraClaimPayment.h"
 

@@ -1,4 +1,4 @@
-#include "payments/BillingConfig.h"
+#include "billing/BillingConfig.h"
 
 #include "store/JsonFile.h"
 

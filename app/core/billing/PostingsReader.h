@@ -17,11 +17,10 @@ class ClaimFieldReader;
 // object, and on the claims' billing figures. `now` fixes the clock (local wall-clock time as
 // TimeStamp::now() gives it); when invalid, the current time is taken.
 //
-// This is the one owner of a claim's balance: billed (Box 28, else the sum of the Box 24F line
-// charges) less what its postings credited (payments' amount and contractual adjustment,
-// adjustments' amount). Amounts are summed in whole cents; a claim's billed amount is read
-// through the claim-field bridge, so claims saved from the form (form ids) and imported claims
-// (box keys) both count.
+// A claim's charges are Box 28, else the sum of the Box 24F line charges, read through the
+// claim-field bridge, so claims saved from the form (form ids) and imported claims (box keys)
+// both count. What is open comes from the posting rule (Ledger), its age from the ageing rule
+// (first date of service). Templates are not claims and are never read.
 class PostingsReader final {
 public:
     // What the receivables need of one claim.
@@ -29,6 +28,7 @@ public:
         std::string id;
         std::optional<QDateTime> created;
         long long billed_cents = 0;
+        std::string first_service_date; // YYYY-MM-DD; empty when no line has a date
     };
     // Reads each claim's figures from the claim list (through the bridge).
     PostingsReader(const Json& claims, const Json& postings, QDateTime now = QDateTime());
@@ -41,27 +41,16 @@ public:
     // only those whose date parses and is at or after now - days.
     Json get_all_postings(const std::string& type = std::string(), int days = 0) const;
     // {"current", "31-60", "61-90", "91-120", "over_120"}, each {count, amount}: the claims with
-    // an open balance by the age of the claim in whole days.
+    // an open balance (patient and insurance side) by their age (AgeingRule).
     Json get_ar_aging_data() const;
     // Mean whole days from a claim's creation to its earliest payment; 0.0 when none qualifies.
     double get_days_in_ar() const;
 
-    // What the postings did to each claim's balance, by claim id, in cents: paid (payments'
-    // amount) and adjusted (payments' contractual_adj plus adjustments' amount).
-    struct ClaimMoney {
-        long long paid = 0;
-        long long adjusted = 0;
-        bool denied = false; // a denial was posted
-        std::string last_payer; // source of the latest-dated payment
-        std::string last_payment_date;
-        // What comes off the billed amount.
-        long long credited() const { return paid + adjusted; }
-    };
-    static std::unordered_map<std::string, ClaimMoney> money_by_claim(const Json& postings);
-    // "current", "31-60", "61-90", "91-120" or "over_120" for a claim's age in whole days.
+    // "current", "31-60", "61-90", "91-120" or "over_120" for an age in whole days.
     static const char* bucket_for_age(long long days);
 
-    // The figures of each claim in the list, in list order (anything but an object is skipped).
+    // The figures of each claim in the list, in list order (templates and anything but an object
+    // are skipped).
     static std::vector<BilledClaim> billed_claims(const Json& claims);
     // Billed amount of one claim in cents: box 28, else the sum of the box 24F line charges.
     static long long billed_cents(const Json& claim);

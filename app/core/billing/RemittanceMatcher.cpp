@@ -1,4 +1,4 @@
-#include "payments/RemittanceMatcher.h"
+#include "billing/RemittanceMatcher.h"
 
 namespace {
 

@@ -12,9 +12,10 @@
 class ClaimIndex;
 
 // Every figure and row of the billing panel's dashboard, receivables, payments and denials
-// pages, computed from the stored claims and postings in one pass. The ageing is the store's
-// (PostingsReader: billed amount, money by claim, age bucket), summed in the same pass as the
-// A/R table so the chart, the key figures and the table always agree.
+// pages, computed from the stored claims and postings in one pass. What each claim owes is the
+// posting rule's (Ledger: patient side and insurance side), its bucket the ageing rule's (first
+// date of service), summed in the same pass as the A/R table so the chart, the key figures and
+// the table always agree, and agree with `veradesk-cli balance`.
 class BillingOverview final {
 public:
     struct Bucket {

@@ -1,8 +1,9 @@
-#include "payments/BillingOverview.h"
+#include "billing/BillingOverview.h"
 
 #include "common/TimeStamp.h"
-#include "payments/ClaimIndex.h"
-#include "store/PostingsReader.h"
+#include "billing/ClaimIndex.h"
+#include "billing/AgeingRule.h"
+#include "billing/Ledger.h"
 
 #include <QDate>
 #include <QLocale>
@@ -13,9 +14,6 @@
 #include <unordered_set>
 
 namespace {
-
-const char* const kBucketKeys[] = {"current", "31-60", "61-90", "91-120", "over_120"};
-const char* const kBucketLabels[] = {"Current", "31-60", "61-90", "91-120", "120+"};
 
 std::string_view text_view(const Json& record, const char* key)
 {
@@ -45,14 +43,6 @@ Money money_member(const Json& record, const char* key)
 double percent_of(Money part, Money whole)
 {
     return whole > Money() ? 100.0 * part.to_double() / whole.to_double() : 0.0;
-}
-
-int bucket_index(const char* key)
-{
-    for (int i = 0; i < 5; ++i)
-        if (std::string(kBucketKeys[i]) == key)
-            return i;
-    return 4;
 }
 
 } // namespace
@@ -118,7 +108,9 @@ void BillingOverview::read_postings(const ClaimIndex& claims, const Json& postin
             row.claim_id = std::string(claim_id);
             row.billed = claim ? claim->billed : Money();
             row.paid = amount;
-            row.adjustment = money_member(posting, "contractual_adj");
+            PostingRule::Tally alone;
+            PostingRule::apply(posting, alone);
+            row.adjustment = alone.adjusted;
             m_payments.push_back(std::move(row));
         } else if (type == "denial") {
             if (!claim_id.empty())
@@ -135,6 +127,16 @@ void BillingOverview::read_postings(const ClaimIndex& claims, const Json& postin
             if (row.status.empty())
                 row.status = "Pending";
             m_denials.push_back(std::move(row));
+        } else if (type == "provider_level") {
+            // Money the payer added to (interest) or withheld from (recoupment) the whole check.
+            PaymentRow row;
+            row.date = text_member(posting, "date").substr(0, 10);
+            row.check_number = text_member(posting, "trace_number");
+            row.payer = payer;
+            row.patient = text_member(posting, "reference");
+            row.claim_number = "Provider-level " + text_member(posting, "reason");
+            row.paid = -money_member(posting, "amount");
+            m_payments.push_back(std::move(row));
         }
     }
     Money largest;
@@ -147,25 +149,26 @@ void BillingOverview::read_postings(const ClaimIndex& claims, const Json& postin
 
 void BillingOverview::build_receivables(const ClaimIndex& claims, const Json& postings, const QDateTime& now)
 {
-    const auto money = PostingsReader::money_by_claim(postings);
+    const Ledger ledger(postings);
     std::map<std::string, ReceivableRow> by_payer;
     for (const ClaimFacts& claim : claims.claims()) {
-        if (!claim.created.isValid())
+        const auto age = AgeingRule::age_days(claim.first_service_date,
+                                              claim.created.isValid() ? std::optional<QDateTime>(claim.created)
+                                                                      : std::nullopt,
+                                              now);
+        if (!age)
             continue;
-        Money balance = claim.billed;
-        const auto posted = money.find(claim.id);
-        if (posted != money.end())
-            balance -= Money::from_cents(posted->second.paid + posted->second.adjusted);
+        const Money balance = ledger.balance(claim.id, claim.billed).open();
         if (balance <= Money())
             continue;
         std::string payer = claim.plan;
-        if (payer.empty() && posted != money.end())
-            payer = posted->second.last_payer;
+        if (payer.empty())
+            payer = ledger.tally(claim.id).last_payer;
         if (payer.empty())
             payer = "Unknown Payer";
         ReceivableRow& row = by_payer[payer];
         row.payer = payer;
-        const auto bucket = std::size_t(bucket_index(PostingsReader::bucket_for_age(TimeStamp::days_between(claim.created, now))));
+        const auto bucket = std::size_t(AgeingRule::bucket_of(*age));
         row.buckets[bucket] += balance;
         row.total += balance;
         m_aging[bucket].count += 1;
@@ -176,7 +179,7 @@ void BillingOverview::build_receivables(const ClaimIndex& claims, const Json& po
         m_receivables.push_back(std::move(entry.second));
     m_total_ar = m_total_outstanding;
     for (std::size_t i = 0; i < m_aging.size(); ++i) {
-        m_aging[i].label = kBucketLabels[i];
+        m_aging[i].label = AgeingRule::bucket_label(int(i));
         m_aging[i].percent = percent_of(m_aging[i].amount, m_total_ar);
         m_pending_claims += m_aging[i].count;
     }

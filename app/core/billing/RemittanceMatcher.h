@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/Json.h"
-#include "payments/ClaimIndex.h"
-#include "payments/RemittanceMatch.h"
+#include "billing/ClaimIndex.h"
+#include "billing/RemittanceMatch.h"
 #include "x12/EraClaimPayment.h"
 
 #include <map>

@@ -1,8 +1,8 @@
-#include "payments/ManualPayment.h"
+#include "billing/ManualPayment.h"
 
 #include "common/Money.h"
-#include "payments/ClaimIndex.h"
-#include "payments/RemittancePoster.h"
+#include "billing/ClaimIndex.h"
+#include "billing/RemittancePoster.h"
 #include "store/Database.h"
 #include "x12/EDI837PGenerator.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "payments/ClaimFacts.h"
+#include "billing/ClaimFacts.h"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,8 @@
-#include "store/PostingsReader.h"
+#include "billing/PostingsReader.h"
 
+#include "billing/AgeingRule.h"
+#include "billing/Ledger.h"
+#include "claim/TemplateRule.h"
 #include "common/JsonText.h"
 #include "form/ClaimFieldReader.h"
 #include "common/Money.h"
@@ -19,67 +22,11 @@ const Json& empty_object()
     return value;
 }
 
-// Amounts beyond what Money reads (ten trillion dollars) are a damaged file, not money: they
-// count as unreadable.
-std::optional<long long> to_cents(double amount)
-{
-    const auto money = Money::from_double(amount);
-    return money ? std::optional<long long>(money->cents()) : std::nullopt;
-}
-
-// A posting's number: a JSON number, or text that reads as money; anything else counts as 0.
-long long amount_cents(const Json& posting, const char* key)
-{
-    const Json& value = JsonText::member(posting, key);
-    if (value.is_number()) {
-        return to_cents(value.get<double>()).value_or(0);
-    }
-    if (value.is_string())
-        return PostingsReader::money_cents(value.get<std::string>()).value_or(0);
-    return 0;
-}
-
 } // namespace
 
 const char* PostingsReader::bucket_for_age(long long days)
 {
-    if (days <= 30)
-        return "current";
-    if (days <= 60)
-        return "31-60";
-    if (days <= 90)
-        return "61-90";
-    if (days <= 120)
-        return "91-120";
-    return "over_120";
-}
-
-std::unordered_map<std::string, PostingsReader::ClaimMoney> PostingsReader::money_by_claim(const Json& postings)
-{
-    std::unordered_map<std::string, ClaimMoney> by_claim;
-    if (!postings.is_array())
-        return by_claim;
-    for (const Json& posting : postings) {
-        const std::string claim_id = JsonText::member_string(posting, "claim_id");
-        if (claim_id.empty())
-            continue;
-        const std::string type = JsonText::member_string(posting, "type");
-        if (type == "payment") {
-            ClaimMoney& money = by_claim[claim_id];
-            money.paid += amount_cents(posting, "amount");
-            money.adjusted += amount_cents(posting, "contractual_adj");
-            const std::string date = JsonText::member_string(posting, "date");
-            if (money.last_payer.empty() || date >= money.last_payment_date) {
-                money.last_payer = JsonText::member_string(posting, "source");
-                money.last_payment_date = date;
-            }
-        } else if (type == "adjustment") {
-            by_claim[claim_id].adjusted += amount_cents(posting, "amount");
-        } else if (type == "denial") {
-            by_claim[claim_id].denied = true;
-        }
-    }
-    return by_claim;
+    return AgeingRule::bucket_key(AgeingRule::bucket_of(days));
 }
 
 PostingsReader::PostingsReader(const Json& claims, const Json& postings, QDateTime now)
@@ -110,11 +57,14 @@ std::vector<PostingsReader::BilledClaim> PostingsReader::billed_claims(const Jso
     std::vector<BilledClaim> read;
     if (!claims.is_array())
         return read;
+    const QDate today = QDate::currentDate();
     for (const Json& claim : claims) {
-        if (!claim.is_object())
+        if (!TemplateRule::is_claim(claim))
             continue;
+        const Json& data = JsonText::member(claim, "data").is_object() ? JsonText::member(claim, "data") : empty_object();
+        const ClaimFieldReader reader(data);
         read.push_back({JsonText::member_string(claim, "id"), TimeStamp::parse_value(JsonText::member(claim, "createdAt")),
-                        billed_cents(claim)});
+                        billed_cents_read(reader), AgeingRule::first_service_date(reader, today)});
     }
     return read;
 }
@@ -152,29 +102,25 @@ Json PostingsReader::get_all_postings(const std::string& type, int days) const
 
 Json PostingsReader::get_ar_aging_data() const
 {
-    const auto by_claim = money_by_claim(m_postings);
-
-    static const std::array<const char*, 5> kBuckets = {"current", "31-60", "61-90", "91-120", "over_120"};
-    std::map<std::string, std::pair<long long, long long>> totals; // count, cents
+    const Ledger ledger(m_postings);
+    std::array<std::pair<long long, long long>, AgeingRule::kBuckets> totals{}; // count, cents
     const QDateTime at = now();
     for (const BilledClaim& claim : m_claims) {
-        if (!claim.created)
+        const auto age = AgeingRule::age_days(claim.first_service_date, claim.created, at);
+        if (!age)
             continue;
-        long long balance = claim.billed_cents;
-        const auto posted = by_claim.find(claim.id);
-        if (posted != by_claim.end())
-            balance -= posted->second.credited();
-        if (balance <= 0)
+        const long long open = ledger.balance(claim.id, Money::from_cents(claim.billed_cents)).open().cents();
+        if (open <= 0)
             continue;
-        auto& bucket = totals[bucket_for_age(TimeStamp::days_between(*claim.created, at))];
+        auto& bucket = totals[std::size_t(AgeingRule::bucket_of(*age))];
         bucket.first += 1;
-        bucket.second += balance;
+        bucket.second += open;
     }
 
     Json buckets = Json::object();
-    for (const char* key : kBuckets) {
-        const auto& [count, cents] = totals[key];
-        buckets[key] = Json{{"count", count}, {"amount", static_cast<double>(cents) / 100.0}};
+    for (int b = 0; b < AgeingRule::kBuckets; ++b) {
+        const auto& [count, cents] = totals[std::size_t(b)];
+        buckets[AgeingRule::bucket_key(b)] = Json{{"count", count}, {"amount", static_cast<double>(cents) / 100.0}};
     }
     return buckets;
 }

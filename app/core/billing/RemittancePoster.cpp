@@ -1,8 +1,8 @@
-#include "payments/RemittancePoster.h"
+#include "billing/RemittancePoster.h"
 
-#include "payments/ClaimStatusRule.h"
+#include "billing/ClaimStatusRule.h"
 #include "store/Database.h"
-#include "store/PostingsReader.h"
+#include "billing/ClaimStatuses.h"
 
 #include <QDate>
 
@@ -90,21 +90,5 @@ WriteResult RemittancePoster::update_claim_statuses(Database& database, const st
 {
     if (claim_ids.empty())
         return {};
-    const auto money = PostingsReader::money_by_claim(database.get_postings());
-    const PostingsReader::ClaimMoney nothing;
-    std::vector<std::pair<std::string, std::string>> statuses;
-    for (const Json& claim : database.get_records()) {
-        const auto id = claim.find("id");
-        if (id == claim.end() || !id->is_string() || claim_ids.count(id->get<std::string>()) == 0)
-            continue;
-        const auto status_member = claim.find("status");
-        const std::string current =
-            status_member != claim.end() && status_member->is_string() ? status_member->get<std::string>() : "";
-        const auto found = money.find(id->get<std::string>());
-        const auto status = ClaimStatusRule::status_for(Money::from_cents(PostingsReader::billed_cents(claim)),
-                                                        found == money.end() ? nothing : found->second, current);
-        if (status)
-            statuses.emplace_back(id->get<std::string>(), *status);
-    }
-    return database.set_claim_statuses(statuses);
+    return ClaimStatuses::recompute(database);
 }

@@ -1,7 +1,9 @@
-#include "payments/ClaimIndex.h"
+#include "billing/ClaimIndex.h"
 
+#include "billing/AgeingRule.h"
+#include "claim/TemplateRule.h"
 #include "form/ClaimFieldReader.h"
-#include "store/PostingsReader.h"
+#include "billing/PostingsReader.h"
 #include "x12/EDI837PGenerator.h"
 #include "common/ParallelChunks.h"
 #include "common/TimeStamp.h"
@@ -14,6 +16,17 @@ std::string text_member(const Json& record, const char* key)
 {
     const auto it = record.find(key);
     return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+std::string upper(std::string s)
+{
+    std::string out;
+    for (char c : s) {
+        if (c == ' ')
+            continue;
+        out += (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+    }
+    return out;
 }
 
 // "20260210" -> "2026-02-10".
@@ -72,14 +85,25 @@ ClaimFacts read_facts(const Json& claim, std::size_t position, const QDate& toda
     f.patient = reader.value("box2_patient_name");
     if (f.patient.empty())
         f.patient = name.first.empty() ? name.last : name.last + ", " + name.first;
+    f.first_service_date = AgeingRule::first_service_date(reader, today);
     for (int line = 1; line <= 6; ++line) {
-        const std::string from = reader.value("box24a_dos_from_" + std::to_string(line));
-        if (from.empty())
+        const std::string n = std::to_string(line);
+        ClaimLine l;
+        l.procedure = upper(reader.value("box24d_cpt_" + n));
+        if (l.procedure.empty())
             continue;
-        // The date as the 837P sends it in DTP*472, which the payer echoes in DTM*472.
-        const std::string date = iso_from_ccyymmdd(EDI837PGenerator::_clean_date(from, today));
-        if (!date.empty() && (f.first_service_date.empty() || date < f.first_service_date))
-            f.first_service_date = date;
+        const std::string modifier_keys[] = {"box24d_modifier_" + n, "box24d_" + n + "_modifier_b",
+                                             "box24d_" + n + "_modifier_c", "box24d_" + n + "_modifier_d"};
+        for (const std::string& key : modifier_keys) {
+            const std::string modifier = upper(reader.value(key));
+            if (!modifier.empty())
+                l.modifiers.push_back(modifier);
+        }
+        const std::string from = reader.value("box24a_dos_from_" + n);
+        const std::string d = from.empty() ? std::string() : EDI837PGenerator::_clean_date(from, today);
+        l.date = iso_from_ccyymmdd(d);
+        l.charge = Money::parse(reader.value("box24f_charges_" + n)).value_or(Money());
+        f.lines.push_back(std::move(l));
     }
     f.plan = reader.value("box11c_plan_name");
     f.billed = Money::from_cents(PostingsReader::billed_cents_read(reader));
@@ -102,7 +126,7 @@ ClaimIndex::ClaimIndex(const Json& claims, QDate today)
     std::vector<char> is_claim(n, 0);
     auto read = [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i)
-            if (claims[i].is_object()) {
+            if (TemplateRule::is_claim(claims[i])) {
                 facts[i] = read_facts(claims[i], i, today);
                 is_claim[i] = 1;
             }

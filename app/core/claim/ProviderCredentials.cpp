@@ -1,4 +1,4 @@
-#include "records/ProviderCredentials.h"
+#include "claim/ProviderCredentials.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/Json.h"
-#include "payments/ClaimFacts.h"
+#include "billing/ClaimFacts.h"
 
 #include <QDate>
 
