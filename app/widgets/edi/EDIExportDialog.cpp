@@ -251,8 +251,10 @@ std::vector<ExportGate::Offer> EDIExportDialog::offers() const
     if (!m_database)
         return {};
     const Json patients = m_patients.empty() ? m_database->get_templates() : m_patients;
-    return ExportGate::offers_of(
-        EdiBatchSelection::claims_for_batch(patients, m_database->get_records(), m_include_sent->isChecked()));
+    // The offers read the batch's records in place: the dialog keeps them until the next.
+    m_offered_records =
+        EdiBatchSelection::claims_for_batch(patients, m_database->get_records(), m_include_sent->isChecked());
+    return ExportGate::offers_of(m_offered_records);
 }
 
 ExportGate::Decision EDIExportDialog::decide(const std::vector<ExportGate::Offer>& offers, bool force) const

@@ -96,6 +96,7 @@ private:
     bool m_readable = false;    // the preview shows the readable view
     std::string m_written_edi;  // the file the last export wrote
     std::string m_open_claim_id;
+    mutable Json m_offered_records; // what the last offers() read in place
     QLabel* m_claims_summary = nullptr;
     std::vector<EDI837PGenerator::ClaimIssues> m_claim_issues; // of the last generation
     QTabWidget* m_tabs = nullptr;
