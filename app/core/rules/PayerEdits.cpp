@@ -4,7 +4,6 @@
 #include "form/ClaimFieldReader.h"
 #include "rules/ScrubDate.h"
 
-#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -74,6 +73,11 @@ public:
         for (int row = 1; row <= kDiagnosisRows; ++row)
             m_diagnoses.push_back(value(std::string("_21_dx_") + row_letter(row)));
         m_birth = ScrubDate::parse(value("_3_patient_dob"), DateKind::Birth);
+        // A birth date the box rules already refused (unreadable, in the future) is not
+        // compared with the dates of service again.
+        for (const ScrubFinding& error : m_result.errors)
+            if (error.field == "Box 3 - Patient Date of Birth")
+                m_birth.reset();
         check_npi("_33a_billing_npi", "Box 33a - Billing Provider NPI");
         check_npi("box32a_npi", "Box 32a - Service Facility NPI", true);
         check_npi("box17b_npi", "Box 17b - Referring Provider NPI", true);
@@ -238,13 +242,13 @@ private:
     // A replacement (7) or void (8) names the claim it replaces by the payer's number for it.
     void check_original_reference()
     {
-        QString code = QString::fromStdString(value("_22_resubmission_code"));
-        code.remove(QRegularExpression(QStringLiteral("[^0-9]")));
-        while (code.startsWith(QLatin1Char('0')))
-            code.remove(0, 1);
-        if ((code == QLatin1String("7") || code == QLatin1String("8")) && value("_22_original_ref").empty())
+        std::string code;
+        for (char c : value("_22_resubmission_code"))
+            if (c >= '0' && c <= '9' && !(code.empty() && c == '0'))
+                code += c;
+        if ((code == "7" || code == "8") && value("_22_original_ref").empty())
             add(Check::OriginalReference, "Box 22 - Original Reference Number",
-                "A corrected or void claim (code " + code.toStdString() + ") needs the original claim's reference number.",
+                "A corrected or void claim (code " + code + ") needs the original claim's reference number.",
                 "Enter the payer's claim number of the original claim.");
     }
 
