@@ -150,6 +150,8 @@ int application_main(int argc, char* argv[])
             window.set_store_loading(false);
             if (probe)
                 probe->store_loaded();
+            else // a first start asks for the practice's details once the window is usable
+                QTimer::singleShot(0, &window, &MainWindow::ask_for_missing_practice_details);
         });
         // Without a window manager a maximise request is ignored: start at the screen's size.
         if (const QScreen* screen = QGuiApplication::primaryScreen())

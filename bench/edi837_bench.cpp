@@ -15,7 +15,7 @@
 #include "store/Database.h"
 #include "store/JsonFile.h"
 #include "rules/ExportGate.h"
-#include "store/SubmittedBatch.h"
+#include "billing/SubmittedBatch.h"
 #include "x12/EDI837PGenerator.h"
 #include "x12/EdiBatchSelection.h"
 #include "x12/EdiClaimTranslator.h"

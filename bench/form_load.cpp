@@ -1,7 +1,11 @@
-// Times the claim form view: the first load_form (page render, field extraction, 225 inputs)
-// and the median of the next 20 loads of other claims with both caches warm.
+// Times the claim form view: the first load_form (page render, field extraction, 225 inputs),
+// the median of the next 20 loads of other claims with both caches warm, and the median of 20
+// new claims for patients who have claims (a blank load, then the boxes filled from the
+// patient's last claim and the practice details), what "New Claim" in the browser waits for.
 #include "BenchSupport.h"
 #include "widgets/form/PDFFormView.h"
+#include "records/NewClaimPrefill.h"
+#include "records/PracticeDetails.h"
 #include "store/Database.h"
 #include "store/Settings.h"
 
@@ -76,6 +80,23 @@ int main(int argc, char* argv[])
     std::sort(next.begin(), next.end());
     const double median = (next[9] + next[10]) / 2;
     std::printf("next loads: min %.1f ms, max %.1f ms\n", next.front(), next.back());
-    std::printf("first_load_ms=%.1f next_load_ms=%.1f\n", first_ms, median);
+
+    PracticeDetails practice;
+    practice.name = QStringLiteral("Harbor Clinic");
+    practice.address = QStringLiteral("1 Main St");
+    practice.npi = QStringLiteral("1234567893");
+    std::vector<double> fresh;
+    for (int n = 0; n < 20; ++n) {
+        const Json& patient = patients[size_t(n % 7)];
+        timer.restart();
+        view.load_form(patient);
+        view.prefill(NewClaimPrefill::values(database.get_records(patient["id"].get<std::string>()), practice,
+                                             QDate::currentDate()));
+        QApplication::processEvents();
+        fresh.push_back(elapsed_ms(timer));
+    }
+    std::sort(fresh.begin(), fresh.end());
+    std::printf("first_load_ms=%.1f next_load_ms=%.1f new_claim_ms=%.1f\n", first_ms, median,
+                (fresh[9] + fresh[10]) / 2);
     return 0;
 }

@@ -67,7 +67,7 @@ endforeach()
 # to a room above both.
 set(store_services
     app/core/billing/ClaimStatuses.cpp app/core/billing/ManualPayment.cpp app/core/billing/RemittancePoster.cpp
-    app/core/store/Database.cpp app/core/store/SubmittedBatch.cpp)
+    app/core/store/Database.cpp app/core/billing/SubmittedBatch.cpp)
 
 # Whatever takes a claim and postings (the checks, the X12 writer and readers, the books,
 # printing, reports) never holds the store itself; the store knows none of them.

@@ -7,7 +7,7 @@
 #include "store/Database.h"
 #include "store/Settings.h"
 #include "rules/ExportGate.h"
-#include "store/SubmittedBatch.h"
+#include "billing/SubmittedBatch.h"
 #include "x12/EdiBatchSelection.h"
 #include "x12/EdiIdentities.h"
 

@@ -1,29 +1,22 @@
 // veradesk-cli print: prints stored claims' text layers onto pre-printed forms, so an office can
-// print a day's claims in one go. Positions come from the form's field table, offsets from the
-// printer's saved print settings; pages go through the same text layer and printer code as the
-// print dialog.
+// print a day's claims in one go: one job, a form per claim in the order given, positions from
+// the form's field table, offsets from the printer's saved print settings. Each claim printed
+// records when (unless the application holds the data folder, which the command then says).
 
 #include "cli/CliArgs.h"
 #include "cli/CliCommand.h"
 #include "cli/CliStore.h"
 
-#include "print/PrintFieldMap.h"
-#include "print/PrinterOffsets.h"
-#include "print/TextLayer.h"
+#include "printing/ClaimBatchPrinter.h"
 #include "printing/TextLayerPrinter.h"
+#include "print/PrinterOffsets.h"
 #include "store/Database.h"
+#include "store/FolderLock.h"
 #include "store/Settings.h"
 
-#include <memory>
-#include <optional>
+#include <QFileInfo>
 
 namespace {
-
-std::string text_member(const Json& record, const char* key)
-{
-    const auto found = record.find(key);
-    return found != record.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
 
 int run(CliArgs& args, CliIo& io)
 {
@@ -34,7 +27,10 @@ int run(CliArgs& args, CliIo& io)
         return io.fail_in("print", args.error());
     if (ids.isEmpty())
         return io.fail_in("print", QStringLiteral("no claim id given\nUsage: veradesk-cli print [--data DIR] [--printer NAME] CLAIM_ID..."));
-    const auto store = CliStore::open(data_dir, io, CliStore::Access::Read);
+    // The print marks need the folder to write; while the application holds it the claims
+    // still print, unmarked.
+    const bool may_write = QFileInfo(data_dir).isDir() && FolderLock::probe(data_dir).status == FolderLock::Status::Free;
+    const auto store = CliStore::open(data_dir, io, may_write ? CliStore::Access::Write : CliStore::Access::Read);
     if (!store)
         return 1;
     if (printer.isEmpty())
@@ -47,32 +43,21 @@ int run(CliArgs& args, CliIo& io)
     const Settings settings;
     const QPointF offsets =
         PrinterOffsets::read(settings.get(PrinterOffsets::kCategory, PrinterOffsets::kMember), printer.toStdString());
-
-    bool failed = false;
-    for (const QString& id : ids) {
-        const std::optional<Json> claim = store->get_record(id.toStdString());
-        if (!claim) {
-            io.fail_in("print", QStringLiteral("no claim with id ") + id);
-            failed = true;
-            continue;
-        }
-        const Json values = PrintFieldMap::saved_values(claim->contains("data") ? (*claim)["data"] : Json::object());
-        const TextLayer layer(values, PrintFieldMap::saved_lookup(values), offsets);
-        const QString name = QString::fromStdString(text_member(*claim, "name"));
-        const auto outcome = TextLayerPrinter::print(layer, printer, name.isEmpty() ? id : name);
-        if (outcome.status != TextLayerPrinter::Status::Sent) {
-            io.fail_in("print", QStringLiteral("could not print %1: %2").arg(id, outcome.error));
-            failed = true;
-            continue;
-        }
-        io.out << id << ": sent " << layer.field_count() << " fields to " << printer << " (offsets X "
-               << offsets.x() << ", Y " << offsets.y() << " pts)\n";
-    }
-    return failed ? 1 : 0;
+    const ClaimBatchPrinter::Outcome outcome = ClaimBatchPrinter::print(*store, settings, ids, printer, QString(), may_write);
+    if (outcome.status != TextLayerPrinter::Status::Sent)
+        return io.fail_in("print", QStringLiteral("could not print: %1").arg(outcome.error));
+    io.out << "sent " << outcome.forms << (outcome.forms == 1 ? " form" : " forms") << " (" << outcome.fields
+           << " fields) to " << printer << " as one job (offsets X " << offsets.x() << ", Y " << offsets.y()
+           << " pts): " << ids.join(QLatin1Char(' ')) << "\n";
+    if (!may_write)
+        io.err << "veradesk-cli print: the claims were not marked printed: another program holds " << data_dir << "\n";
+    if (!outcome.mark_error.isEmpty())
+        return io.fail_in("print", QStringLiteral("printed, but the claims could not be marked printed: ") + outcome.mark_error);
+    return 0;
 }
 
 const CliRegistration registration({"print", "[--data DIR] [--printer NAME] CLAIM_ID...",
-                                    "Prints stored claims' text onto pre-printed forms; exits 1 when a job could not be sent",
+                                    "Prints stored claims' text onto pre-printed forms as one job, a form per claim in order; exits 1 when the job could not be sent",
                                     run, true});
 
 } // namespace

@@ -96,6 +96,19 @@ TEST(Era835Reader, CountsEveryAdjustmentOfACasSegment)
     EXPECT_EQ(result.payments[1].adjustment_total.cents(), 0);
 }
 
+// Remark codes come from the claim's MOA (or MIA) and its lines' LQ*HE, each once; LQ of another
+// qualifier is no remark code.
+TEST(Era835Reader, RemarkCodesOfTheClaimAndItsLinesAreKept)
+{
+    const auto result = Era835Reader::read_text(remittance(
+        "CLP*R1*4*100*0~CAS*CO*16*100~MOA***MA130*N286~SVC*HC:99213*100*0~LQ*HE*M51~LQ*RX*N999~LQ*HE*N286~"
+        "CLP*R2*1*50*50~"));
+    ASSERT_TRUE(result.ok()) << result.error;
+    ASSERT_EQ(result.payments.size(), 2u);
+    EXPECT_EQ(result.payments[0].remark_codes, (std::vector<std::string>{"MA130", "N286", "M51"}));
+    EXPECT_TRUE(result.payments[1].remark_codes.empty());
+}
+
 TEST(Era835Reader, NamesThatAreNotUtf8AreReadAsLatin1)
 {
     const auto result = Era835Reader::read_text(

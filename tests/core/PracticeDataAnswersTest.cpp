@@ -255,9 +255,10 @@ TEST_F(PracticeDataAnswersTest, ClaimListsFindFormSavedClaimsByCodePatientAndDat
         {"claims with diagnosis E11.65", "No claims found with ICD-10 code **E11.65**.", false},
         {"claims with 83036 in the last 3 months", "🔍 **Claims with Procedure: 83036** (last 3 months)\n\nFound **2**", true},
         {"claims with 99999", "No claims found with procedure code **99999**.", false},
-        // The name stops at the quote, so "o" matches every claim with an o in its patient name.
-        {"claims for o'brien", "🔍 **Claims for Patient: o**\n\nFound **3** matching claims:\n\n1. **DOE, JANE A** - ", true},
-        {"find claims for Jane Doe?", "No claims found for patient matching **Jane Doe?**.", false},
+        // A name keeps its apostrophe and loses the closing question mark.
+        {"claims for o'brien", "🔍 **Claims for Patient: o'brien**\n\nFound **1** matching claims:\n\n1. **O'BRIEN <JR>, PAT** - ", true},
+        {"claims for patient named O'Brien", "🔍 **Claims for Patient: O'Brien**\n\nFound **1** matching claims:", true},
+        {"find claims for Jane Doe?", "No claims found for patient matching **Jane Doe**.", false},
         {"claims this week", "**Recent Claims (Last 7 Days)**\n\nFound **1** claims:", true},
         {"recent claims in the last 90 days", "**Recent Claims (Last 90 Days)**\n\nFound **2** claims:", true},
         {"How many claims this month?",
@@ -333,6 +334,23 @@ TEST_F(PracticeDataAnswersTest, AnEmptyStoreSaysSoAndWritesNoReport)
     EXPECT_TRUE(aging.text.endsWith(
         "\n\n*Tip: Use the Payment Posting feature to track payments and see accurate A/R data.*"));
     EXPECT_TRUE(ask(*store, "days in ar").text.endsWith("*Record payments using the Payment Posting feature to track Days in A/R.*"));
+}
+
+// Claims stored outside an answer's window are named instead of "no claims in the database".
+TEST_F(PracticeDataAnswersTest, AnswersWithNoClaimInTheirWindowNameTheWindow)
+{
+    const auto store = make_store(store_patients(), Json::array({store_claims()[2]}), Json::array());
+    for (const char* message : {"top patients", "charges by provider", "average charge", "daily charges"}) {
+        const Asked asked = ask(*store, message);
+        EXPECT_TRUE(asked.text.startsWith(QStringLiteral("No claims found in the last ")) &&
+                    asked.text.endsWith(QStringLiteral(" days (1 older claims are stored).")))
+            << message << ": " << asked.text.toStdString();
+        EXPECT_TRUE(asked.report.isEmpty()) << message;
+    }
+    EXPECT_EQ(ask(*store, "top patients").text,
+              QStringLiteral("No claims found in the last 365 days (1 older claims are stored)."));
+    EXPECT_EQ(ask(*store, "recent claims").text,
+              QStringLiteral("No claims found in the last 30 days (1 older claims are stored)."));
 }
 
 TEST_F(PracticeDataAnswersTest, AReportThatCannotBeWrittenLeavesTheAnswer)

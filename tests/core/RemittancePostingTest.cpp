@@ -194,7 +194,7 @@ TEST_F(RemittancePostingTest, PostsPaymentsOnceAndClaimStatusesFollowTheMoney)
               (Json{{"claim_id", "c1001"}, {"type", "payment"}, {"date", "2026-02-28"}, {"amount", 320.0},
                     {"contractual_adj", 100.0}, {"source", "NORTHWIND HEALTH PLAN"},
                     {"trace_number", "EFT20260301A"}, {"clp01", "ACCT-1001"}, {"clp02", "1"},
-                    {"era_file", "managed_care.835"}}));
+                    {"clp07", "PCN900001"}, {"era_file", "managed_care.835"}}));
     EXPECT_EQ(postings[1]["claim_id"], "c1002");
     EXPECT_EQ(status_of(db, "c1001"), "Partially Paid");
 

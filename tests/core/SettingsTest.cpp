@@ -54,7 +54,7 @@ TEST_F(SettingsTest, WithoutAFileEveryDefaultIsPresent)
     EXPECT_EQ(settings.get("checkbox", "check_style"), "X Mark (\u2717)");
     EXPECT_EQ(settings.get("text_field", "font_size"), 12);
     EXPECT_EQ(settings.get("app", "recent_colors"), Json::array());
-    EXPECT_EQ(settings.get("practice").size(), 12u);
+    EXPECT_EQ(settings.get("practice").size(), 13u);
     EXPECT_EQ(settings.get("edi", "sender_id", ""), "");
     EXPECT_EQ(settings.get("print", "date_padding", 3), 3);
     EXPECT_TRUE(settings.get("edi").is_null());
@@ -68,7 +68,7 @@ TEST_F(SettingsTest, StoredMembersOverrideDefaultsAndUnknownCategoriesSurvive)
                    "edi": {"sender_id": "S1"}, "app": "flat", "checkbox": {"size": 14}})");
     Settings settings(m_dir.path());
     EXPECT_EQ(settings.get("practice", "name"), "Harbor Clinic");
-    EXPECT_EQ(settings.get("practice", "city"), "Miami");
+    EXPECT_EQ(settings.get("practice", "city"), ""); // a default member the file lacks
     EXPECT_EQ(settings.get("practice", "motto"), "care");
     EXPECT_EQ(settings.get("checkbox", "size"), 14);
     EXPECT_EQ(settings.get("checkbox", "check_style"), "X Mark (\u2717)");
@@ -86,7 +86,7 @@ TEST_F(SettingsTest, StoredMembersOverrideDefaultsAndUnknownCategoriesSurvive)
     const Json saved = read_json();
     EXPECT_EQ(saved["edi"], (Json{{"sender_id", "S1"}}));
     EXPECT_EQ(saved["practice"]["motto"], "care");
-    EXPECT_EQ(saved["practice"]["zip"], "33101");
+    EXPECT_EQ(saved["practice"]["zip"], ""); // defaults written beside the stored members
 }
 
 TEST_F(SettingsTest, FieldSettingsFallBackToTheDefaults)
@@ -111,7 +111,7 @@ TEST_F(SettingsTest, SetChangesMemoryOnlyUntilSave)
     const Settings reloaded(m_dir.path());
     EXPECT_EQ(reloaded.get("print", "date_padding", 3), 5);
     EXPECT_EQ(reloaded.get("practice", "name"), "Harbor Clinic");
-    EXPECT_EQ(Settings::defaults()["practice"]["name"], "Dirirura Rividav Adavev") << "defaults stay untouched";
+    EXPECT_EQ(Settings::defaults()["practice"]["name"], "") << "defaults stay untouched";
 }
 
 TEST_F(SettingsTest, FileIsIndentedAndEscapesNonAscii)

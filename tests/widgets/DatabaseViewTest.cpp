@@ -138,6 +138,9 @@ private slots:
     void claim_cells_are_found_through_every_key_scheme_data();
     void claim_cells_are_found_through_every_key_scheme();
     void headers_are_capitalised_and_columns_sort_numerically();
+    void rows_show_status_service_date_charge_and_marks_near_the_left();
+    void row_order_holds_when_a_claim_changes_and_across_refreshes();
+    void search_finds_patients_by_name_account_claim_and_date_of_service();
     void templates_come_first_with_a_badge_and_last_modified_is_formatted();
     void the_active_claim_row_is_pink_and_a_saved_claim_is_selected();
     void double_click_and_new_claim_emit_the_records();
@@ -314,7 +317,7 @@ void DatabaseViewTest::headers_are_capitalised_and_columns_sort_numerically()
     b.open();
     b.click_row("Adams");
     QTableWidget* table = b.table();
-    QCOMPARE(table->columnCount(), 122);
+    QCOMPARE(table->columnCount(), 126);
     QCOMPARE(table->horizontalHeaderItem(0)->text(), QString("Last Modified"));
     QCOMPARE(table->horizontalHeaderItem(3)->text(), QString("#"));
     QVERIFY(b.column("1a. Insured Id") >= 0);
@@ -335,6 +338,102 @@ void DatabaseViewTest::headers_are_capitalised_and_columns_sort_numerically()
         QCOMPARE(table->item(r, f)->text(), charges[table->item(r, 3)->text().toInt() - 1]);
 }
 
+void DatabaseViewTest::rows_show_status_service_date_charge_and_marks_near_the_left()
+{
+    Browser b;
+    b.add_patient("template_a", "Adams");
+    b.add_claim("template_a", Json{{"name", "sent"},
+                                   {"createdAt", "2026-03-01T09:00:00"},
+                                   {"status", "Submitted"},
+                                   {"printed_at", "2026-03-02T08:30:00"},
+                                   {"data",
+                                    {{"page1_0_24a_1_dates_of_service_from_mm_dd_yy", "   03     01     26"},
+                                     {"page1_0_28_total_charges_dollars", "1250"},
+                                     {"page1_0_28_total_charges_cents", "00"}}}});
+    b.add_claim("template_a", Json{{"name", "draft"}, {"createdAt", "2026-03-05T09:00:00"},
+                                   {"data", {{"_24a_dos", "3/5/2026"}}}});
+    b.open();
+    b.click_row("Adams");
+    QCOMPARE(b.column("Status"), 5);
+    QCOMPARE(b.column("Service"), 6);
+    QCOMPARE(b.column("Charge"), 7);
+    QCOMPARE(b.column("Marks"), 8);
+    QCOMPARE(b.column_texts(4), (QStringList{"sent", "draft"}));
+    QCOMPARE(b.column_texts(5), (QStringList{"Submitted", "Not sent"}));
+    QCOMPARE(b.column_texts(6), (QStringList{"03/01/2026", "03/05/2026"}));
+    QCOMPARE(b.column_texts(7), (QStringList{"$1,250.00", ""}));
+    QCOMPARE(b.column_texts(8), (QStringList{"P S", ""}));
+    QVERIFY(b.table()->item(0, 8)->toolTip().contains("Printed 03/02/2026 8:30 AM"));
+}
+
+void DatabaseViewTest::row_order_holds_when_a_claim_changes_and_across_refreshes()
+{
+    Browser b;
+    b.add_patient("template_a", "Adams");
+    for (int i = 1; i <= 3; ++i)
+        b.add_claim("template_a", Json{{"id", "record_" + std::to_string(i)},
+                                       {"name", "visit " + std::to_string(i)},
+                                       {"createdAt", "2026-03-0" + std::to_string(i) + "T09:00:00"},
+                                       {"updatedAt", "2026-03-0" + std::to_string(i) + "T09:00:00"}});
+    b.open();
+    b.click_row("Adams");
+    const QStringList order{"visit 1", "visit 2", "visit 3"};
+    QCOMPARE(b.column_texts(4), order);
+    // Saving the first claim again (a later updatedAt) leaves it where it was.
+    QVERIFY(b.db->update_record("record_1", Json{{"name", "visit 1"}}).written);
+    b.view->refresh();
+    QCOMPARE(b.column_texts(4), order);
+    // The clerk's own sort of the table holds across refreshes, as on the next visit.
+    b.table()->horizontalHeader()->setSortIndicator(b.column("Claim"), Qt::DescendingOrder); // as a header click does
+    QCOMPARE(b.column_texts(4), (QStringList{"visit 3", "visit 2", "visit 1"}));
+    b.view->refresh();
+    QCOMPARE(b.column_texts(4), (QStringList{"visit 3", "visit 2", "visit 1"}));
+}
+
+void DatabaseViewTest::search_finds_patients_by_name_account_claim_and_date_of_service()
+{
+    Browser b;
+    b.add_patient("template_a", "Adams, Ann");
+    b.add_patient("template_b", "Baker, Bob");
+    b.add_patient("template_c", "Cruz, Cy");
+    b.add_claim("template_a", Json{{"id", "record_a1"}, {"name", "knee"},
+                                   {"data", {{"page1_0_26_patient_s_account_no", "ACC-778"}}}});
+    b.add_claim("template_a", Json{{"id", "record_a2"}, {"name", "flu"},
+                                   {"data", {{"page1_0_24a_2_dates_of_service_from_mm_dd_yy", "   03     14     26"}}}});
+    b.add_claim("template_b", Json{{"id", "record_b1"}, {"name", "check-up"},
+                                   {"data", {{"page1_0_24a_1_dates_of_service_to_mm_dd_yy", "03/14/2026"}}}});
+    b.open();
+    QLineEdit* search = b.view->search_field();
+    QVERIFY(search);
+    QCOMPARE(b.shown(), (QStringList{"Adams, Ann", "Baker, Bob", "Cruz, Cy"}));
+
+    struct Case {
+        const char* query;
+        QStringList shown;
+        QStringList claims; // of the one patient found, opened for the clerk
+    } cases[] = {
+        {"baker", {"[open] Baker, Bob"}, {"check-up"}},
+        {"acc-778", {"[open] Adams, Ann"}, {"knee"}},
+        {"record_a2", {"[open] Adams, Ann"}, {"flu"}},
+        {"3/14/26", {"Adams, Ann", "Baker, Bob"}, {}}, // any spelling of a date, any line, from or to
+        {"03142026", {"Adams, Ann", "Baker, Bob"}, {}},
+        {"nobody", {}, {}},
+    };
+    for (const Case& c : cases) {
+        b.view->set_expanded_template_id(QString());
+        search->setText(QString::fromLatin1(c.query));
+        b.settle();
+        QCOMPARE(b.shown(), c.shown);
+        if (!c.claims.isEmpty())
+            QCOMPARE(b.column_texts(4), c.claims);
+    }
+    QVERIFY(b.view->findChild<QLabel*>("noMatchNotice"));
+    QVERIFY(b.view->findChild<QLabel*>("noMatchNotice")->text().contains("nobody"));
+    search->clear();
+    b.settle();
+    QCOMPARE(b.shown().size(), 3);
+}
+
 void DatabaseViewTest::templates_come_first_with_a_badge_and_last_modified_is_formatted()
 {
     Browser b;
@@ -350,9 +449,10 @@ void DatabaseViewTest::templates_come_first_with_a_badge_and_last_modified_is_fo
     b.click_row("Adams");
     QTableWidget* table = b.table();
     QCOMPARE(table->rowCount(), 7);
-    QCOMPARE(b.column_texts(0), (QStringList{"DEC-01-2026  (12:15 PM)", "—", "FEB-05-2026  (09:02 PM)",
-                                             "MAR-22-2026  (12:15 AM)", "APR-09-2026",
-                                             "2026-13-01", "yesterday "}));
+    // Templates first, then the claims in the order they were created (these have no stamp but
+    // "early"): a change to a claim never moves its row.
+    QCOMPARE(b.column_texts(0), (QStringList{"DEC-01-2026  (12:15 PM)", "MAR-22-2026  (12:15 AM)", "2026-13-01",
+                                             "yesterday ", "APR-09-2026", "—", "FEB-05-2026  (09:02 PM)"}));
     QVERIFY(table->cellWidget(0, 2) && table->cellWidget(0, 2)->findChild<QLabel*>("templateBadge"));
     QCOMPARE(table->cellWidget(0, 2)->findChild<QLabel*>("templateBadge")->text(), QString("TEMPLATE"));
     for (int r = 1; r < table->rowCount(); ++r)

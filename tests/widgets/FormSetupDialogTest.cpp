@@ -303,7 +303,7 @@ private slots:
 
         f.settings = std::make_unique<Settings>(f.settings_dir.path());
         f.open();
-        QCOMPARE(f.dialog->practice_tab()->field("name")->text(), QString("Dirirura Rividav Adavev"));
+        QCOMPARE(f.dialog->practice_tab()->field("name")->text(), QString());
         QCOMPARE(f.dialog->defaults_tab()->font()->currentText(), QString("Arial"));
         QCOMPARE(f.dialog->defaults_tab()->check_style()->currentIndex(), 1); // "X mark"
         f.dialog->practice_tab()->field("name")->setText("Bayside Clinic");
@@ -348,7 +348,7 @@ private slots:
         f.dialogs.questions.push_back(true);
         f.dialog->reset_defaults();
         QCOMPARE(f.dialogs.asked_titles.last(), QString("Reset Settings"));
-        QCOMPARE(f.dialog->practice_tab()->field("name")->text(), QString("Dirirura Rividav Adavev"));
+        QCOMPARE(f.dialog->practice_tab()->field("name")->text(), QString());
         const Json saved = Json::parse(file_bytes(f.settings->file_path()).toStdString());
         QVERIFY(!saved.contains("edi"));
         QCOMPARE(int(f.database.get_custom_codes().size()), 1);

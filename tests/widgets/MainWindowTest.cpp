@@ -8,11 +8,18 @@
 #include "widgets/edi/EDIExportDialog.h"
 #include "widgets/form/PDFFormView.h"
 #include "widgets/main/PatientCreatedDialog.h"
+#include "widgets/form/FormCheckBox.h"
+#include "widgets/form/PrintDialog.h"
+#include "widgets/setup/FieldDefaultsTab.h"
+#include "widgets/setup/FormSetupDialog.h"
 #include "ScriptedDialogs.h"
 #include "WidgetTestRegistry.h"
 #include "store/Database.h"
 #include "store/Settings.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -630,6 +637,250 @@ private slots:
             first.kill();
             first.waitForFinished(5000);
         }
+    }
+
+    // A new claim for a patient with claims starts from the last one's patient and insured boxes
+    // and from the practice's details; visit boxes stay empty, and nothing counts as an edit.
+    void a_new_claim_starts_filled_from_the_last_claim_and_the_practice()
+    {
+        ScriptedDialogs dialogs;
+        Fixture f;
+        MainWindow& w = *f.window;
+        const Json doe = f.add_patient("Doe, Jane");
+        f.db->get_records();
+        Json& claims = f.db->records();
+        claims.push_back(Json{{"id", "record_old000000001"},
+                              {"name", "old"},
+                              {"templateId", id_of(doe)},
+                              {"createdAt", "2026-01-01T09:00:00"},
+                              {"updatedAt", "2026-01-01T09:00:00"},
+                              {"data", {{"page1_0_1a_insureds_id", "OLD-ID"}}}});
+        // The last claim, saved under catalogue ids, with a visit's boxes too.
+        claims.push_back(Json{{"id", "record_last00000001"},
+                              {"name", "last"},
+                              {"templateId", id_of(doe)},
+                              {"createdAt", "2026-02-01T09:00:00"},
+                              {"updatedAt", "2026-02-01T09:00:00"},
+                              {"data",
+                               {{"_1a_insureds_id", "XOF123456789"},
+                                {"page1_0_1_medicare", "X"},
+                                {"_3_patients_birth_date", "03/07/1985"},
+                                {"page1_0_3_patients_sex_f", "X"},
+                                {"page1_0_5_patients_address_no_street", "12 Palm Way"},
+                                {"page1_0_6_patient_relationship_to_insured_self", "X"},
+                                {"page1_0_11_insureds_policy_group", "GRP-9"},
+                                {"page1_0_10a_employment_no", "X"},
+                                {"page1_0_24d_1_procedures_services_or_supplies_cpt_hcpcs", "99213"},
+                                {"page1_0_21_1a_diagnosis_or_nature_of_illness_or_injury_relate_items_1_2_3_or_4_to_item_24e_by_line_1a", "E11"}}}});
+        QVERIFY(f.db->save_records());
+        const Json practice = {{"name", "Harbor Clinic"}, {"address", "1 Main St"}, {"city", "Miami"},
+                               {"state", "FL"},           {"zip", "33101"},       {"phone", "(305) 555-0100"},
+                               {"npi", "1234567893"},     {"tax_id", "59-1234567"}, {"taxonomy", "207Q00000X"}};
+        for (const auto& [key, value] : practice.items())
+            f.settings->set("practice", key, value);
+
+        w.new_claim(doe);
+        PDFFormView* form = w.form_view();
+        auto text = [&](const QString& id) {
+            for (const auto& [field, widget] : form->field_widgets())
+                if (field == id)
+                    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+                        return edit->text();
+            return QStringLiteral("<none>");
+        };
+        auto checked = [&](const QString& id) {
+            for (const auto& [field, widget] : form->field_widgets())
+                if (field == id)
+                    if (auto* box = qobject_cast<QPushButton*>(widget))
+                        return box->isChecked();
+            return false;
+        };
+        QCOMPARE(text("page1_0_1a_insureds_id"), QStringLiteral("XOF123456789")); // the last claim, not the first
+        QVERIFY(checked("page1_0_1_medicare"));
+        QCOMPARE(text("page1_0_2_patient_s_name_last_first_middle_initial"), QStringLiteral("Doe, Jane"));
+        QVERIFY(!text("page1_0_3_patients_birth_date_mm_dd_ccyy").isEmpty());
+        QVERIFY(checked("page1_0_3_patients_sex_f"));
+        QCOMPARE(text("page1_0_5_patients_address_no_street"), QStringLiteral("12 Palm Way"));
+        QVERIFY(checked("page1_0_6_patient_relationship_to_insured_self"));
+        QCOMPARE(text("page1_0_11_insureds_policy_group"), QStringLiteral("GRP-9"));
+        // This visit's boxes start empty.
+        QVERIFY(!checked("page1_0_10a_employment_no"));
+        QCOMPARE(text("page1_0_24d_1_procedures_services_or_supplies_cpt_hcpcs"), QString());
+        QCOMPARE(text("page1_0_21_1a_diagnosis_or_nature_of_illness_or_injury_relate_items_1_2_3_or_4_to_item_24e_by_line_1a"), QString());
+        // The practice's boxes.
+        QCOMPARE(text("page1_0_25_federal_tax_id_number_ssn_ein"), QStringLiteral("59-1234567"));
+        QVERIFY(checked("page1_0_25_ein_checkbox"));
+        QCOMPARE(text("page1_0_31_signature_of_physician_or_supplier"), QStringLiteral("Harbor Clinic"));
+        QCOMPARE(text("page1_0_32_service_facility_location_information_line1"), QStringLiteral("Harbor Clinic"));
+        QCOMPARE(text("page1_0_32a_npi"), QStringLiteral("1234567893"));
+        QCOMPARE(text("page1_0_33_billing_provider_info_line2"), QStringLiteral("1 Main St"));
+        QCOMPARE(text("page1_0_33_billing_provider_info_line3"), QStringLiteral("Miami, FL 33101"));
+        QCOMPARE(text("page1_0_33_billing_provider_phone_area_code"), QStringLiteral("305"));
+        QCOMPARE(text("page1_0_33_billing_provider_phone_number"), QStringLiteral("555-0100"));
+        QCOMPARE(text("page1_0_33a_npi"), QStringLiteral("1234567893"));
+        QCOMPARE(text("page1_0_33b_2_other_id_number"), QStringLiteral("ZZ207Q00000X"));
+        QVERIFY(!form->has_unsaved_changes());
+
+        // A patient without claims gets the practice's boxes only.
+        const Json roe = f.add_patient("Roe, Ann");
+        w.new_claim(roe);
+        QCOMPARE(text("page1_0_1a_insureds_id"), QString());
+        QCOMPARE(text("page1_0_33a_npi"), QStringLiteral("1234567893"));
+        QVERIFY(dialogs.choices_asked.isEmpty()); // no "Save changes?" on the way
+    }
+
+    // A code chosen from the completion list puts its default fee into the line's empty 24F.
+    void a_chosen_code_with_a_default_fee_fills_an_empty_charge()
+    {
+        ScriptedDialogs dialogs;
+        Fixture f;
+        f.db->add_custom_code("99213", "Office visit", "CPT", "Visits", 125.5);
+        f.db->add_custom_code("99999", "No fee", "CPT", "", 0);
+        const Json doe = f.add_patient("Doe, Jane");
+        f.window->new_claim(doe);
+        f.window->form_view()->refresh_code_completion(); // as after Form Setup
+        auto input = [&](const QString& id) {
+            for (const auto& [field, widget] : f.window->form_view()->field_widgets())
+                if (field == id)
+                    return qobject_cast<QLineEdit*>(widget);
+            return static_cast<QLineEdit*>(nullptr);
+        };
+        auto choose = [&](int line, const QString& entry) {
+            QLineEdit* code = input(QStringLiteral("page1_0_24d_%1_procedures_services_or_supplies_cpt_hcpcs").arg(line));
+            QVERIFY(code && code->completer());
+            emit code->completer()->activated(entry);
+            QCoreApplication::processEvents();
+        };
+        choose(1, QStringLiteral("[CPT] 99213 - Office visit"));
+        QCOMPARE(input("page1_0_24d_1_procedures_services_or_supplies_cpt_hcpcs")->text(), QStringLiteral("99213"));
+        QCOMPARE(input("page1_0_24f_1_charges_dollars")->text(), QStringLiteral("125"));
+        QCOMPARE(input("page1_0_24f_1_charges_cents")->text(), QStringLiteral("50"));
+        QVERIFY(f.window->form_view()->has_unsaved_changes());
+        // A charge already typed stays; a code without a fee leaves the charge empty.
+        input("page1_0_24f_2_charges_dollars")->setText(QStringLiteral("80"));
+        choose(2, QStringLiteral("[CPT] 99213 - Office visit"));
+        QCOMPARE(input("page1_0_24f_2_charges_dollars")->text(), QStringLiteral("80"));
+        QCOMPARE(input("page1_0_24f_2_charges_cents")->text(), QString());
+        choose(3, QStringLiteral("[CPT] 99999 - No fee"));
+        QCOMPARE(input("page1_0_24f_3_charges_dollars")->text(), QString());
+    }
+
+    // Opening a claim, printing it and saving its PDF is no edit: the next claim does not ask
+    // "Save changes to the open claim?". A typed change still does.
+    void opening_printing_and_saving_a_pdf_leave_the_claim_unchanged()
+    {
+        ScriptedDialogs dialogs;
+        Fixture f;
+        MainWindow& w = *f.window;
+        w.show();
+        const Json doe = f.add_patient("Doe, Jane");
+        // Spelled as a clerk types it: the form lays the date out and splits the code on leaving them.
+        const Json visit = f.db->add_record(Json{
+            {"name", "visit"}, {"templateId", id_of(doe)},
+            {"data", {{"page1_0_24a_1_dates_of_service_from_mm_dd_yy", "12/15/26"},
+                      {"page1_0_21_1a_diagnosis_or_nature_of_illness_or_injury_relate_items_1_2_3_or_4_to_item_24e_by_line_1a", "E11.9"}}}}).value;
+        const Json other = f.add_claim(doe, "other");
+        emit w.database_view()->record_selected(QString::fromStdString(id_of(visit)));
+        QCOMPARE(id_of(w.form_view()->current_record()), id_of(visit));
+        QLineEdit* date = f.input(QStringLiteral("24a_1_dates_of_service_from"));
+        QLineEdit* dx = f.input(QStringLiteral("by_line_1a"));
+        QVERIFY(date && dx);
+        // The focus leaves both inputs (Tab through them, the print dialog taking the focus): the
+        // date is laid out in its cells and the code split into its two cells.
+        emit date->editingFinished();
+        emit dx->editingFinished();
+        QCOMPARE(date->text(), QStringLiteral("   12     15     26"));
+        QCOMPARE(dx->text(), QStringLiteral("E11"));
+        PrintDialog dialog(&w, w.form_view()->_get_form_data(), w.form_view()->field_widgets(), w.form_view()->scene(),
+                           f.settings.get(), QStringLiteral("visit"));
+        dialog.set_blank_form(w.form_view()->form_pdf_path());
+        QString error;
+        QVERIFY2(dialog._render_scene_to_pdf(f.dir.filePath(QStringLiteral("visit.pdf")), &error), qPrintable(error));
+        QVERIFY(!w.form_view()->has_unsaved_changes());
+        emit w.database_view()->record_selected(QString::fromStdString(id_of(other)));
+        QCOMPARE(id_of(w.form_view()->current_record()), id_of(other));
+        QVERIFY(dialogs.choices_asked.isEmpty());
+
+        QTest::keyClicks(f.input(QStringLiteral("5_patients_city")), "Miami");
+        QVERIFY(w.form_view()->has_unsaved_changes());
+        emit w.database_view()->record_selected(QString::fromStdString(id_of(visit)));
+        QCOMPARE(dialogs.choices_asked.size(), 1);
+        QCOMPARE(dialogs.choices_asked[0].text, QStringLiteral("Save changes to the open claim?"));
+    }
+
+    // Page 1's step says whether a new claim is being created or a saved one edited.
+    void the_step_indicator_tells_a_new_claim_from_an_open_one()
+    {
+        ScriptedDialogs dialogs;
+        Fixture f;
+        MainWindow& w = *f.window;
+        auto step = [&] { return w.page_tab(MainWindow::kFormPage)->findChild<QLabel*>("pageTabLabel")->text(); };
+        QCOMPARE(step(), QStringLiteral("Create New Record"));
+        const Json doe = f.add_patient("Doe, Jane");
+        const Json visit = f.add_claim(doe, "visit");
+        emit w.database_view()->record_selected(QString::fromStdString(id_of(visit)));
+        QCOMPARE(step(), QStringLiteral("Edit Record"));
+        w.new_claim(doe);
+        QCOMPARE(step(), QStringLiteral("Create New Record"));
+        f.input(QStringLiteral("5_patients_city"))->setText(QStringLiteral("Miami"));
+        w.form_view()->_save_as_new();
+        QCOMPARE(step(), QStringLiteral("Edit Record"));
+        w.show_blank_form();
+        QCOMPARE(step(), QStringLiteral("Create New Record"));
+    }
+
+    // Form Setup's saved look redraws the open form's inputs at once, values kept.
+    void form_setup_look_applies_to_the_open_form_when_saved()
+    {
+        ScriptedDialogs dialogs;
+        Fixture f;
+        MainWindow& w = *f.window;
+        w.show();
+        const Json doe = f.add_patient("Doe, Jane");
+        w.new_claim(doe);
+        QLineEdit* city = f.input(QStringLiteral("5_patients_city"));
+        city->setText(QStringLiteral("Miami"));
+        QVERIFY(city->font().family() != QStringLiteral("Georgia"));
+        bool saved = false;
+        QTimer::singleShot(0, [&saved] {
+            auto* setup = qobject_cast<FormSetupDialog*>(QApplication::activeModalWidget());
+            if (!setup)
+                return;
+            setup->defaults_tab()->font()->setCurrentText(QStringLiteral("Georgia"));
+            setup->defaults_tab()->check_style()->setCurrentIndex(0); // checkmark
+            for (auto* button : setup->findChildren<QPushButton*>())
+                if (button->text() == QStringLiteral("Save && Close")) {
+                    saved = true;
+                    button->click();
+                }
+        });
+        QTest::mouseClick(w.form_setup_button(), Qt::LeftButton);
+        QVERIFY(saved);
+        QCOMPARE(city->font().family(), QStringLiteral("Georgia"));
+        QCOMPARE(city->text(), QStringLiteral("Miami"));
+        for (const auto& [id, widget] : w.form_view()->field_widgets())
+            if (auto* box = qobject_cast<FormCheckBox*>(widget)) {
+                QCOMPARE(box->mark(), QStringLiteral("\u2713"));
+                break;
+            }
+    }
+
+    // A first start without the practice's details asks for them; with them it asks nothing.
+    void a_start_without_practice_details_asks_for_them()
+    {
+        ScriptedDialogs dialogs;
+        Fixture f;
+        dialogs.questions.push_back(false);
+        f.window->ask_for_missing_practice_details();
+        QCOMPARE(dialogs.asked_titles, QStringList{QStringLiteral("Practice Details")});
+        // The sample practice older versions wrote is no practice of the user's.
+        f.settings->set("practice", "name", "Dirirura Rividav Adavev");
+        f.settings->set("practice", "address", "100 Medical Center Drive, Suite 200");
+        f.window->ask_for_missing_practice_details();
+        QCOMPARE(dialogs.asked_titles.size(), 2);
+        f.settings->set("practice", "name", "Harbor Clinic");
+        f.window->ask_for_missing_practice_details();
+        QCOMPARE(dialogs.asked_titles.size(), 2);
     }
 };
 

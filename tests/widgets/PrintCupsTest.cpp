@@ -7,7 +7,15 @@
 #include "ScriptedDialogs.h"
 #include "WidgetTestRegistry.h"
 
+#include "print/FieldCells.h"
 #include "print/PrintFieldMap.h"
+#include "print/PrinterOffsets.h"
+#include "printing/TextLayerPrinter.h"
+#include "records/ClaimPrintMark.h"
+#include "store/Settings.h"
+#include "widgets/browser/ClaimsTable.h"
+#include "widgets/browser/DatabaseView.h"
+#include "widgets/main/MainWindow.h"
 
 #include <QComboBox>
 #include <QDirIterator>
@@ -15,7 +23,9 @@
 #include <QFile>
 #include <QGraphicsProxyWidget>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QtTest>
 
 #include <csignal>
@@ -70,14 +80,27 @@ QString wait_for_job_pdf(const PdfFolderState& before, const QString& job, int t
     return QString();
 }
 
-QImage rasterise(const QString& pdf, const QString& prefix)
+QImage rasterise(const QString& pdf, const QString& prefix, int page = 1)
 {
     QProcess tool;
     tool.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-gray"),
-                                            QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, prefix});
+                                            QStringLiteral("-png"), QStringLiteral("-f"), QString::number(page),
+                                            QStringLiteral("-l"), QString::number(page), QStringLiteral("-singlefile"),
+                                            pdf, prefix});
     if (!tool.waitForFinished(60000) || tool.exitCode() != 0)
         return QImage();
     return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_Grayscale8);
+}
+
+int page_count(const QString& pdf)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("pdfinfo"), {pdf});
+    if (!tool.waitForFinished(60000))
+        return -1;
+    const QRegularExpressionMatch pages =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromLocal8Bit(tool.readAllStandardOutput()));
+    return pages.hasMatch() ? pages.captured(1).toInt() : -1;
 }
 
 bool is_dark(const QImage& page, int x, int y)
@@ -345,7 +368,8 @@ private slots:
         QVERIFY(process.waitForFinished(60000));
         const QString out = QString::fromLocal8Bit(process.readAllStandardOutput());
         QVERIFY2(process.exitCode() == 0, qPrintable(QString::fromLocal8Bit(process.readAllStandardError())));
-        QVERIFY2(out.contains(QStringLiteral("record_cli000000001: sent 3 fields to vpdf (offsets X 0, Y 0 pts)")),
+        QVERIFY2(out.contains(QStringLiteral("sent 1 form (3 fields) to vpdf as one job (offsets X 0, Y 0 pts): "
+                                             "record_cli000000001")),
                  qPrintable(out));
 
         const QString pdf = job_pdf(before_job, job);
@@ -371,6 +395,199 @@ private slots:
         QVERIFY(missing.waitForFinished(60000));
         QCOMPARE(missing.exitCode(), 1);
         QVERIFY(QString::fromLocal8Bit(missing.readAllStandardError()).contains(QStringLiteral("no printer named")));
+    }
+
+    // Every 24A date prints MM, DD and YY each in its own cell of the red form, whatever spelling
+    // the claim holds (the squeezed print wrote "12 15 26" from the From cell's left edge: DD and
+    // YY empty, the year on the MM|DD divider), as do the birth dates with their four-digit year.
+    void printed_dates_sit_in_their_cells()
+    {
+        FormViewFixture f;
+        f.view->load_form(PDFFormView::blank_patient());
+        const QStringList spellings = {QStringLiteral("   12     15     26"), QStringLiteral("12/15/26"),
+                                       QStringLiteral("12/15/2026"),         QStringLiteral("121526"),
+                                       QStringLiteral("12152026"),           QStringLiteral("12 15 26")};
+        QStringList dated;
+        for (int line = 1; line <= 6; ++line) {
+            for (const char* end : {"from", "to"}) {
+                const QString id = QStringLiteral("page1_0_24a_%1_dates_of_service_%2_mm_dd_yy").arg(line).arg(end);
+                QLineEdit* input = f.input(id);
+                QVERIFY2(input, qPrintable(id));
+                input->setText(spellings[line - 1]);
+                dated << id;
+            }
+        }
+        for (const char* id : {"page1_0_3_patients_birth_date_mm_dd_ccyy", "page1_0_11a_insureds_date_of_birth_mm_dd_ccyy"}) {
+            f.input(QLatin1String(id))->setText(QStringLiteral("03/07/1985"));
+            dated << QLatin1String(id);
+        }
+        f.input(QStringLiteral("page1_0_5_patients_phone_area_code"))->setText(QStringLiteral("(305)"));
+        dated << QStringLiteral("page1_0_5_patients_phone_area_code");
+
+        ScriptedDialogs dialogs;
+        const QString job = job_name("cells");
+        PrintDialog dialog(nullptr, Json::object(), f.view->field_widgets(), f.view->scene(), f.settings.get(), job);
+        dialog.printer_list()->setCurrentText(QStringLiteral("vpdf"));
+        const QPointF offset(5, -4);
+        dialog.x_offset()->setValue(int(offset.x()));
+        dialog.y_offset()->setValue(int(offset.y()));
+        const PdfFolderState before_job = pdf_folder_state();
+        QTest::mouseClick(dialog.print_button(), Qt::LeftButton);
+        QCOMPARE(dialogs.shown.value(0).title, QStringLiteral("Printed"));
+        const QString pdf = job_pdf(before_job, job);
+        QVERIFY2(!pdf.isEmpty(), qPrintable(QStringLiteral("no PDF of job %1").arg(job)));
+        const QImage page = rasterise(pdf, m_dir.filePath(QStringLiteral("cells")));
+        QCOMPARE(page.size(), QSize(612, 792));
+        if (qEnvironmentVariableIsSet("PRINT_TEST_DUMP"))
+            page.save(QStringLiteral("/tmp/print_test_cells.png"));
+
+        QList<FieldBox> cells;
+        for (const QString& id : dated) {
+            const std::vector<QRectF> rects = FieldCells::cells(id.toStdString());
+            QVERIFY2(!rects.empty(), qPrintable(id));
+            for (size_t i = 0; i < rects.size(); ++i)
+                cells.append({QStringLiteral("%1 cell %2").arg(id).arg(i + 1), rects[i].translated(offset)});
+        }
+        const InkReport report = measure(page, cells);
+        log_report("cells job", cells, report);
+        for (const FieldBox& cell : cells) {
+            // Two digits at 8 points leave a few dozen dark pixels at 72 dpi; none is a cell left empty.
+            QVERIFY2(report.inside.value(cell.id) >= 6, qPrintable(cell.id + QStringLiteral(" has no ink")));
+            // Centred in the cell: clear of both its dividers.
+            const QRect ink = report.bounds.value(cell.id);
+            QVERIFY2(ink.left() > cell.rect.left() && ink.right() < cell.rect.right(),
+                     qPrintable(QStringLiteral("%1: ink x %2..%3 touches the cell %4..%5")
+                                    .arg(cell.id)
+                                    .arg(ink.left())
+                                    .arg(ink.right())
+                                    .arg(cell.rect.left())
+                                    .arg(cell.rect.right())));
+        }
+        QVERIFY2(report.outside == 0, qPrintable(QStringLiteral("%1 dark pixels outside the cells").arg(report.outside)));
+    }
+
+    // Several ids: one job, a form per claim in the order given, at the printer's saved offsets;
+    // each claim records when it was printed.
+    void command_line_prints_several_claims_as_one_job_in_order()
+    {
+        QTemporaryDir home;
+        const QString data = home.filePath(QStringLiteral("data"));
+        const QString tag = QStringLiteral("b%1").arg(QCoreApplication::applicationPid());
+        QStringList ids;
+        {
+            Database store(data);
+            // Claim k fills service line k only, so a page tells which claim it is.
+            for (int k = 1; k <= 3; ++k) {
+                const QString id = QStringLiteral("record_%1_%2").arg(tag).arg(k);
+                const std::string line = std::to_string(k);
+                store.add_record(Json{{"id", id.toStdString()},
+                                      {"name", id.toStdString()},
+                                      {"templateId", "template_x"},
+                                      {"data", {{"page1_0_24a_" + line + "_dates_of_service_from_mm_dd_yy", "03/0" + line + "/26"},
+                                                {"page1_0_24d_" + line + "_procedures_services_or_supplies_cpt_hcpcs", "99213"}}}});
+                ids << id;
+            }
+        }
+        ids = QStringList{ids[2], ids[0], ids[1]}; // the order given, not the stored one
+        QMap<QString, Json> changed_at;
+        {
+            Database store(data);
+            for (const QString& id : ids)
+                changed_at[id] = (*store.get_record(id.toStdString())).value("updatedAt", Json());
+        }
+        {
+            Settings settings(home.filePath(QStringLiteral(".quillery")));
+            settings.set(PrinterOffsets::kCategory, PrinterOffsets::kMember,
+                         PrinterOffsets::with(Json(), "vpdf", QPointF(7, 3)));
+            QVERIFY(settings.save());
+        }
+        const QString cli = QCoreApplication::applicationDirPath() + QStringLiteral("/../veradesk-cli");
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        process.setProcessEnvironment(env);
+        const PdfFolderState before_job = pdf_folder_state();
+        process.start(cli, QStringList{QStringLiteral("print"), QStringLiteral("--data"), data, QStringLiteral("--printer"),
+                                       QStringLiteral("vpdf")} + ids);
+        QVERIFY(process.waitForFinished(60000));
+        const QString out = QString::fromLocal8Bit(process.readAllStandardOutput());
+        QVERIFY2(process.exitCode() == 0, qPrintable(QString::fromLocal8Bit(process.readAllStandardError())));
+        QVERIFY2(out.contains(QStringLiteral("sent 3 forms (6 fields) to vpdf as one job (offsets X 7, Y 3 pts)")), qPrintable(out));
+
+        const QString pdf = job_pdf(before_job, ids[0]);
+        QVERIFY2(!pdf.isEmpty(), qPrintable(QStringLiteral("no PDF of job %1").arg(ids[0])));
+        QCOMPARE(page_count(pdf), 3); // one job holding all three forms
+        for (int p = 1; p <= 3; ++p) {
+            const QImage page = rasterise(pdf, m_dir.filePath(QStringLiteral("batch%1").arg(p)), p);
+            const int claim = ids[p - 1].right(1).toInt();
+            for (int line = 1; line <= 3; ++line) {
+                const auto at = PrintFieldMap::fallback(
+                    QStringLiteral("page1_0_24d_%1_procedures_services_or_supplies_cpt_hcpcs").arg(line).toStdString());
+                QVERIFY(at);
+                const QList<FieldBox> box = {{QStringLiteral("cpt"), QRectF(at->x, at->y, at->width, at->height).translated(7, 3)}};
+                const int ink = measure(page, box).inside.value(QStringLiteral("cpt"));
+                if (line == claim)
+                    QVERIFY2(ink >= 8, qPrintable(QStringLiteral("page %1 lacks claim %2's line").arg(p).arg(claim)));
+                else
+                    QVERIFY2(ink == 0, qPrintable(QStringLiteral("page %1 shows line %2").arg(p).arg(line)));
+            }
+        }
+        Database reread(data);
+        for (const QString& id : ids) {
+            const std::optional<Json> claim = reread.get_record(id.toStdString());
+            QVERIFY(claim);
+            QVERIFY2(ClaimPrintMark::is_printed(*claim), qPrintable(id));
+            QCOMPARE((*claim)["updatedAt"], changed_at.value(id)); // printing is no edit of the claim
+        }
+    }
+
+    // The browser's "Print Selected": the chosen claims, in the order chosen, as one job; the
+    // rows then show the printed mark.
+    void browser_prints_the_chosen_claims_as_one_job()
+    {
+        ScriptedDialogs dialogs;
+        QTemporaryDir home;
+        Database store(home.filePath(QStringLiteral("data")));
+        Settings settings(home.filePath(QStringLiteral("settings")));
+        const Json patient = store.add_template(Json{{"name", "Doe, Jane"}, {"pdfPath", "CMS1500_form.pdf"}}).value;
+        const QString tag = QStringLiteral("w%1").arg(QCoreApplication::applicationPid());
+        QStringList ids;
+        for (int k = 1; k <= 2; ++k) {
+            const QString id = QStringLiteral("record_%1_%2").arg(tag).arg(k);
+            store.add_record(Json{{"id", id.toStdString()},
+                                  {"name", id.toStdString()},
+                                  {"templateId", patient["id"]},
+                                  {"createdAt", "2026-03-0" + std::to_string(k) + "T10:00:00"},
+                                  {"data", {{"page1_0_2_patient_s_name_last_first_middle_initial", "DOE, JANE"}}}});
+            ids << id;
+        }
+        MainWindow window(&store, &settings, QStringLiteral("Veradesk"));
+        DatabaseView* browser = window.database_view();
+        browser->set_expanded_template_id(QString::fromStdString(patient["id"].get<std::string>()));
+        browser->refresh();
+        auto* table = browser->findChild<QTableWidget*>(QStringLiteral("claimsTable"));
+        QVERIFY(table);
+        // Chosen second row first, then the first (Ctrl+click).
+        table->selectionModel()->select(table->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        table->selectionModel()->select(table->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QCOMPARE(browser->chosen_claim_ids(), (QStringList{ids[1], ids[0]}));
+        const int vpdf = TextLayerPrinter::printer_names().indexOf(QStringLiteral("vpdf"));
+        QVERIFY(vpdf >= 0);
+        dialogs.choices.push_back(vpdf);
+        const PdfFolderState before_job = pdf_folder_state();
+        browser->print_chosen_claims();
+        QTRY_COMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown[0].title, QStringLiteral("Printed"));
+        QCOMPARE(dialogs.shown[0].text, QStringLiteral("Sent 2 forms to vpdf as one job."));
+        const QString pdf = job_pdf(before_job, ids[1]); // named after the first claim chosen
+        QVERIFY2(!pdf.isEmpty(), "no PDF of the browser's job");
+        QCOMPARE(page_count(pdf), 2);
+        for (const QString& id : ids)
+            QVERIFY(ClaimPrintMark::is_printed(*store.get_record(id.toStdString())));
+        table = browser->findChild<QTableWidget*>(QStringLiteral("claimsTable"));
+        QVERIFY(table);
+        for (int r = 0; r < table->rowCount(); ++r)
+            QCOMPARE(table->item(r, ClaimsTable::kColMarks)->text(), QStringLiteral("P"));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "widgets/form/PrintDialog.h"
 #include "FormViewFixture.h"
 #include "ScriptedDialogs.h"
+#include "core/PdfText.h"
 #include "WidgetTestRegistry.h"
 
 #include "print/TextLayer.h"
@@ -139,17 +140,20 @@ private slots:
         QCOMPARE(dialog.text_layer().items().at(0).baseline, QPointF(22 + 100 + 1, 128 - 48 + 14 - 2));
     }
 
-    void save_as_pdf_writes_the_scene_and_opens_it()
+    void save_as_pdf_writes_the_form_with_the_values_as_text_and_opens_it()
     {
         FormViewFixture f;
         f.view->load_form(PDFFormView::blank_patient());
-        f.input(kBox2)->setText(QStringLiteral("DOE, JANE"));
+        f.input(kBox2)->setText(QStringLiteral(u"NUÑEZ, JOSÉ 中文"));
+        f.input(QStringLiteral("page1_0_24a_1_dates_of_service_from_mm_dd_yy"))->setText(QStringLiteral("12/15/2026"));
+        f.input(QStringLiteral("page1_0_24f_1_charges_dollars"))->setText(QStringLiteral("150"));
         ScriptedDialogs dialogs;
         const QString path = f.data_dir.filePath(QStringLiteral("out.pdf"));
         dialogs.files.push_back(path);
         QStringList opened;
         PrintDialog dialog(nullptr, Json::object(), f.view->field_widgets(), f.view->scene(), f.settings.get(),
                            QStringLiteral("Claim"));
+        dialog.set_blank_form(f.view->form_pdf_path());
         dialog.set_file_opener([&opened](const QString& file) {
             opened << file;
             return true;
@@ -164,7 +168,7 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(dialogs.shown.isEmpty());
 
-        // The PDF shows what the scene shows: compare both at 72 dpi.
+        // The PDF shows what the screen shows: compare both at 72 dpi.
         const QImage pdf = rasterise(path, 72, f.data_dir.filePath(QStringLiteral("page")));
         QCOMPARE(pdf.size(), QSize(612, 792));
         QImage scene(pdf.size(), QImage::Format_RGB32);
@@ -198,9 +202,25 @@ private slots:
             expected.save(QStringLiteral("/tmp/print_test_scene.png"));
         }
         qInfo("Save as PDF against the scene: mean grey difference %.2f per 12-pixel block", mean);
-        QVERIFY2(mean < 4, qPrintable(QStringLiteral("mean grey difference %1").arg(mean)));
+        // The saved form is vectors, which the reader draws crisper than the screen's picture of
+        // the page; a value out of place or a missing form differs by far more.
+        QVERIFY2(mean < 6, qPrintable(QStringLiteral("mean grey difference %1").arg(mean)));
         // The typed name is on the page (form red lines render grey, typed text dark).
         QVERIFY(dark_pixels(pdf, scaled(QRectF(22, 128, 199, 14), 1)) > 0);
+
+        // A document, not a picture: the values are text a reader finds, the form's own titles
+        // too, one Letter page, small, and readable by its owner only (patient data).
+        const QString text = pdf_text::text(path);
+        QVERIFY2(text.contains(QStringLiteral(u"NUÑEZ, JOSÉ 中文")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("12 15 26")), qPrintable(text)); // each part in its cell
+        QVERIFY(text.contains(QStringLiteral("150")));
+        QVERIFY(text.contains(QStringLiteral("HEALTH INSURANCE CLAIM FORM")));
+        const QString info = pdf_text::info(path);
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
+        QVERIFY2(info.contains(QStringLiteral("612 x 792 pts (letter)")), qPrintable(info));
+        QVERIFY2(QFileInfo(path).size() < 300 * 1024, qPrintable(QString::number(QFileInfo(path).size())));
+        QCOMPARE(QFileInfo(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+                 QFileDevice::Permissions());
     }
 
     // With no desktop viewer the PDF is still written: the message says where, never that the save failed.
@@ -213,6 +233,7 @@ private slots:
         dialogs.files.push_back(path);
         PrintDialog dialog(nullptr, Json::object(), f.view->field_widgets(), f.view->scene(), f.settings.get(),
                            QStringLiteral("Claim"));
+        dialog.set_blank_form(f.view->form_pdf_path());
         dialog.set_file_opener([](const QString&) { return false; });
         QTest::mouseClick(dialog.save_pdf_button(), Qt::LeftButton);
         QVERIFY(QFileInfo(path).size() > 0);

@@ -5,6 +5,10 @@
 #include "assistant/codes/ICD10Database.h"
 #include "assistant/routing/MessageText.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
+
 namespace code_set_answers {
 namespace {
 
@@ -25,8 +29,8 @@ QString hcpcs_matches(const QString& terms, const std::vector<CodeMatch>& matche
     a << QStringLiteral("**HCPCS Codes for \"") + terms + QStringLiteral("\"**");
     a.blank() << QStringLiteral("Found %1 matching codes:").arg(matches.size());
     a.blank();
-    for (std::size_t i = 0; i < matches.size() && i < 8; ++i)
-        a << QStringLiteral("- **%1** - %2").arg(matches[i].code, answer_text::cut(matches[i].description, 55));
+    for (const CodeMatch& match : matches)
+        a << QStringLiteral("- **%1** - %2").arg(match.code, answer_text::cut(match.description, 55));
     a.blank() << "These codes go in **Box 24D** (Procedures/Services).";
     a.blank() << "Need more details on a specific code? Just ask!";
     return a.text();
@@ -76,6 +80,88 @@ QString hcpcs_overview()
     return a.text();
 }
 
+// "✓ **E11.9** - Type 2 diabetes mellitus without complications" (○ for a header code).
+QString code_line(const CodeMatch& match)
+{
+    const QString mark = match.is_billable ? QStringLiteral("✓") : QStringLiteral("○");
+    return QStringLiteral("%1 **%2** - %3").arg(mark, match.code, match.description);
+}
+
+// The words of a text, lower case, split at anything that is not a letter or digit.
+QStringList words_of(const QString& text)
+{
+    static const QRegularExpression separators(QStringLiteral("[^\\p{L}\\p{N}]+"));
+    return text.toLower().split(separators, Qt::SkipEmptyParts);
+}
+
+// Codes whose titles hold every search word come first (a title word holds a search word it
+// begins with, as the full-text search reads it); the search's order stays within each part.
+std::vector<CodeMatch> ranked(std::vector<CodeMatch> matches, const QString& terms, std::size_t keep)
+{
+    const QStringList wanted = words_of(terms);
+    const auto holds_every_word = [&wanted](const CodeMatch& match) {
+        const QStringList title = words_of(match.description);
+        for (const QString& word : wanted) {
+            const bool held = std::any_of(title.begin(), title.end(), [&](const QString& t) { return t.startsWith(word); });
+            if (!held)
+                return false;
+        }
+        return true;
+    };
+    std::stable_partition(matches.begin(), matches.end(), holds_every_word);
+    if (matches.size() > keep)
+        matches.resize(keep);
+    return matches;
+}
+
+// The table's codes nearest to one it lacks: those sharing the longest beginning with it (that
+// beginning in *shared), else those on either side of it in code order.
+std::vector<CodeMatch> nearest_codes(ICD10Database& icd10, const QString& code, QString* shared, QString* error)
+{
+    for (int length = code.size() - 1; length >= 1; --length) {
+        QString prefix = code.left(length);
+        if (prefix.endsWith(QLatin1Char('.')))
+            continue;
+        const CodeSearchResult found = icd10.search(prefix, 20);
+        if (!found.ok()) {
+            *error = found.error;
+            return {};
+        }
+        std::vector<CodeMatch> near;
+        for (const CodeMatch& match : found.matches) {
+            if (match.code.startsWith(prefix) && near.size() < 5)
+                near.push_back(match);
+        }
+        if (!near.empty()) {
+            *shared = prefix;
+            return near;
+        }
+    }
+    // Nothing begins like it: the codes on either side of it in code order.
+    const CodeSearchResult around = icd10.neighbours(code, 3);
+    if (!around.ok())
+        *error = around.error;
+    return around.matches;
+}
+
+QString icd10_not_in_table(const QString& code, const QString& shared, const std::vector<CodeMatch>& near)
+{
+    AnswerLines a;
+    a << QStringLiteral("**ICD-10 Code: %1**").arg(code);
+    a.blank() << QStringLiteral("%1 is not in my ICD-10 code table, so I cannot describe it.").arg(code);
+    a.blank();
+    if (near.empty()) {
+        a << "The table holds no codes yet.";
+    } else {
+        a << (shared.isEmpty() ? QStringLiteral("**Nearest codes in the table (next to it in code order):**")
+                               : QStringLiteral("**Nearest codes in the table (beginning %1):**").arg(shared));
+        for (const CodeMatch& match : near)
+            a << code_line(match);
+    }
+    a.blank() << "Check the code against the current ICD-10-CM code set before you put it in **Box 21**.";
+    return a.text();
+}
+
 QString icd10_record(const CodeRecord& record)
 {
     AnswerLines a;
@@ -94,10 +180,8 @@ QString icd10_matches(const QString& terms, const std::vector<CodeMatch>& matche
     a << QStringLiteral("**ICD-10 Codes for \"") + terms + QStringLiteral("\"**");
     a.blank() << QStringLiteral("Found %1 matching codes:").arg(matches.size());
     a.blank();
-    for (std::size_t i = 0; i < matches.size() && i < 8; ++i) {
-        const QString mark = matches[i].is_billable ? QStringLiteral("✓") : QStringLiteral("○");
-        a << QStringLiteral("%1 **%2** - %3").arg(mark, matches[i].code, matches[i].description);
-    }
+    for (const CodeMatch& match : matches)
+        a << code_line(match);
     a.blank() << "✓ = Billable code  ○ = Category/header code";
     a.blank() << "**Tips for selecting codes:**"
               << "- Choose the most specific code that the documentation supports"
@@ -179,14 +263,20 @@ QString diagnosis(ICD10Database& icd10, const QString& typed)
             return answer_text::database_unavailable(lookup.error);
         if (lookup.record)
             return icd10_record(*lookup.record);
+        QString shared, error;
+        const std::vector<CodeMatch> near = nearest_codes(icd10, code, &shared, &error);
+        if (!error.isEmpty())
+            return answer_text::database_unavailable(error);
+        return icd10_not_in_table(code, shared, near);
     }
     const QString terms = message_text::extract_diagnosis_search_terms(typed.toLower());
     if (terms.isEmpty())
         return icd10_overview();
-    const CodeSearchResult found = icd10.search(terms, 10);
+    // A wide pool, so the codes that hold every word are among what is ranked.
+    const CodeSearchResult found = icd10.search(terms, 60);
     if (!found.ok())
         return answer_text::database_unavailable(found.error);
-    return found.matches.empty() ? icd10_not_found(terms) : icd10_matches(terms, found.matches);
+    return found.matches.empty() ? icd10_not_found(terms) : icd10_matches(terms, ranked(found.matches, terms, 10));
 }
 
 } // namespace code_set_answers

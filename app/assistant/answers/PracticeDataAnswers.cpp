@@ -342,6 +342,18 @@ struct PracticeDataAnswers::Impl {
                                                                       QString::fromUtf8(error.what()));
     }
 
+    // What to say when no claim falls in the answer's window: that claims are stored outside it,
+    // when they are, else `when_none_stored`.
+    QString none_in_window(int days, const QString& when_none_stored)
+    {
+        const Json statistics = self.m_data.get_claim_statistics();
+        const auto total = statistics.find("total_claims");
+        const long long stored = total != statistics.end() && total->is_number() ? total->get<long long>() : 0;
+        if (stored <= 0)
+            return when_none_stored;
+        return QStringLiteral("No claims found in the last %1 days (%2 older claims are stored).").arg(days).arg(stored);
+    }
+
     QString grouped(const GroupedAnswer& answer)
     {
         try {
@@ -352,7 +364,7 @@ struct PracticeDataAnswers::Impl {
                 answer.count(claim, tally);
             });
             if (claims == 0)
-                return QString::fromUtf8(answer.empty_text);
+                return none_in_window(answer.days, QString::fromUtf8(answer.empty_text));
             Groups& groups = tally.groups();
             answer.sort(groups);
             AnswerLines a;
@@ -938,7 +950,7 @@ struct PracticeDataAnswers::Impl {
         try {
             const Json claims = self.m_data.query_recent_claims(days);
             if (!claims.is_array() || claims.empty())
-                return QStringLiteral("No claims found in the last %1 days.").arg(days);
+                return none_in_window(days, QStringLiteral("No claims found in the last %1 days.").arg(days));
             return claim_list(QStringLiteral("**Recent Claims (Last %1 Days)**").arg(days),
                               QStringLiteral("Found **%1** claims:"), claims, [&] {
                                   return generator().generate_claims_report(
@@ -1023,26 +1035,9 @@ struct PracticeDataAnswers::Impl {
         }
     }
 
-    static QString patient_name_in(const QString& t)
-    {
-        static const QRegularExpression kPatterns[] = {
-            QRegularExpression(QStringLiteral("patient\\s+named?\\s+[\"']?([^\"']+)"),
-                               QRegularExpression::CaseInsensitiveOption),
-            QRegularExpression(QStringLiteral("claims?\\s+for\\s+[\"']?([^\"']+)"),
-                               QRegularExpression::CaseInsensitiveOption),
-            QRegularExpression(QStringLiteral("patient\\s+([A-Z][a-z]+(?:\\s+[A-Z][a-z]+)*)"),
-                               QRegularExpression::CaseInsensitiveOption)};
-        for (const QRegularExpression& pattern : kPatterns) {
-            const QRegularExpressionMatch match = pattern.match(t);
-            if (match.hasMatch())
-                return match.captured(1).trimmed();
-        }
-        return QString();
-    }
-
     QString patient_claims(const QString& t)
     {
-        const QString name = patient_name_in(t);
+        const QString name = message_text::extract_patient_name(t);
         if (name.isEmpty())
             return ask_for("Please specify a patient name to search for.",
                            {"Find claims for patient named Jane Doe", "Claims for John Smith",

@@ -51,3 +51,8 @@ CodeLookupResult CodeDatabase::get_code(const QString& code)
 {
     return code_search::get_code(m_file, m_statements, code);
 }
+
+CodeSearchResult CodeDatabase::neighbours(const QString& code, int each_side)
+{
+    return code_search::neighbours(m_file, m_statements, code, each_side);
+}

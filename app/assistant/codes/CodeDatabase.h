@@ -38,6 +38,7 @@ public:
 
     CodeSearchResult search(const QString& query, int limit);
     CodeLookupResult get_code(const QString& code);
+    CodeSearchResult neighbours(const QString& code, int each_side);
 
 private:
     CodeDatabaseFile m_file;

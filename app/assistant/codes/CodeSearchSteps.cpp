@@ -152,4 +152,29 @@ CodeLookupResult get_code(CodeDatabaseFile& file, const SearchStatements& statem
     return result.ok() ? result : get_code_once(file, statements, code);
 }
 
+CodeSearchResult neighbours(CodeDatabaseFile& file, const SearchStatements& statements, const QString& code,
+                            int each_side)
+{
+    CodeSearchResult result;
+    if (!statements.by_code_before || !statements.by_code_after)
+        return result;
+    if (!file.ensure_ready()) {
+        result.error = file.error();
+        return result;
+    }
+    SqliteConnection db(file.path(), SqliteConnection::Mode::ReadOnly);
+    Found before, after;
+    QString error;
+    bool ok = db.is_open() &&
+              run_step(db, statements.by_code_before, code.toUpper(), each_side, QStringLiteral("code"), before, &error);
+    ok = ok && run_step(db, statements.by_code_after, code.toUpper(), each_side, QStringLiteral("code"), after, &error);
+    if (!ok) {
+        result.error = db.is_open() ? error : db.error();
+        return result;
+    }
+    result.matches.assign(before.matches.rbegin(), before.matches.rend());
+    result.matches.insert(result.matches.end(), after.matches.begin(), after.matches.end());
+    return result;
+}
+
 } // namespace code_search

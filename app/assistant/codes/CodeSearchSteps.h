@@ -55,6 +55,10 @@ struct SearchStatements {
     const char* separators;   // characters that separate full-text terms besides white space
     // code, description, category, subcategory, chapter, is_billable of the code equal to ?1
     const char* by_code;
+    // The codes just before and just after ?1 in code order (nearest first), at most ?2;
+    // nullptr: the database has no neighbour look-up.
+    const char* by_code_before = nullptr;
+    const char* by_code_after = nullptr;
 };
 
 // The search: code prefix, then full text, then (when the database has one) substring, each for
@@ -62,5 +66,9 @@ struct SearchStatements {
 CodeSearchResult search(CodeDatabaseFile& file, const SearchStatements& statements, const QString& query, int limit);
 // The code equal to `code` upper-cased.
 CodeLookupResult get_code(CodeDatabaseFile& file, const SearchStatements& statements, const QString& code);
+// The stored codes next to `code` (upper-cased) in code order: up to `each_side` before it and
+// after it, in code order.
+CodeSearchResult neighbours(CodeDatabaseFile& file, const SearchStatements& statements, const QString& code,
+                            int each_side);
 
 } // namespace code_search

@@ -38,7 +38,13 @@ const char* const kBySubstring = "SELECT code, description, category, is_billabl
 const char* const kGetCode = "SELECT code, description, category, subcategory, chapter, is_billable "
                              "FROM icd10_codes WHERE code = ?1";
 
-const code_search::SearchStatements kStatements = {kByCodePrefix, kByFullText, kBySubstring, "-,", kGetCode};
+const char* const kBefore = "SELECT code, description, category, is_billable FROM icd10_codes "
+                            "WHERE code < ?1 ORDER BY code DESC LIMIT ?2";
+const char* const kAfter = "SELECT code, description, category, is_billable FROM icd10_codes "
+                           "WHERE code > ?1 ORDER BY code LIMIT ?2";
+
+const code_search::SearchStatements kStatements = {kByCodePrefix, kByFullText, kBySubstring, "-,", kGetCode,
+                                                   kBefore, kAfter};
 
 const code_search::SynonymTable& synonyms()
 {

@@ -23,6 +23,8 @@ public:
     CodeSearchResult search(const QString& query, int limit = 20) { return m_database.search(query, limit); }
     // The code equal to `code` upper-cased (E11.9 from e11.9; E119 finds nothing).
     CodeLookupResult get_code(const QString& code) { return m_database.get_code(code); }
+    // The stored codes next to `code` in code order, up to `each_side` on either side.
+    CodeSearchResult neighbours(const QString& code, int each_side = 3) { return m_database.neighbours(code, each_side); }
 
 private:
     CodeDatabase m_database;

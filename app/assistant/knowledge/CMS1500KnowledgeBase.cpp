@@ -136,6 +136,10 @@ const FieldKnowledge* CMS1500KnowledgeBase::get_field_info(const QString& box) c
         if (entry.box.compare(key, Qt::CaseInsensitive) == 0)
             return &entry;
     }
+    for (const FieldKnowledge& entry : sub_box_knowledge()) {
+        if (entry.box.compare(key, Qt::CaseInsensitive) == 0)
+            return &entry;
+    }
     return nullptr;
 }
 

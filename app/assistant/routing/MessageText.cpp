@@ -19,14 +19,32 @@ QString first_capture(const QRegularExpression& expression, const QString& text)
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
-// Removes each pattern everywhere, in order, and answers the rest when it is long enough.
+// Words that ask rather than say what is sought: left out of every search.
+bool is_question_word(const QString& word)
+{
+    static const QStringList words = {
+        "what", "what's", "whats", "which", "where", "who", "how", "is", "are", "was", "the", "a", "an", "for",
+        "of", "to", "me", "my", "please", "do", "does", "did", "i", "you", "can", "could", "would", "find",
+        "show", "give", "tell", "about", "code", "codes", "icd", "icd-10", "icd10", "look", "up", "search",
+        "get", "need", "use", "it", "this", "that", "in", "on", "and", "there", "any"};
+    return words.contains(word);
+}
+
+// Removes each pattern everywhere, in order, then the question words, and answers the rest
+// when it is long enough.
 QString strip_question(const QString& lowered, std::initializer_list<const QRegularExpression*> patterns,
                        int minimum_length)
 {
     QString rest = lowered;
     for (const QRegularExpression* expression : patterns)
         rest.remove(*expression);
-    rest = rest.trimmed();
+    QStringList kept;
+    for (QString word : rest.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+        word.remove(QRegularExpression(QStringLiteral("^[,.;:!?\"]+|[,.;:!?\"]+$")));
+        if (!word.isEmpty() && !is_question_word(word))
+            kept << word;
+    }
+    rest = kept.join(QLatin1Char(' '));
     return rest.size() >= minimum_length ? rest : QString();
 }
 
@@ -34,12 +52,13 @@ QString strip_question(const QString& lowered, std::initializer_list<const QRegu
 
 QString extract_box_number(const QString& lowered)
 {
+    // A sub-box letter (24a to 24j, 9a to 9d, ...) counts when no other letter follows it.
     static const QRegularExpression patterns[] = {
-        pattern("box\\s*#?\\s*(\\d+[a-d]?)", true),
-        pattern("field\\s*#?\\s*(\\d+[a-d]?)", true),
-        pattern("item\\s*#?\\s*(\\d+[a-d]?)", true),
-        pattern("\\b(\\d+[a-d]?)\\s*(?:field|box)", true),
-        pattern("#(\\d+[a-d]?)\\b", true),
+        pattern("box\\s*#?\\s*(\\d+(?:[a-j](?![a-z]))?)", true),
+        pattern("field\\s*#?\\s*(\\d+(?:[a-j](?![a-z]))?)", true),
+        pattern("item\\s*#?\\s*(\\d+(?:[a-j](?![a-z]))?)", true),
+        pattern("\\b(\\d+[a-j]?)\\s*(?:field|box)", true),
+        pattern("#(\\d+[a-j]?)\\b", true),
     };
     for (const QRegularExpression& expression : patterns) {
         const QString box = first_capture(expression, lowered);
@@ -63,11 +82,11 @@ QString find_hcpcs_code(const QString& typed)
 
 QString find_icd10_code(const QString& typed)
 {
-    // A letter other than U and two digits, then either a dot and up to four characters (digits,
-    // the placeholder X, a seventh character), or undotted digits with an optional letter, or an
-    // undotted placeholder form such as S8290XA. The whole code is taken, never its first part.
+    // A letter (U included: U07.1) and two digits, then either a dot and up to four characters
+    // (digits, the placeholder X, a seventh character), or undotted digits with an optional letter,
+    // or an undotted placeholder form such as S8290XA. The whole code is taken, never its first part.
     static const QRegularExpression icd10 =
-        pattern("\\b([A-TV-Z]\\d{2}(?:\\.[0-9A-Z]{1,4}|\\d{1,3}X{1,3}[A-Z]|\\d{0,4}[A-Z]?))\\b");
+        pattern("\\b([A-Z]\\d{2}(?:\\.[0-9A-Z]{1,4}|\\d{1,3}X{1,3}[A-Z]|\\d{0,4}[A-Z]?))\\b");
     return first_capture(icd10, typed.toUpper());
 }
 
@@ -97,6 +116,37 @@ QString find_denial_code(const QString& lowered)
     if (!code.isNull())
         code.replace(QRegularExpression(QStringLiteral("\\s")), QStringLiteral("-"));
     return code;
+}
+
+QString extract_patient_name(const QString& typed)
+{
+    static const QRegularExpression patterns[] = {
+        pattern("patient\\s+named?\\s+(.+)", true),
+        pattern("claims?\\s+for\\s+(?:patients?\\s+(?:named?\\s+)?)?(.+)", true),
+        pattern("patient\\s+(.+)", true),
+    };
+    static const QRegularExpression edges =
+        pattern("^[\\s\"'\\x{201C}\\x{201D}\\x{2018}\\x{2019}]+|[\\s\"'\\x{201C}\\x{201D}\\x{2018}\\x{2019}?.!,;:]+$");
+    static const QRegularExpression trailing_please = pattern("[\\s,]+please$", true);
+    for (const QRegularExpression& expression : patterns) {
+        QString name = first_capture(expression, typed);
+        if (name.isNull())
+            continue;
+        // Quotes and closing punctuation around the name go; apostrophes, hyphens and particles
+        // inside it stay (O'Brien, Smith-Jones, van der Berg).
+        QString previous;
+        while (previous != name) {
+            previous = name;
+            name.remove(edges);
+            name.remove(trailing_please);
+        }
+        name = name.simplified();
+        if (name.compare(QLatin1String("name"), Qt::CaseInsensitive) == 0 ||
+            name.compare(QLatin1String("named"), Qt::CaseInsensitive) == 0)
+            return QString(); // "patient named" with no name after it
+        return name;
+    }
+    return QString();
 }
 
 QString extract_modifier_search_terms(const QString& lowered)

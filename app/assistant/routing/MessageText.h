@@ -17,7 +17,12 @@ QString find_pos_code(const QString& lowered);   // two digits
 QString find_modifier_code(const QString& typed);
 QString find_denial_code(const QString& lowered); // "CO-16" from "co 16"
 
-// The words left once question wording is removed; empty when too short.
+// The patient a message names ("claims for patient named O'Brien" -> "O'Brien"), without the
+// word patient, quotes and closing punctuation; empty when it names none.
+QString extract_patient_name(const QString& typed);
+
+// The words left once question wording and question words (what, the, for, ...) are removed;
+// empty when too short.
 QString extract_modifier_search_terms(const QString& lowered);
 QString extract_cpt_search_terms(const QString& lowered);
 QString extract_hcpcs_search_terms(const QString& lowered);

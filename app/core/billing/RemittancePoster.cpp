@@ -26,6 +26,8 @@ Json RemittancePoster::posting_for(const EraClaimPayment& payment, const ClaimFa
         posting["denial_code"] = payment.denial_code();
         posting["status"] = "Pending";
         posting["will_appeal"] = false;
+        if (!payment.remark_codes.empty())
+            posting["remark_codes"] = payment.remark_codes;
     } else {
         // A reversal's amounts are negative already (CLP03, CLP04 and its CAS), so the same
         // members cancel the payment it reverses.
@@ -38,6 +40,9 @@ Json RemittancePoster::posting_for(const EraClaimPayment& payment, const ClaimFa
     posting["trace_number"] = payment.check_number;
     posting["clp01"] = payment.claim_number;
     posting["clp02"] = payment.status_code;
+    // The payer's claim control number: the original reference a corrected or void claim names.
+    if (!payment.payer_control_number.empty())
+        posting["clp07"] = payment.payer_control_number;
     posting["era_file"] = file_name;
     return posting;
 }

@@ -1,5 +1,7 @@
 #include "form/CalendarDate.h"
 
+#include <QRegularExpression>
+
 #include "common/DateReader.h"
 
 
@@ -36,6 +38,27 @@ QString CalendarDate::spaced(const QString& field_id, const QDate& date)
     if (has("_16_") || has("_18_"))
         return spaced(1, 5, 8);
     return spaced(3, 5, 5); // Box 24A service dates
+}
+
+std::optional<CalendarDate::Parts> CalendarDate::parts(const QString& text)
+{
+    static const QRegularExpression separators(QStringLiteral("[\\s/.-]+"));
+    static const QRegularExpression digits_only(QStringLiteral("^\\d+$"));
+    const QStringList groups = text.trimmed().split(separators, Qt::SkipEmptyParts);
+    Parts parts;
+    if (groups.size() == 3) {
+        parts = {groups[0], groups[1], groups[2]};
+    } else if (groups.size() == 1 && (groups[0].size() == 6 || groups[0].size() == 8)) {
+        parts = {groups[0].mid(0, 2), groups[0].mid(2, 2), groups[0].mid(4)};
+    } else {
+        return std::nullopt;
+    }
+    for (const QString& part : {parts.month, parts.day, parts.year})
+        if (!digits_only.match(part).hasMatch())
+            return std::nullopt;
+    if (parts.month.size() > 2 || parts.day.size() > 2 || (parts.year.size() != 2 && parts.year.size() != 4))
+        return std::nullopt;
+    return parts;
 }
 
 QDate CalendarDate::from_typed(const QString& text)

@@ -11,4 +11,5 @@ struct PlacedField {
     std::string id;
     std::optional<QRectF> scene_rect;
     bool checkable = false;
+    Qt::Alignment alignment = Qt::AlignLeft; // of a text input
 };

@@ -8,7 +8,10 @@ std::optional<PrintFieldPosition> PrintFieldMap::fallback(const std::string& for
     const PdfFieldPosition* row = PdfFieldMap::find(form_id);
     if (!row)
         return std::nullopt;
-    return PrintFieldPosition{double(row->x), double(row->y), double(row->width), double(row->height), row->type};
+    // Dollar amounts stand against their cents, as the form view shows them.
+    const bool dollars = form_id.find("dollars") != std::string::npos;
+    return PrintFieldPosition{double(row->x), double(row->y), double(row->width), double(row->height), row->type,
+                              dollars ? Qt::AlignRight : Qt::AlignLeft};
 }
 
 PrintLookup PrintFieldMap::build_lookup(const std::vector<PlacedField>& fields)
@@ -18,7 +21,8 @@ PrintLookup PrintFieldMap::build_lookup(const std::vector<PlacedField>& fields)
         if (field.scene_rect) {
             const QRectF& r = *field.scene_rect;
             lookup[field.id] = {r.x() / kSceneScale, r.y() / kSceneScale, r.width() / kSceneScale,
-                                r.height() / kSceneScale, field.checkable ? "checkbox" : "text_field"};
+                                r.height() / kSceneScale, field.checkable ? "checkbox" : "text_field",
+                                field.alignment};
         } else if (auto position = fallback(field.id)) {
             lookup[field.id] = *position;
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Qt>
+
 #include <string>
 
 // Where one field prints on the Letter page: top-left corner and size in points (fractional
@@ -10,6 +12,8 @@ struct PrintFieldPosition {
     double width = 0;
     double height = 0;
     std::string type = "text_field";
+    // How the form shows the text across the field (the saved PDF draws it the same way).
+    Qt::Alignment alignment = Qt::AlignLeft;
 
     bool is_checkbox() const { return type == "checkbox"; }
 };

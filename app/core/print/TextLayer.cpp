@@ -1,12 +1,16 @@
 #include "print/TextLayer.h"
 
+#include "print/FieldCells.h"
+
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QRegularExpression>
 
 namespace {
 
 constexpr double kDefaultHeight = 12;
+constexpr int kTextPoints = 8;
 
 QString text_of(const Json& value)
 {
@@ -42,13 +46,28 @@ TextLayer::TextLayer(const Json& values, const PrintLookup& lookup, QPointF offs
         const double y = at.y + offset.y();
         const double h = at.height > 0 ? at.height : kDefaultHeight;
         if (at.is_checkbox()) {
-            if (text == QLatin1String("X"))
+            if (text == QLatin1String("X")) {
                 m_items.push_back({QStringLiteral("X"), QPointF(x + 2, y + h - 2), 10});
+                ++m_field_count;
+            }
+            continue;
+        }
+        const std::vector<FieldCells::Part> parts = FieldCells::parts(id, text);
+        if (!parts.empty()) {
+            const QFontMetricsF metrics(layer_font(kTextPoints));
+            for (const FieldCells::Part& part : parts) {
+                const QRectF cell = part.cell.translated(offset);
+                const double left = cell.center().x() - metrics.horizontalAdvance(part.text) / 2;
+                m_items.push_back({part.text, QPointF(left, cell.bottom() - 2), kTextPoints});
+            }
+            ++m_field_count;
             continue;
         }
         const QString shown = printed_text(text);
-        if (!shown.isEmpty())
-            m_items.push_back({shown, QPointF(x + 1, y + h - 2), 8});
+        if (!shown.isEmpty()) {
+            m_items.push_back({shown, QPointF(x + 1, y + h - 2), kTextPoints});
+            ++m_field_count;
+        }
     }
 }
 

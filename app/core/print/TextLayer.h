@@ -13,7 +13,8 @@ class QPainter;
 
 // The claim's data alone, in black at its fields' positions on a white US Letter page, shifted
 // as one layer by an X and Y offset in points: what prints onto pre-printed red forms. Printing,
-// the print dialog's preview and the command line all draw through paint().
+// the print dialog's preview and the command line all draw through paint(). A box split into
+// cells on the form (dates, phone area codes: FieldCells) prints each part centred in its cell.
 class TextLayer final {
 public:
     static constexpr double kPageWidth = 612;  // points
@@ -29,8 +30,8 @@ public:
     TextLayer(const Json& values, const PrintLookup& lookup, QPointF offset = QPointF());
 
     const std::vector<Item>& items() const { return m_items; }
-    // The number of fields drawn.
-    int field_count() const { return int(m_items.size()); }
+    // The number of fields drawn (a date split into its cells counts once).
+    int field_count() const { return m_field_count; }
 
     // Draws the items in page points onto a painter whose transform maps points to its device.
     void paint(QPainter& painter) const;
@@ -43,4 +44,5 @@ public:
 
 private:
     std::vector<Item> m_items;
+    int m_field_count = 0;
 };

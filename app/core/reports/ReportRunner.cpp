@@ -6,6 +6,7 @@
 #include "reports/ReportCatalogue.h"
 #include "reports/ReportFormat.h"
 #include "reports/ReportGenerator.h"
+#include "records/PracticeDetails.h"
 
 #include <unordered_map>
 #include <vector>
@@ -57,7 +58,7 @@ Json ReportRunner::claims_in_range(const Json& claims, const Range& range)
     ClaimSheet sheet(claims);
     for (size_t i = 0; i < sheet.size(); ++i) {
         const auto date = ReportFormat::service_date(sheet.value(i, "box24a_1_dos_from"));
-        if (date && *date >= range.from && *date <= range.to)
+        if (date && range.contains(*date))
             out.push_back(sheet.claim(i));
     }
     return out;
@@ -74,13 +75,8 @@ QString ReportRunner::date_range_text(const std::optional<Range>& range, size_t 
 
 Json ReportRunner::practice_details(const Json& practice_section)
 {
-    Json details = Json::object();
-    for (const char* member : {"name", "address", "city", "state", "zip", "phone", "npi", "tax_id"}) {
-        const bool present = practice_section.is_object() && practice_section.contains(member);
-        const Json& value = present ? practice_section[member] : Json();
-        details[member] = value.is_string() ? value.get<std::string>() : value.is_null() ? std::string() : value.dump();
-    }
-    return details;
+    // The user's practice only: the sample practice of old settings files reads as none.
+    return PracticeDetails::from_settings(practice_section).to_json();
 }
 
 QString ReportRunner::file_name(const QString& prefix, const QDateTime& now)
@@ -90,7 +86,7 @@ QString ReportRunner::file_name(const QString& prefix, const QDateTime& now)
 
 ReportOutcome ReportRunner::run(const QString& key, Json& claims, const Json& postings, const Json& practice,
                                 const QString& path, const QString& date_range, const QDateTime& now,
-                                const QString& assets_dir)
+                                const QString& assets_dir, const std::optional<Range>& range)
 {
     const ReportCatalogue::Entry* entry = ReportCatalogue::find(key);
     if (!entry) {
@@ -103,6 +99,6 @@ ReportOutcome ReportRunner::run(const QString& key, Json& claims, const Json& po
         claims = Json::array();
     ReportGenerator::_sanitize_claims(claims);
     const ReportGenerator generator(practice, now, assets_dir);
-    const CatalogueReports reports(generator, postings);
+    const CatalogueReports reports(generator, postings, range);
     return (reports.*(entry->method))(claims, path, date_range);
 }

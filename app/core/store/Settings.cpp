@@ -80,11 +80,9 @@ Json build_defaults()
          {{"theme", "light"}, {"grid_size", 10}, {"show_grid", true}, {"snap_to_grid", true},
           {"recent_colors", Json::array()}, {"auto_save", true}, {"auto_save_interval", 60}}},
         {"practice",
-         {{"name", "Dirirura Rividav Adavev"}, {"domain", "www.example-practice.com"},
-          {"address", "100 Medical Center Drive, Suite 200"}, {"city", "Miami"}, {"state", "FL"},
-          {"zip", "33101"}, {"phone", "(305) 555-1234"}, {"fax", "(305) 555-1235"},
-          {"email", "billing@example-practice.com"}, {"npi", "1234567890"}, {"tax_id", "12-3456789"},
-          {"logo_path", ""}}},
+         // Empty until the user gives the practice's details (asked for on the first start).
+         {{"name", ""}, {"domain", ""}, {"address", ""}, {"city", ""}, {"state", ""}, {"zip", ""}, {"phone", ""},
+          {"fax", ""}, {"email", ""}, {"npi", ""}, {"tax_id", ""}, {"taxonomy", ""}, {"logo_path", ""}}},
     };
 }
 

@@ -1,5 +1,7 @@
 #include "x12/Era835Reader.h"
 
+#include <algorithm>
+
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
@@ -190,6 +192,14 @@ public:
                 return service_line();
             else if (tag == "AMT" && m_segment[1] == "B6" && !m_lines.empty())
                 return line_allowed();
+            else if (tag == "LQ" && m_segment[1] == "HE")
+                remark(m_segment[2]);
+            else if (tag == "MOA")
+                for (std::size_t i = 3; i <= 7; ++i)
+                    remark(m_segment[i]);
+            else if (tag == "MIA")
+                for (std::size_t i : {5, 20, 21, 22, 23})
+                    remark(m_segment[i]);
         }
         return true;
     }
@@ -379,6 +389,15 @@ private:
             return fail("A CAS segment of claim " + m_current.claim_number + " lacks its reason or amount" + where() +
                         ".");
         return true;
+    }
+
+    // A remark code (RARC) of the claim or one of its lines: kept once, in the order met.
+    void remark(std::string_view element)
+    {
+        const std::string code = trimmed(element);
+        auto& codes = m_current.remark_codes;
+        if (!code.empty() && std::find(codes.begin(), codes.end(), code) == codes.end())
+            codes.push_back(code);
     }
 
     void patient()

@@ -39,6 +39,7 @@ struct EraClaimPayment {
     Money allowed;
     Money adjustment_total;   // every CAS amount, claim and service level
     std::vector<EraAdjustment> adjustments;
+    std::vector<std::string> remark_codes; // RARC: LQ*HE of the lines, MOA/MIA of the claim
     std::string payer;                // N1*PR
     std::string check_number;         // TRN02
     std::string payment_date;         // YYYY-MM-DD (BPR16, else DTM*405); empty when neither

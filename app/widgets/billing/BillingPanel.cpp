@@ -1,5 +1,8 @@
 #include "widgets/billing/BillingPanel.h"
 
+#include "widgets/billing/AckImportDialog.h"
+#include "widgets/billing/WorkQueuePage.h"
+
 #include "common/TimeStamp.h"
 #include "billing/BillingConfig.h"
 #include "billing/BillingOverview.h"
@@ -63,7 +66,7 @@ BillingPanel::BillingPanel(QWidget* parent)
     // The dashboard is shown first; the other pages are built on first use (the setup page alone
     // takes a tenth of a second), each in place of an empty stand-in.
     m_pages->addWidget(_create_dashboard_tab());
-    for (int index = Receivables; index <= Setup; ++index)
+    for (int index = Receivables; index <= WorkQueue; ++index)
         m_pages->addWidget(new QWidget(m_pages));
     m_page_built.fill(false);
     m_page_built[Dashboard] = true;
@@ -151,6 +154,10 @@ QFrame* BillingPanel::_create_tab_bar()
     agent->setMinimumWidth(100);
     layout->addWidget(agent);
     layout->addWidget(_add_tab_button(QStringLiteral("Setup"), tab_style, Setup));
+    // Last in page order, shown beside the denials.
+    QPushButton* queue = _add_tab_button(QStringLiteral("Queue"), tab_style, WorkQueue);
+    queue->setToolTip(QStringLiteral("Claims rejected, denied or unanswered"));
+    layout->insertWidget(layout->indexOf(m_tab_buttons[Denials]) + 1, queue);
 
     m_refresh_button = new QPushButton(QStringLiteral("Refresh"), m_tab_bar);
     m_refresh_button->setCheckable(false);
@@ -218,6 +225,12 @@ QWidget* BillingPanel::built_page(int index)
         m_chat_page->set_settings(m_settings);
         if (m_focused_field_name)
             m_chat_page->on_field_focused(*m_focused_field_name);
+        break;
+    case WorkQueue:
+        page = m_work_queue = new WorkQueuePage(this);
+        connect(m_work_queue, &WorkQueuePage::import_requested, this, &BillingPanel::_show_import_ack_dialog);
+        connect(m_work_queue, &WorkQueuePage::correction_requested, this,
+                &BillingPanel::claim_correction_requested);
         break;
     default:
         page = _create_setup_tab();
@@ -316,6 +329,20 @@ void BillingPanel::show_overview_on_built_pages()
         m_payments->show_overview(overview);
     if (m_denials)
         m_denials->show_overview(overview);
+    if (m_work_queue)
+        m_work_queue->show_queue(m_database, m_settings);
+}
+
+void BillingPanel::_show_import_ack_dialog()
+{
+    if (!m_database)
+        return;
+    AckImportDialog dialog(m_database->data_dir(), this);
+    connect(&dialog, &AckImportDialog::acknowledgements_applied, this, &BillingPanel::refresh_pages);
+    dialog.browse();
+    if (dialog.plan().file_name.empty())
+        return; // no file chosen
+    dialog.exec();
 }
 
 void BillingPanel::_show_import_era_dialog()

@@ -32,6 +32,7 @@ class ReportReadyBar;
 class ReportsLauncher;
 class Settings;
 class VerticalLabel;
+class WorkQueuePage;
 
 // The dark panel on the right of the main window: a header with the collapse button and the
 // title, a tab bar of six pages plus "Refresh", and the pages. It collapses to a narrow
@@ -39,7 +40,7 @@ class VerticalLabel;
 class BillingPanel final : public QWidget {
     Q_OBJECT
 public:
-    enum Page { Dashboard = 0, Receivables = 1, Payments = 2, Denials = 3, Assistant = 4, Setup = 5 };
+    enum Page { Dashboard = 0, Receivables = 1, Payments = 2, Denials = 3, Assistant = 4, Setup = 5, WorkQueue = 6 };
     static constexpr int kCollapsedWidth = 52;
     static constexpr int kChangeWatchMs = 1000;
     // At or below this width (reached by dragging the splitter) the panel shows its ribbon.
@@ -85,11 +86,16 @@ public:
     PaymentsPage* payments_page() { return built_page(Payments) ? m_payments : nullptr; }
     DenialsPage* denials_page() { return built_page(Denials) ? m_denials : nullptr; }
     BillingConfigPage* setup_page() { return built_page(Setup) ? m_setup : nullptr; }
+    WorkQueuePage* work_queue_page() { return built_page(WorkQueue) ? m_work_queue : nullptr; }
 
 signals:
     void panel_collapsed(bool collapsed);
     // A code clicked in the assistant, for the form field that last had focus.
     void code_fill_requested(const QString& field_id, const QString& text);
+    // The work queue asks for a claim to be opened as a replacement ("7") or void ("8") of the
+    // payer's claim original_reference.
+    void claim_correction_requested(const QString& claim_id, const QString& frequency,
+                                    const QString& original_reference);
 
 public slots:
     // Reads the stored claims and postings again into the four money pages.
@@ -99,6 +105,7 @@ public slots:
     void refresh_if_claims_changed();
     void _show_import_era_dialog();
     void _show_post_payment_dialog();
+    void _show_import_ack_dialog();
     void _switch_tab(int index);
     // The form's focused field, relayed by the main window; the panel never holds the form view.
     void on_field_focused(const QString& field_id, const QVariantMap& field_info);
@@ -158,6 +165,7 @@ private:
     PaymentsPage* m_payments = nullptr;
     DenialsPage* m_denials = nullptr;
     BillingConfigPage* m_setup = nullptr;
+    WorkQueuePage* m_work_queue = nullptr;
     AssistantChatPage* m_chat_page = nullptr;
-    std::array<bool, Setup + 1> m_page_built{};
+    std::array<bool, WorkQueue + 1> m_page_built{};
 };

@@ -1,9 +1,11 @@
 #include "widgets/browser/DatabaseView.h"
 
+#include "widgets/browser/ClaimHistoryView.h"
+
 #include "widgets/common/Styles.h"
 #include "widgets/common/UserFolders.h"
 #include "widgets/browser/NewPatientDialog.h"
-#include "widgets/browser/NumericTableWidgetItem.h"
+#include "widgets/browser/ClaimsTable.h"
 #include "widgets/browser/PatientRowWidget.h"
 #include "widgets/common/UserDialogs.h"
 
@@ -18,6 +20,7 @@
 #include "store/StoreTransfer.h"
 #include "records/NewPatientRecord.h"
 #include "records/PatientDisplayName.h"
+#include "records/ClaimRowSummary.h"
 #include "form/BlankForm.h"
 #include "common/TimeStamp.h"
 
@@ -29,6 +32,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
@@ -47,21 +51,8 @@
 
 namespace {
 
-constexpr int kFixedColumns = 5;
-constexpr int kColLastModified = 0;
-constexpr int kColDelete = 1;
-constexpr int kColBadge = 2;
-constexpr int kColNumber = 3;
-constexpr int kColClaimName = 4; // tells "Doe, John (1)" from "Claim 4"
-constexpr int kSortArrowRoom = 16;
-constexpr int kMaxClaimNameWidth = 260;
-constexpr int kRowHeight = 26;
 constexpr int kRowsPerBlock = 50;
-constexpr int kRecordIdRole = Qt::UserRole;
-constexpr int kRecordPayloadRole = Qt::UserRole + 1;
 
-const QColor kActiveBackground("#FFECF1");
-const QColor kEmptyCellText("#999999");
 
 QString qs(const std::string& text)
 {
@@ -79,41 +70,6 @@ std::string text_member(const Json& record, const char* key)
 }
 
 bool is_template_claim(const Json& claim) { return TemplateRule::is_template(claim); }
-
-std::string claim_time_stamp(const Json& claim)
-{
-    std::string stamp = text_member(claim, "updatedAt");
-    return stamp.empty() ? text_member(claim, "createdAt") : stamp;
-}
-
-QString format_last_modified(const QString& stamp)
-{
-    if (stamp.isEmpty())
-        return QStringLiteral("—");
-    static const char* const kMonths[] = {"",    "JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                          "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-    static const QRegularExpression with_time(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2})"));
-    static const QRegularExpression date_only(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})"));
-    QRegularExpressionMatch match = with_time.match(stamp);
-    const bool has_time = match.hasMatch();
-    if (!has_time)
-        match = date_only.match(stamp);
-    if (!match.hasMatch())
-        return stamp.left(10);
-    const int month = match.captured(2).toInt();
-    if (month > 12)
-        return stamp.left(10);
-    QString text = QStringLiteral("%1-%2-%3").arg(QLatin1String(kMonths[month]), match.captured(3), match.captured(1));
-    if (has_time) {
-        const int hour = match.captured(4).toInt();
-        const int hour12 = hour % 12 == 0 ? 12 : hour % 12;
-        text += QStringLiteral("  (%1:%2 %3)")
-                    .arg(hour12, 2, 10, QLatin1Char('0'))
-                    .arg(match.captured(5))
-                    .arg(hour < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
-    }
-    return text;
-}
 
 QFont segoe(int point_size, bool bold = false)
 {
@@ -172,6 +128,14 @@ void DatabaseView::build_ui()
     m_sort_label->installEventFilter(this);
     sort_layout->addWidget(m_sort_label);
     sort_layout->addStretch();
+    m_search = new QLineEdit(sort_bar);
+    m_search->setObjectName(QStringLiteral("browserSearch"));
+    m_search->setPlaceholderText(QStringLiteral("Search name, account, claim, date of service"));
+    m_search->setClearButtonEnabled(true);
+    m_search->setFixedWidth(320);
+    m_search->setStyleSheet(Styles::browser_search());
+    connect(m_search, &QLineEdit::textChanged, this, &DatabaseView::refresh);
+    sort_layout->addWidget(m_search);
     layout->addWidget(sort_bar);
 
     m_scroll = new QScrollArea(this);
@@ -195,6 +159,8 @@ void DatabaseView::build_ui()
     m_scroll->setWidget(m_list);
     m_list->installEventFilter(this);
     layout->addWidget(m_scroll, 1);
+    m_history = new ClaimHistoryView(this);
+    layout->addWidget(m_history);
 }
 
 // ---- refresh -----------------------------------------------------------------------------
@@ -226,10 +192,23 @@ void DatabaseView::rebuild_list()
 {
     clear_list();
 
+    // The search (patient name, account number, claim name or number, date of service) keeps
+    // the patients it finds, and of the open patient the claims it finds.
+    const QString query = m_search ? m_search->text().trimmed() : QString();
+    std::unordered_map<std::string, QString> names;
+    if (!query.isEmpty())
+        for (const Json& patient : m_db->get_templates())
+            names[text_member(patient, "id")] = _clean_display_name(qs(text_member(patient, "name")));
+    std::unordered_map<std::string, bool> found; // patient id -> a claim of theirs answers the search
+    auto name_of = [&names](const std::string& id) {
+        const auto it = names.find(id);
+        return it == names.end() ? QString() : it->second;
+    };
+
     // One pass over the claims gives every patient's count and the open patient's claims.
     std::unordered_map<std::string, int> counts;
     Json open_claims = Json::array();
-    const std::string expanded = ss(m_expanded_template_id);
+    std::string expanded = ss(m_expanded_template_id);
     {
         const Json& claims = m_db->get_records();
         counts.reserve(claims.size());
@@ -242,7 +221,12 @@ void DatabaseView::rebuild_list()
                 ++counts[owner];
             if (!alias.empty() && alias != owner)
                 ++counts[alias];
-            if (!expanded.empty() && (owner == expanded || alias == expanded))
+            const std::string patient_id = owner.empty() ? alias : owner;
+            const bool wanted = query.isEmpty() || name_of(patient_id).contains(query, Qt::CaseInsensitive) ||
+                ClaimRowSummary::matches(claim, QString(), query);
+            if (!query.isEmpty() && wanted)
+                found[patient_id] = true;
+            if (!expanded.empty() && (owner == expanded || alias == expanded) && wanted)
                 open_claims.push_back(claim);
         }
     }
@@ -261,13 +245,23 @@ void DatabaseView::rebuild_list()
             continue;
         Entry entry{&patient, qs(text_member(patient, "id")), _clean_display_name(qs(text_member(patient, "name"))),
                     QString()};
+        if (!query.isEmpty() && !entry.display_name.contains(query, Qt::CaseInsensitive) && !found.count(ss(entry.id)))
+            continue;
         entry.sort_key = entry.display_name.toLower();
         entries.push_back(std::move(entry));
     }
 
     if (entries.empty()) {
-        show_empty_notice();
+        if (query.isEmpty())
+            show_empty_notice();
+        else
+            show_no_match_notice(query);
         return;
+    }
+    // A search that finds one patient opens that patient.
+    if (!query.isEmpty() && entries.size() == 1 && m_expanded_template_id != entries.front().id) {
+        m_expanded_template_id = entries.front().id;
+        QTimer::singleShot(0, this, &DatabaseView::refresh);
     }
 
     std::stable_sort(entries.begin(), entries.end(), [this](const Entry& a, const Entry& b) {
@@ -329,6 +323,18 @@ void DatabaseView::rebuild_list()
     }
 }
 
+void DatabaseView::show_no_match_notice(const QString& query)
+{
+    auto* notice = new QLabel(m_list);
+    notice->setObjectName(QStringLiteral("noMatchNotice"));
+    notice->setTextFormat(Qt::PlainText); // the search text is shown as typed, never as markup
+    notice->setText(QStringLiteral("No patient or claim matches \u201C%1\u201D.").arg(query));
+    notice->setAlignment(Qt::AlignCenter);
+    notice->setFont(segoe(12));
+    m_list_layout->addWidget(notice);
+    m_list_layout->addStretch();
+}
+
 void DatabaseView::show_empty_notice()
 {
     auto* notice = new QWidget(m_list);
@@ -377,8 +383,25 @@ QWidget* DatabaseView::build_patient_section(const Json& patient, const Json& cl
         note->setStyleSheet(Styles::no_claims_note());
         layout->addWidget(note);
     } else {
-        auto* table = build_claims_table(claims);
-        table->setParent(section);
+        auto* table = new ClaimsTable(claims, {m_active_record_id, m_highlighted_record_id}, section);
+        connect(table, &ClaimsTable::claim_opened, this, &DatabaseView::record_selected);
+        connect(table, &QTableWidget::cellClicked, this, [this, table](int row, int) {
+            if (QTableWidgetItem* number = table->item(row, ClaimsTable::kColNumber))
+                m_history->show_claim(m_db, number->data(ClaimsTable::kRecordIdRole).toString());
+        });
+        connect(table, &ClaimsTable::delete_requested, this, &DatabaseView::_delete_record);
+        // The clerk's sort of the claims holds across refreshes and visits.
+        if (m_claim_sort_column >= 0)
+            table->sortItems(m_claim_sort_column, m_claim_sort_order);
+        connect(table->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
+                [this](int column, Qt::SortOrder order) {
+                    m_claim_sort_column = column;
+                    m_claim_sort_order = order;
+                });
+        // The header takes its final height from the style sheet only once it is shown.
+        table->fit_height();
+        table->installEventFilter(this);
+        m_claims_table = table;
         layout->addWidget(table);
     }
     m_section = section;
@@ -417,6 +440,14 @@ QWidget* DatabaseView::build_section_header(const QString& patient_id, const QSt
             Qt::QueuedConnection);
     layout->addWidget(new_claim);
 
+    auto* print = new QPushButton(QStringLiteral("Print Selected"), header);
+    print->setObjectName(QStringLiteral("printSelectedButton"));
+    print->setCursor(Qt::PointingHandCursor);
+    print->setToolTip(QStringLiteral("Prints the chosen claims (Ctrl+click to choose several) as one job"));
+    print->setStyleSheet(Styles::new_claim_button());
+    connect(print, &QPushButton::clicked, this, &DatabaseView::print_chosen_claims, Qt::QueuedConnection);
+    layout->addWidget(print);
+
     auto* trash = new QPushButton(QStringLiteral("🗑"), header);
     trash->setObjectName(QStringLiteral("deletePatientButton"));
     trash->setFixedSize(32, 32);
@@ -425,178 +456,6 @@ QWidget* DatabaseView::build_section_header(const QString& patient_id, const QSt
             Qt::QueuedConnection);
     layout->addWidget(trash);
     return header;
-}
-
-QTableWidget* DatabaseView::build_claims_table(const Json& claims)
-{
-    // Templates first, then by last change; ISO stamps compare chronologically as text.
-    std::vector<std::size_t> order(claims.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::vector<std::string> stamps(claims.size());
-    std::vector<bool> templates(claims.size());
-    for (std::size_t i = 0; i < claims.size(); ++i) {
-        stamps[i] = claim_time_stamp(claims[i]);
-        templates[i] = is_template_claim(claims[i]);
-    }
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        if (templates[a] != templates[b])
-            return static_cast<bool>(templates[a]);
-        return stamps[a] < stamps[b];
-    });
-
-    const auto& columns = ClaimColumns::all();
-    auto* table = new QTableWidget;
-    table->setObjectName(QStringLiteral("claimsTable"));
-    table->setFont(segoe(9));
-    table->setStyleSheet(Styles::claims_table());
-    table->setColumnCount(kFixedColumns + static_cast<int>(columns.size()));
-    table->setRowCount(static_cast<int>(claims.size()));
-
-    QStringList headers{QStringLiteral("Last Modified"), QString(), QString(), QStringLiteral("#"),
-                        QStringLiteral("Claim")};
-    for (const auto& column : columns)
-        headers << ClaimColumns::header_text(QString::fromUtf8(column.label));
-    table->setHorizontalHeaderLabels(headers);
-
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setAlternatingRowColors(false);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    table->verticalHeader()->setVisible(false);
-    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table->verticalHeader()->setDefaultSectionSize(kRowHeight);
-
-    QHeaderView* header = table->horizontalHeader();
-    header->setSectionsMovable(true);
-    header->setSectionResizeMode(QHeaderView::Interactive);
-    header->setDefaultSectionSize(100);
-    header->setMinimumHeight(20);
-    header->setStretchLastSection(false);
-    header->setTextElideMode(Qt::ElideNone);
-
-    const int last_modified_width =
-        QFontMetrics(segoe(9)).horizontalAdvance(QStringLiteral("MAR-22-2026  (09:02 PM)")) + 14;
-    header->resizeSection(kColLastModified, last_modified_width);
-    header->setSectionResizeMode(kColLastModified, QHeaderView::Fixed);
-    header->resizeSection(kColDelete, 55);
-    header->resizeSection(kColBadge, 72);
-    const QFontMetrics header_metrics(segoe(10, true));
-    // Room for the sort arrow beside the "#", which it would otherwise cover.
-    header->resizeSection(kColNumber, header_metrics.horizontalAdvance(QStringLiteral("#")) + 14 + kSortArrowRoom);
-    int name_width = header_metrics.horizontalAdvance(headers.at(kColClaimName));
-    const QFontMetrics cell_metrics(segoe(9));
-    for (const Json& claim : claims)
-        name_width = std::max(name_width, cell_metrics.horizontalAdvance(qs(text_member(claim, "name"))));
-    header->resizeSection(kColClaimName, std::min(name_width + 14, kMaxClaimNameWidth));
-    for (int c = 0; c < static_cast<int>(columns.size()); ++c)
-        header->resizeSection(kFixedColumns + c, header_metrics.horizontalAdvance(headers.at(kFixedColumns + c)) + 14);
-
-    for (std::size_t r = 0; r < order.size(); ++r)
-        fill_claim_row(table, static_cast<int>(r), static_cast<int>(r) + 1, claims[order[r]]);
-
-    // Sorting starts only when the user clicks a header: no indicator, so enabling it keeps
-    // the built order.
-    header->setSortIndicator(-1, Qt::AscendingOrder);
-    table->setSortingEnabled(true);
-
-    connect(table, &QTableWidget::cellDoubleClicked, this, [this, table](int row, int) {
-        QTableWidgetItem* number = table->item(row, kColNumber);
-        if (!number)
-            return;
-        const QString claim_id = number->data(kRecordIdRole).toString();
-        // Emitted from the event loop: the receiver may refresh, which destroys this table.
-        QTimer::singleShot(0, this, [this, claim_id] { emit record_selected(claim_id); });
-    });
-
-    // The header takes its final height from the style sheet only once it is shown.
-    fix_table_height(table);
-    table->installEventFilter(this);
-    return table;
-}
-
-void DatabaseView::fill_claim_row(QTableWidget* table, int row, int number, const Json& claim)
-{
-    const QString record_id = qs(text_member(claim, "id"));
-    const bool marked = !record_id.isEmpty() &&
-        (record_id == m_active_record_id || record_id == m_highlighted_record_id);
-    auto paint = [marked](QTableWidgetItem* item, bool empty) {
-        if (marked) {
-            item->setBackground(kActiveBackground);
-            item->setForeground(Qt::black);
-        } else if (empty) {
-            item->setForeground(kEmptyCellText);
-        }
-    };
-
-    // "Last Modified" shows the month-name form but sorts by the stamp itself, chronologically.
-    const QString stamp = qs(claim_time_stamp(claim));
-    auto* modified = new NumericTableWidgetItem(format_last_modified(stamp), stamp);
-    paint(modified, false);
-    table->setItem(row, kColLastModified, modified);
-
-    auto* trash = new QPushButton(QStringLiteral("🗑"));
-    trash->setToolTip(QStringLiteral("Delete this claim"));
-    trash->setStyleSheet(Styles::claim_trash_button());
-    const QString record_name = qs(text_member(claim, "name"));
-    connect(trash, &QPushButton::clicked, this, [this, record_id, record_name] { _delete_record(record_id, record_name); },
-            Qt::QueuedConnection);
-    table->setCellWidget(row, kColDelete, trash);
-
-    if (is_template_claim(claim)) {
-        auto* holder = new QWidget;
-        auto* holder_layout = new QHBoxLayout(holder);
-        holder_layout->setContentsMargins(0, 0, 0, 0);
-        auto* badge = new QLabel(QStringLiteral("TEMPLATE"));
-        badge->setObjectName(QStringLiteral("templateBadge"));
-        badge->setToolTip(QStringLiteral("This record is a Template"));
-        badge->setAlignment(Qt::AlignCenter);
-        badge->setStyleSheet(Styles::template_badge());
-        holder_layout->addWidget(badge, 0, Qt::AlignCenter);
-        table->setCellWidget(row, kColBadge, holder);
-        table->setItem(row, kColBadge, new NumericTableWidgetItem(QString(), QStringLiteral("0")));
-    } else {
-        auto* blank = new NumericTableWidgetItem(QString(), QStringLiteral("1"));
-        paint(blank, false);
-        table->setItem(row, kColBadge, blank);
-    }
-
-    auto* running = new NumericTableWidgetItem(QString::number(number), QString::number(number));
-    running->setData(kRecordIdRole, record_id);
-    running->setData(kRecordPayloadRole, payload_from_record(claim));
-    paint(running, false);
-    table->setItem(row, kColNumber, running);
-
-    auto* claim_name = new NumericTableWidgetItem(qs(text_member(claim, "name")), std::nullopt);
-    paint(claim_name, false);
-    table->setItem(row, kColClaimName, claim_name);
-
-    const ClaimCellLookup lookup(claim);
-    const auto& columns = ClaimColumns::all();
-    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
-        const QString text = qs(lookup.value(columns[c]));
-        std::optional<QString> sort_value;
-        if (!text.isEmpty())
-            if (auto value = NumericTableWidgetItem::number_in(text))
-                sort_value = QString::number(*value, 'g', 17);
-        auto* cell = new NumericTableWidgetItem(text, sort_value);
-        paint(cell, text.isEmpty());
-        table->setItem(row, kFixedColumns + c, cell);
-    }
-}
-
-void DatabaseView::fix_table_height(QTableWidget* table)
-{
-    table->ensurePolished();
-    table->horizontalScrollBar()->ensurePolished();
-    const int header_height = table->horizontalHeader()->sizeHint().height();
-    int rows_height = 0;
-    for (int r = 0; r < table->rowCount(); ++r)
-        rows_height += table->rowHeight(r);
-    const int bar_height = table->horizontalScrollBar()->sizeHint().height();
-    table->setFixedHeight(header_height + rows_height + bar_height + 4);
 }
 
 // ---- user actions ------------------------------------------------------------------------
@@ -622,6 +481,22 @@ void DatabaseView::_toggle_sort()
     m_sort_ascending = !m_sort_ascending;
     m_sort_label->setText(m_sort_ascending ? QStringLiteral("Patient Name  ▲") : QStringLiteral("Patient Name  ▼"));
     refresh();
+}
+
+void DatabaseView::print_chosen_claims()
+{
+    const QStringList ids = m_claims_table ? m_claims_table->chosen_claim_ids() : QStringList();
+    if (ids.isEmpty()) {
+        UserDialogs::info(this, QStringLiteral("Print Claims"),
+                          QStringLiteral("Choose the claims to print in the table first (Ctrl+click adds a claim)."));
+        return;
+    }
+    emit print_claims_requested(ids);
+}
+
+QStringList DatabaseView::chosen_claim_ids() const
+{
+    return m_claims_table ? m_claims_table->chosen_claim_ids() : QStringList();
 }
 
 void DatabaseView::request_new_claim(const QString& patient_id)
@@ -678,8 +553,8 @@ bool DatabaseView::eventFilter(QObject* watched, QEvent* event)
         }
     }
     if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("claimsTable"))
-        if (auto* table = qobject_cast<QTableWidget*>(watched))
-            fix_table_height(table);
+        if (auto* table = qobject_cast<ClaimsTable*>(watched))
+            table->fit_height();
     if (watched == m_list && event->type() == QEvent::Resize && !m_active_record_id.isEmpty())
         QTimer::singleShot(0, this, &DatabaseView::scroll_to_end);
     return QWidget::eventFilter(watched, event);
@@ -766,16 +641,13 @@ void DatabaseView::_do_scroll_to_highlighted()
 
     if (record_id.isEmpty() || !is_open_section)
         return;
-    auto* table = m_section->findChild<QTableWidget*>(QStringLiteral("claimsTable"));
+    auto* table = m_section->findChild<ClaimsTable*>(QStringLiteral("claimsTable"));
     if (!table)
         return;
-    for (int r = 0; r < table->rowCount(); ++r) {
-        QTableWidgetItem* number = table->item(r, kColNumber);
-        if (number && number->data(kRecordIdRole).toString() == record_id) {
-            table->scrollToItem(table->item(r, kColLastModified));
-            table->selectRow(r);
-            return;
-        }
+    const int row = table->row_of(record_id);
+    if (row >= 0) {
+        table->scrollToItem(table->item(row, ClaimsTable::kColLastModified));
+        table->selectRow(row);
     }
 }
 

@@ -6,12 +6,15 @@
 #include <QString>
 #include <QWidget>
 
+class ClaimHistoryView;
 class Database;
 class QLabel;
 class QScrollArea;
 class QTableWidget;
 class QVBoxLayout;
 class PatientRowWidget;
+class ClaimsTable;
+class QLineEdit;
 
 // The patient and claim browser: one collapsed row per patient, sorted by name, and one open
 // patient (accordion style) whose claims fill a wide read-only table with a column per box of
@@ -29,6 +32,8 @@ public:
 
     // Rebuilds the whole list from the store.
     void refresh();
+    // The chosen claim's history, below the list.
+    ClaimHistoryView* history_view() const { return m_history; }
 
     // View state the main window reads and sets. Empty text means none.
     QString expanded_template_id() const { return m_expanded_template_id; }
@@ -40,6 +45,9 @@ public:
     // The patient and claim that the next scroll-to-highlighted step seeks.
     void set_scroll_targets(const QString& patient_id, const QString& record_id);
     bool sort_ascending() const { return m_sort_ascending; }
+    QLineEdit* search_field() const { return m_search; }
+    // The open patient's chosen claims, in the order the clerk chose them.
+    QStringList chosen_claim_ids() const;
 
     // Brings a just-saved claim into view: expands its patient, makes the claim active and
     // highlighted, sets the scroll targets, refreshes and runs the scroll-to-highlighted step
@@ -73,6 +81,8 @@ public slots:
     bool _do_import();
     // "Backup Data": a dated copy of all patients and claims.
     bool _backup_data();
+    // "Print Selected": asks the main window to print the chosen claims, in the order chosen.
+    void print_chosen_claims();
 
 signals:
     // "New Claim" in a patient section, and after a new patient was created: the patient's id.
@@ -83,6 +93,8 @@ signals:
     // can tell a first claim of a new patient (which gets the "Patient Created" notice) from
     // "New Claim" on an existing patient.
     void patient_created(const QString& patient_json);
+    // "Print Selected": the chosen claims' ids in the order chosen.
+    void print_claims_requested(const QStringList& claim_ids);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -93,11 +105,9 @@ private:
     void rebuild_list();
     void clear_list();
     void show_empty_notice();
+    void show_no_match_notice(const QString& query);
     QWidget* build_patient_section(const Json& patient, const Json& claims);
     QWidget* build_section_header(const QString& patient_id, const QString& display_name, int claim_count);
-    QTableWidget* build_claims_table(const Json& claims);
-    void fill_claim_row(QTableWidget* table, int row, int number, const Json& claim);
-    void fix_table_height(QTableWidget* table);
 
     void _toggle_template(const QString& patient_id);
     void _toggle_sort();
@@ -124,8 +134,13 @@ private:
 
     QLabel* m_sort_label = nullptr;
     QScrollArea* m_scroll = nullptr;
+    ClaimHistoryView* m_history = nullptr;
     QWidget* m_list = nullptr;
     QVBoxLayout* m_list_layout = nullptr;
     QPointer<QWidget> m_section;
     QString m_section_patient_id;
+    QPointer<ClaimsTable> m_claims_table;
+    int m_claim_sort_column = -1; // the clerk's sort of the claims table, none until a header click
+    Qt::SortOrder m_claim_sort_order = Qt::AscendingOrder;
+    QLineEdit* m_search = nullptr;
 };

@@ -670,6 +670,12 @@ QString sort_label()
     return QStringLiteral("QLabel { color: black; font-size: 12px; font-weight: bold; background: transparent; }");
 }
 
+QString browser_search()
+{
+    return QStringLiteral("QLineEdit { background: white; border: 1px solid #bbb; border-radius: 3px; padding: 1px 6px; "
+                          "font-size: 12px; } QLineEdit:focus { border: 1px solid #6B0000; }");
+}
+
 QString browser_scroll_bars()
 {
     return QStringLiteral(

@@ -172,6 +172,8 @@ QString chooser_button();
 QString create_patient_button();
 QString sort_bar();
 QString sort_label();
+// The browser's search field in the sort bar.
+QString browser_search();
 QString browser_scroll_bars();
 QString section_header();
 QString patient_trash_button();

@@ -12,7 +12,7 @@
 #include "form/ClaimFieldReader.h"
 #include "store/Database.h"
 #include "store/Settings.h"
-#include "store/SubmittedBatch.h"
+#include "billing/SubmittedBatch.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -46,6 +46,15 @@ QString export_failure(const QString& error)
 {
     return QStringLiteral("Failed to export 837P file:\n\n") + error +
            QStringLiteral("\n\nPlease verify all required fields are filled in on the CMS-1500 form.");
+}
+
+// The stored ids of the claims in an interchange, in their order, for the submission log.
+std::vector<std::string> stored_ids(const Json& claims)
+{
+    std::vector<std::string> ids;
+    for (const auto& claim : claims)
+        ids.push_back(json_text(claim.value("id", Json())).toStdString());
+    return ids;
 }
 
 } // namespace
@@ -301,8 +310,10 @@ bool EDIExportDialog::hand_over(const std::vector<std::pair<std::string, Json>>&
                                 const std::string& edi)
 {
     SubmittedBatch::Outcome outcome;
+    std::string written = edi;
     if (m_database) {
         outcome = SubmittedBatch::hand_over(*m_database, marks, path, edi);
+        written = outcome.interchange;
     } else {
         QString error;
         if (!TextFile::save(path, edi, &error))
@@ -313,7 +324,8 @@ bool EDIExportDialog::hand_over(const std::vector<std::pair<std::string, Json>>&
         return false;
     }
     if (!marks.empty())
-        update_claims_summary();
+        update_claims_summary(); // (which lets the last preview go)
+    m_written_edi = written;
     return true;
 }
 
@@ -424,12 +436,11 @@ void EDIExportDialog::_export()
         return;
 
     try {
-        const std::string& edi = decision.edi;
         // The stored claims of the file are marked (the open claim's too, when it is stored).
-        if (!hand_over(decision.marks, path, edi))
+        if (!hand_over(decision.marks, path, decision.edi))
             return;
         // The preview and the validation show the file that was written.
-        m_written_edi = edi;
+        const std::string& edi = m_written_edi;
         m_claim_issues = decision.issues;
         if (m_show_readable->isChecked())
             m_preview->setPlainText(QString::fromStdString(EdiReadableView::render(edi, m_show_segments->isChecked())));

@@ -1,6 +1,10 @@
 #include "widgets/form/FormLineEdit.h"
 
+#include "print/FieldCells.h"
+#include "print/PrintFieldMap.h"
+
 #include <QFocusEvent>
+#include <QGraphicsProxyWidget>
 #include <QPainter>
 #include <QRegularExpression>
 
@@ -11,8 +15,14 @@ FormLineEdit::FormLineEdit(Look look, const QFont& font, const QColor& text_colo
     setFocusPolicy(Qt::StrongFocus);
     setContentsMargins(0, 0, 0, 0);
     setAttribute(Qt::WA_Hover);
-    setFont(font);
+    set_look(font, text_colour);
+    // Pasting, dropping and typing all arrive as edits; code that sets a value does not.
+    connect(this, &QLineEdit::textEdited, this, &FormLineEdit::flatten_edit);
+}
 
+void FormLineEdit::set_look(const QFont& font, const QColor& text_colour)
+{
+    setFont(font);
     QPalette colours = palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         colours.setColor(group, QPalette::Base, Qt::transparent);
@@ -20,8 +30,6 @@ FormLineEdit::FormLineEdit(Look look, const QFont& font, const QColor& text_colo
         colours.setColor(group, QPalette::Text, text_colour.isValid() ? text_colour : QColor(Qt::black));
     }
     setPalette(colours);
-    // Pasting, dropping and typing all arrive as edits; code that sets a value does not.
-    connect(this, &QLineEdit::textEdited, this, &FormLineEdit::flatten_edit);
 }
 
 QString FormLineEdit::one_line(const QString& text)
@@ -100,8 +108,34 @@ void FormLineEdit::paintEvent(QPaintEvent* event)
             painter.setPen(QPen(QColor(0x4a, 0x90, 0xd9), 1));
             painter.drawRect(rect().adjusted(0, 0, -1, -1));
         }
+        if (paint_cells(painter))
+            return;
     }
     QLineEdit::paintEvent(event);
+}
+
+bool FormLineEdit::paint_cells(QPainter& painter) const
+{
+    // While the clerk edits, the text shows as typed; otherwise a date (or an area code) shows
+    // each part in its printed cell, as it prints.
+    if (hasFocus())
+        return false;
+    const QGraphicsProxyWidget* proxy = graphicsProxyWidget();
+    const QVariant field_id = property("field_id");
+    if (!proxy || !field_id.isValid())
+        return false;
+    const std::vector<FieldCells::Part> parts = FieldCells::parts(field_id.toString().toStdString(), text());
+    if (parts.empty())
+        return false;
+    const double scale = PrintFieldMap::kSceneScale;
+    const QPointF origin = proxy->scenePos();
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::Text));
+    for (const FieldCells::Part& part : parts) {
+        const QRectF cell(part.cell.x() * scale - origin.x(), 0, part.cell.width() * scale, height());
+        painter.drawText(cell, Qt::AlignCenter, part.text);
+    }
+    return true;
 }
 
 void FormLineEdit::enterEvent(QEvent* event)

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QLineEdit>
 
+class QPainter;
+
 // A one-line input laid over the form picture: transparent until the pointer is over it or it
 // has the keyboard focus. It paints its own looks instead of carrying a style sheet, so laying
 // the 225 inputs of a form stays fast (a style sheet is parsed per widget).
@@ -22,6 +24,8 @@ public:
     FormLineEdit(Look look, const QFont& font, const QColor& text_colour, QWidget* parent = nullptr);
 
     // The font of the inputs: the first family with the others as fallbacks.
+    // The text's font and colour (the user's field defaults).
+    void set_look(const QFont& font, const QColor& text_colour);
     static QFont text_font(const QStringList& font_families, int font_px, bool bold, bool italic);
 
     Look look() const { return m_look; }
@@ -44,6 +48,8 @@ protected:
 
 private:
     void flatten_edit();
+    // Draws a split box's parts in their cells; false when the text is drawn as typed.
+    bool paint_cells(QPainter& painter) const;
 
     Look m_look;
     bool m_hover = false;

@@ -53,6 +53,8 @@ std::vector<PlacedField> FormWidgetValues::placed_fields(const Widgets& widgets)
         }
         auto* button = qobject_cast<QAbstractButton*>(widget);
         field.checkable = button && button->isCheckable();
+        if (auto* input = qobject_cast<QLineEdit*>(widget))
+            field.alignment = input->alignment() & Qt::AlignHorizontal_Mask;
         if (QGraphicsProxyWidget* proxy = widget->graphicsProxyWidget())
             field.scene_rect = QRectF(proxy->scenePos(), QSizeF(widget->width(), widget->height()));
         fields.push_back(field);

@@ -17,7 +17,7 @@
 #include "form/MupdfDocument.h"
 #include "records/ClaimFormValues.h"
 #include "records/DiagnosisCells.h"
-#include "records/NewPatientRecord.h"
+#include "records/NewClaimPrefill.h"
 #include "form/CalendarDate.h"
 #include "store/Database.h"
 #include "store/Settings.h"
@@ -452,6 +452,14 @@ Json PDFFormView::blank_patient()
     return Json{{"id", kBlankPatientId}, {"name", ""}, {"pdfPath", kFormPdfName}, {"fields", Json::array()}};
 }
 
+QString PDFFormView::form_pdf_path() const
+{
+    const QString pdf_name = member_text(m_current_template, "pdfPath");
+    if (pdf_name.isEmpty() || !m_database)
+        return QString();
+    return m_database->get_pdf_path(pdf_name);
+}
+
 bool PDFFormView::is_blank_form() const
 {
     return !m_current_template.is_object() || member_text(m_current_template, "id") == QLatin1String(kBlankPatientId);
@@ -490,6 +498,7 @@ void PDFFormView::load_form(const Json& patient, const Json& record)
     add_service_date_inputs(metrics);
     fill_inputs(data);
     m_unchanged_data = _get_form_data();
+    m_edited = false;
 
     _install_focus_tracking();
 
@@ -513,6 +522,21 @@ PDFFormView::TextMetrics PDFFormView::text_metrics() const
         FormLineEdit::text_font(metrics.font_families, metrics.font_px, metrics.look.bold, metrics.look.italic);
     metrics.text_colour = QColor(metrics.look.font_color);
     return metrics;
+}
+
+void PDFFormView::apply_field_look()
+{
+    const TextMetrics metrics = text_metrics();
+    for (const auto& [field_id, widget] : m_field_widgets) {
+        if (auto* box = qobject_cast<FormCheckBox*>(widget)) {
+            QFont font = box->font();
+            font.setFamily(metrics.font_families.value(0));
+            box->setFont(font);
+            box->set_mark(metrics.look.check_mark);
+        } else if (auto* input = qobject_cast<FormLineEdit*>(widget)) {
+            input->set_look(metrics.text_font, metrics.text_colour);
+        }
+    }
 }
 
 QLineEdit* PDFFormView::make_text_input(FormLineEdit::Look look, const TextMetrics& metrics, int left_padding,
@@ -692,6 +716,54 @@ void PDFFormView::fill_inputs(const Json& data)
     }
 }
 
+QLineEdit* PDFFormView::input_of(const QString& field_id) const
+{
+    for (const auto& [id, widget] : m_field_widgets)
+        if (id == field_id)
+            return qobject_cast<QLineEdit*>(widget);
+    return nullptr;
+}
+
+void PDFFormView::fill_default_fee(QLineEdit* code_input, const QString& code)
+{
+    // page1_0_24d_{n}_procedures... -> the charge cells of line n, filled only when both are empty.
+    static const QRegularExpression line_of(QStringLiteral("_24d_(\\d)_"));
+    const QRegularExpressionMatch line = line_of.match(code_input->property(kFieldIdProperty).toString());
+    if (!line.hasMatch())
+        return;
+    const auto it = m_completion_codes.find("CPT");
+    if (it == m_completion_codes.end())
+        return;
+    const std::optional<Money> fee = NewClaimPrefill::default_fee(*it, code);
+    const QString prefix = QStringLiteral("page1_0_24f_%1_charges_").arg(line.captured(1));
+    QLineEdit* dollars = input_of(prefix + QStringLiteral("dollars"));
+    QLineEdit* cents = input_of(prefix + QStringLiteral("cents"));
+    if (!fee || !dollars || !cents || !dollars->text().trimmed().isEmpty() || !cents->text().trimmed().isEmpty())
+        return;
+    dollars->setText(QString::number(fee->cents() / 100));
+    cents->setText(QString::number(fee->cents() % 100).rightJustified(2, QLatin1Char('0')));
+}
+
+void PDFFormView::prefill(const Json& values)
+{
+    if (!values.is_object())
+        return;
+    for (const auto& [field_id, widget] : m_field_widgets) {
+        const auto it = values.find(field_id.toStdString());
+        if (it == values.end() || !it->is_string() || it->get<std::string>().empty())
+            continue;
+        if (auto* box = qobject_cast<FormCheckBox*>(widget)) {
+            if (!box->isChecked())
+                box->setChecked(true);
+        } else if (auto* input = qobject_cast<FormLineEdit*>(widget); input && input->text().trimmed().isEmpty()) {
+            input->show_value(qs(it->get<std::string>()));
+        }
+    }
+    // Filled in, not typed: the claim starts out unchanged unless the clerk had typed already.
+    if (!m_edited)
+        m_unchanged_data = _get_form_data();
+}
+
 void PDFFormView::split_diagnosis(QLineEdit* cell)
 {
     const QString cell_id = cell->property(kFieldIdProperty).toString();
@@ -735,6 +807,10 @@ CodeCompleter* PDFFormView::_add_code_completer(QLineEdit* input, const QString&
         if (entries.isEmpty())
             return nullptr;
         auto* completer = new CodeCompleter(entries, input);
+        connect(completer, &CodeCompleter::code_chosen, this, &PDFFormView::note_edit);
+        if (code_type == QLatin1String("CPT"))
+            connect(completer, &CodeCompleter::code_chosen, this,
+                    [this, input](const QString& code) { fill_default_fee(input, code); });
         // A whole diagnosis code ("E11.9") chosen goes into the row's two cells.
         if (code_type == QLatin1String("ICD10"))
             connect(completer, &CodeCompleter::code_chosen, this, [this, input] { split_diagnosis(input); });
@@ -806,6 +882,7 @@ PDFFormView::FieldFill PDFFormView::fill_field(const QString& field_id, const QS
             combo->setCurrentText(text);
         else
             return FieldFill::NotText;
+        note_edit();
         QPointer<QWidget> filled(widget);
         QTimer::singleShot(50, this, [this, filled] {
             if (!filled)
@@ -963,17 +1040,24 @@ void PDFFormView::remember_saved_claim(const Json& claim)
 {
     m_current_record = claim;
     m_unchanged_data = _get_form_data();
+    m_edited = false;
     emit record_saved(to_json_text(claim));
 }
 
 bool PDFFormView::has_unsaved_changes() const
 {
-    return !m_field_widgets.empty() && _get_form_data() != m_unchanged_data;
+    return m_edited && !m_field_widgets.empty() && _get_form_data() != m_unchanged_data;
 }
 
 void PDFFormView::mark_unchanged()
 {
     m_unchanged_data = _get_form_data();
+    m_edited = false;
+}
+
+void PDFFormView::note_edit()
+{
+    m_edited = true;
 }
 
 bool PDFFormView::add_claim_and_announce(Json claim, const QString& what, const QString& title, const QString& text)
@@ -1073,6 +1157,12 @@ void PDFFormView::_install_focus_tracking()
         if (!widget->property(kFieldIdProperty).isValid())
             widget->setProperty(kFieldIdProperty, field_id);
         widget->installEventFilter(this);
+        // Only the clerk's own edits change the claim: laying a stored date out in its cells
+        // or splitting a stored code when an input loses the focus is no edit.
+        if (auto* input = qobject_cast<QLineEdit*>(widget))
+            connect(input, &QLineEdit::textEdited, this, &PDFFormView::note_edit);
+        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            connect(button, &QAbstractButton::clicked, this, &PDFFormView::note_edit);
     }
     m_view->installEventFilter(this);
     m_view->viewport()->installEventFilter(this);
@@ -1217,6 +1307,7 @@ void PDFFormView::_show_simple_calendar(QLineEdit* input)
     if (accepted) {
         const QString field_id = guard->property(kFieldIdProperty).toString();
         guard->setText(DateCalendarDialog::spaced_text(field_id, dialog.selected_date()));
+        note_edit();
     }
     take_keyboard_back(guard);
 }

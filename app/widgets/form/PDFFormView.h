@@ -57,6 +57,9 @@ public:
     // renders the page (cached after the first time), lays the inputs, fills them from the
     // claim's data, installs the tab cycle, zoom 75 % and shows the top of the page.
     void load_form(const Json& patient, const Json& record = nullptr);
+    // Draws the open form's inputs in the field defaults as the settings hold them now (after
+    // Form Setup was saved), keeping every value.
+    void apply_field_look();
     // Takes the practice's code lists again for the open form's code inputs (after they
     // changed in the setup dialog), without reloading the form.
     void refresh_code_completion();
@@ -74,6 +77,8 @@ public:
     // "Patient: " and the name above the form; an empty name clears it.
     void show_patient_name(const QString& display_name);
     QGraphicsScene* scene() const { return m_scene; }
+    // The blank form PDF the open form shows (empty without one).
+    QString form_pdf_path() const;
     QGraphicsView* graphics_view() const { return m_view; }
 
     // The blank pseudo-patient the start-up form is opened with (never stored).
@@ -102,11 +107,16 @@ public:
     bool _update_record();
     void _save_as_template();
 
-    // True when the inputs hold edits made since the form was loaded or last saved.
+    // True when the clerk edited the inputs (typing, a click, the calendar, the assistant's
+    // click-to-fill) and they differ from when the form was loaded or last saved.
     bool has_unsaved_changes() const;
     // Takes the inputs as they are now as the unchanged state (after the main window's
     // pre-fill of a new claim).
     void mark_unchanged();
+
+    // Fills the inputs that are still empty from form-id values (a new claim's start, see
+    // NewClaimPrefill); a check box is checked by any text. Leaves the form unchanged.
+    void prefill(const Json& values);
 
     // Called by the main window after loading the blank form; nothing visible changes.
     void set_startup_mode() { m_startup_mode = true; }
@@ -207,6 +217,10 @@ private:
     std::string current_patient_id() const;
     QSet<QString> taken_claim_names();
     static QString to_json_text(const Json& value);
+    void note_edit();
+    QLineEdit* input_of(const QString& field_id) const;
+    // A procedure code chosen from the list puts its default fee into the line's empty 24F.
+    void fill_default_fee(QLineEdit* code_input, const QString& code);
 
     Database* m_database = nullptr;
     Settings* m_settings = nullptr;
@@ -217,6 +231,7 @@ private:
     int m_zoom_level = 60;
     bool m_startup_mode = false;
     Json m_unchanged_data; // the inputs' values when loaded or last saved
+    bool m_edited = false; // an edit of the clerk's since then
 
     std::map<QString, std::vector<FieldDefinition>> m_field_list_cache; // pdfPath + "_v5"
     QHash<QString, CachedPage> m_page_cache;                            // full PDF path

@@ -1,5 +1,6 @@
 #include "widgets/form/PrintDialog.h"
 
+#include "print/FormPdfWriter.h"
 #include "print/PrinterOffsets.h"
 #include "print/TextLayer.h"
 #include "printing/TextLayerPrinter.h"
@@ -20,10 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -283,25 +281,19 @@ void PrintDialog::_do_save_pdf()
 
 bool PrintDialog::_render_scene_to_pdf(const QString& path, QString* error) const
 {
-    if (!m_scene) {
+    // The page the form shows, written as a document: the blank form in vectors and the
+    // values as text where the inputs show them, not a picture of the scene.
+    if (!m_scene || m_blank_form.isEmpty()) {
         *error = QStringLiteral("There is no form to save.");
         return false;
     }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    printer.setFullPage(true);
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        *error = QStringLiteral("%1 could not be written.").arg(path);
-        return false;
-    }
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    m_scene->render(&painter, QRectF(painter.viewport()), m_scene->sceneRect(), Qt::KeepAspectRatio);
-    if (!painter.end() || !QFileInfo(path).isFile() || QFileInfo(path).size() == 0) {
-        *error = QStringLiteral("%1 could not be written.").arg(path);
+    FormFieldLook look;
+    if (m_settings)
+        look = FormFieldLook::from_settings(m_settings->get_field_settings("text_field"),
+                                            m_settings->get_field_settings("checkbox"));
+    std::string reason;
+    if (!FormPdfWriter::write(path, m_blank_form, {{m_values, m_lookup}}, look, &reason)) {
+        *error = QStringLiteral("%1 could not be written: %2").arg(path, QString::fromStdString(reason));
         return false;
     }
     return true;

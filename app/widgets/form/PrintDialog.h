@@ -53,6 +53,8 @@ public:
     QPushButton* save_settings_button() const { return m_save_settings; }
     QPushButton* save_pdf_button() const { return m_save_pdf; }
     const QImage& preview_image() const { return m_preview_image; }
+    // The blank form PDF the saved PDF draws under the values (the form view's page).
+    void set_blank_form(const QString& path) { m_blank_form = path; }
     // How a saved PDF is opened (the desktop's viewer unless replaced, as tests do).
     void set_file_opener(std::function<bool(const QString&)> opener) { m_open_file = std::move(opener); }
 
@@ -68,6 +70,7 @@ private:
     QGraphicsScene* m_scene = nullptr;
     Settings* m_settings = nullptr;
     QString m_claim_name;
+    QString m_blank_form;
     QPixmap m_form_page;
     QImage m_preview_image;
     std::function<bool(const QString&)> m_open_file;

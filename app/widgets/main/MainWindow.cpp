@@ -2,9 +2,12 @@
 #include "rules/ClaimScrubber.h"
 #include "widgets/form/FormWidgetValues.h"
 #include "widgets/form/PrintDialog.h"
+#include "records/NewClaimPrefill.h"
+#include "printing/ClaimBatchPrinter.h"
 #include "widgets/form/ScrubResultsDialog.h"
 
 #include "widgets/edi/EDIExportDialog.h"
+#include "billing/ClaimHistory.h"
 
 #include "widgets/billing/BillingPanel.h"
 #include "widgets/browser/DatabaseView.h"
@@ -330,6 +333,7 @@ void MainWindow::_connect_signals()
         if (auto patient = m_database ? m_database->get_template(patient_id.toStdString()) : std::nullopt)
             new_claim(*patient);
     });
+    connect(m_database_view, &DatabaseView::print_claims_requested, this, &MainWindow::print_claims);
     connect(m_database_view, &DatabaseView::record_selected, this, [this](const QString& claim_id) {
         if (auto claim = m_database ? m_database->get_record(claim_id.toStdString()) : std::nullopt)
             open_claim(*claim);
@@ -347,6 +351,24 @@ void MainWindow::_connect_signals()
 
     connect(m_billing_panel, &BillingPanel::panel_collapsed, this, &MainWindow::_on_panel_collapsed);
     connect(m_billing_panel, &BillingPanel::code_fill_requested, this, &MainWindow::_fill_code_into_form);
+    // "Correct Claim" / "Void Claim" of the work queue: the claim opens with Box 22 naming the
+    // payer's claim it replaces or voids.
+    connect(m_billing_panel, &BillingPanel::claim_correction_requested, this,
+            [this](const QString& claim_id, const QString& frequency, const QString& original_reference) {
+                open_claim(Json{{"id", claim_id.toStdString()}});
+                if (text_member(m_form_view->current_record(), "id") != claim_id)
+                    return; // not opened (patient missing, edits kept)
+                m_form_view->set_field_value(QStringLiteral("page1_0_22_medicaid_resubmission_code"), frequency);
+                m_form_view->set_field_value(QStringLiteral("page1_0_22_medicaid_resubmission_original_ref_number"),
+                                             original_reference);
+            });
+    // Every save is a line of the claim's history.
+    connect(m_form_view, &PDFFormView::record_saved, this, [this](const QString& claim) {
+        const Json record = DatabaseView::record_from_payload(claim);
+        if (m_database)
+            ClaimHistory::record(m_database->data_dir(), text_member(record, "id").toStdString(), "saved",
+                                 "Saved as " + text_member(record, "name").toStdString());
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -388,6 +410,17 @@ void MainWindow::show_blank_form()
     m_stack->setCurrentWidget(m_form_view);
     statusBar()->showMessage(QStringLiteral("CMS-1500 Form Ready"));
     _set_page_highlight(kFormPage);
+    _show_form_step();
+}
+
+void MainWindow::_show_form_step()
+{
+    // Page 1 says what the clerk is doing: a saved claim open is being edited.
+    const bool editing = m_form_view->current_record().is_object();
+    m_form_tab_label->setText(editing ? QStringLiteral("Edit Record") : QStringLiteral("Create New Record"));
+    m_form_tab->setToolTip(editing ? QStringLiteral("Editing the saved claim '%1'")
+                                         .arg(text_member(m_form_view->current_record(), "name"))
+                                   : QStringLiteral("A new claim: saving adds it"));
 }
 
 void MainWindow::show_pdf_form(const Json& patient, const Json& claim, const Json& initial_values,
@@ -418,6 +451,7 @@ void MainWindow::show_pdf_form(const Json& patient, const Json& claim, const Jso
     const QString name = text_member(patient, "name");
     statusBar()->showMessage(QStringLiteral("Editing: ") + (name.isEmpty() ? QStringLiteral("Unknown") : name));
     _set_page_highlight(kFormPage);
+    _show_form_step();
 
     if (announce_new_patient)
         _show_patient_created_notice();
@@ -541,6 +575,10 @@ void MainWindow::new_claim(const Json& patient)
     Json initial = Json::object();
     initial["_2_patient_s_name"] = display_name.toStdString();
     show_pdf_form(patient, nullptr, initial, announce);
+    if (m_database)
+        m_form_view->prefill(NewClaimPrefill::values(m_database->get_records(text_member(patient, "id").toStdString()),
+                                                     PracticeDetails::from_settings(m_settings ? m_settings->get("practice") : Json()),
+                                                     QDate::currentDate()));
 }
 
 void MainWindow::open_claim(const Json& claim)
@@ -572,6 +610,7 @@ void MainWindow::open_claim(const Json& claim)
 void MainWindow::on_claim_saved(const Json& claim)
 {
     m_last_saved_record = claim;
+    _show_form_step();
     m_database_view->set_active_record_id(text_member(claim, "id"));
     const QString patient_id = patient_id_of(claim);
     if (!patient_id.isEmpty())
@@ -661,10 +700,57 @@ void MainWindow::_open_837p_dialog()
 void MainWindow::_open_form_setup()
 {
     FormSetupDialog dialog(m_database, m_settings, this);
-    dialog.exec();
-    // Codes added or changed in the dialog are offered by the open form at once; the field
-    // defaults take effect when the form loads next.
+    const bool saved = dialog.exec() == QDialog::Accepted;
+    // Codes added or changed in the dialog are offered by the open form at once, and saved
+    // field defaults redraw the open form's inputs.
     m_form_view->refresh_code_completion();
+    if (saved)
+        m_form_view->apply_field_look();
+}
+
+void MainWindow::ask_for_missing_practice_details()
+{
+    if (!m_settings || !PracticeDetails::from_settings(m_settings->get("practice")).is_empty())
+        return;
+    if (UserDialogs::ask(this, QStringLiteral("Practice Details"),
+                         QStringLiteral("Your practice's details are not set yet.\n\nEnter the practice's name, "
+                                        "address, phone, NPI, tax ID and taxonomy now? New claims take Boxes 25 "
+                                        "and 31-33 from them, and reports print them in their headers."),
+                         true))
+        _open_form_setup();
+}
+
+void MainWindow::print_claims(const QStringList& claim_ids)
+{
+    if (!m_database || !m_settings || claim_ids.isEmpty())
+        return;
+    const QStringList printers = TextLayerPrinter::printer_names();
+    if (printers.isEmpty()) {
+        UserDialogs::warning(this, QStringLiteral("Error"), QStringLiteral("Could not start print job: no printer is installed."));
+        return;
+    }
+    const std::optional<int> chosen = UserDialogs::instance().choose(
+        this, QStringLiteral("Print Claims"),
+        QStringLiteral("Print %1 claim(s) onto pre-printed forms as one job, in the order chosen, on:").arg(claim_ids.size()),
+        printers);
+    if (!chosen || *chosen < 0 || *chosen >= printers.size())
+        return;
+    const QString printer = printers[*chosen];
+    const ClaimBatchPrinter::Outcome outcome = ClaimBatchPrinter::print(
+        *m_database, *m_settings, claim_ids, printer, QString());
+    if (outcome.status != TextLayerPrinter::Status::Sent) {
+        UserDialogs::warning(this, QStringLiteral("Error"), QStringLiteral("Could not start print job.\n") + outcome.error);
+        return;
+    }
+    if (!outcome.mark_error.isEmpty())
+        UserDialogs::warning(this, QStringLiteral("Printed"),
+                             QStringLiteral("Sent %1 forms to %2, but the claims could not be marked printed: %3")
+                                 .arg(outcome.forms)
+                                 .arg(printer, outcome.mark_error));
+    else
+        UserDialogs::info(this, QStringLiteral("Printed"),
+                          QStringLiteral("Sent %1 forms to %2 as one job.").arg(outcome.forms).arg(printer));
+    m_database_view->refresh();
 }
 
 void MainWindow::_open_print_dialog()
@@ -675,7 +761,11 @@ void MainWindow::_open_print_dialog()
         claim_name = QString::fromStdString(record["name"].get<std::string>());
     PrintDialog dialog(this, m_form_view->_get_form_data(), m_form_view->field_widgets(), m_form_view->scene(),
                        m_settings, claim_name);
-    dialog.exec();
+    dialog.set_blank_form(m_form_view->form_pdf_path());
+    // The dialog closes itself once the claim went to the printer or into a PDF.
+    if (dialog.exec() == QDialog::Accepted && m_database)
+        ClaimHistory::record(m_database->data_dir(), text_member(record, "id").toStdString(), "printed",
+                             "Printed, or saved as a PDF");
 }
 
 // ---------------------------------------------------------------------------------------------

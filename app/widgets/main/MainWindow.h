@@ -72,6 +72,10 @@ public slots:
     void on_claim_saved(const Json& claim);
     void _nav_to_form();
     void _nav_to_database();
+    // On a start without the practice's details: asks for them (Form Setup's Practice Info).
+    void ask_for_missing_practice_details();
+    // The browser's "Print Selected": asks for the printer, prints the claims as one job.
+    void print_claims(const QStringList& claim_ids);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -96,6 +100,8 @@ private:
     void _fill_code_into_form(const QString& field_id, const QString& text);
     void _show_patient_created_notice();
     void _show_form_status();
+    // The page-1 tab reads "Edit Record" while a saved claim is open, else "Create New Record".
+    void _show_form_step();
     // Before the open claim's edits would be lost: asks "Save changes to the open claim?"
     // (Save / Discard / Cancel) when the form holds any. False when the clerk cancels or the
     // save did not happen; the action that asked then stops.

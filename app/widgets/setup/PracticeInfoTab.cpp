@@ -43,6 +43,10 @@ PracticeInfoTab::PracticeInfoTab(QWidget* parent) : QWidget(parent)
     tax_row->addWidget(add_field("tax_id", "XX-XXXXXXX", 150));
     tax_row->addStretch();
     identifiers_form->addRow(QStringLiteral("Tax ID:"), tax_row);
+    auto* taxonomy_row = new QHBoxLayout;
+    taxonomy_row->addWidget(add_field("taxonomy", "10-character code", 150));
+    taxonomy_row->addStretch();
+    identifiers_form->addRow(QStringLiteral("Taxonomy:"), taxonomy_row);
     layout->addWidget(identifiers);
     layout->addStretch();
 }

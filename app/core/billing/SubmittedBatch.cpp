@@ -1,6 +1,7 @@
-#include "store/SubmittedBatch.h"
+#include "billing/SubmittedBatch.h"
 
-#include "common/TextFile.h"
+#include "billing/SubmissionLog.h"
+
 #include "store/Database.h"
 #include "x12/EdiBatchSelection.h"
 
@@ -80,8 +81,11 @@ SubmittedBatch::Outcome SubmittedBatch::hand_over(Database& database,
     if (!outcome.marks)
         return outcome;
 
+    // The submission log numbers the interchange and records the batch before the file is
+    // written; a file that cannot be written withdraws the batch.
     QString error;
-    if (TextFile::save(path, edi, &error))
+    outcome.interchange = edi;
+    if (SubmissionLog::save_batch_file(database.data_dir(), path, outcome.interchange, ids, &error))
         return outcome;
     outcome.file = WriteResult::failure(error.toStdString());
     outcome.unmarked = database.restore_claim_members(before, names);

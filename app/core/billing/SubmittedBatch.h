@@ -12,7 +12,8 @@
 class Database;
 
 // Hands a written 837P interchange over to the user: every stored claim in it is marked
-// "Submitted" in one write of claims.json, then the file is saved. The marks go first so that a
+// "Submitted" in one write of claims.json, then the batch is recorded in the submission log
+// (which gives the interchange its control numbers) and the file is saved. The marks go first so that a
 // run cut short (killed, a crash, the power gone) can never leave a saved file whose claims
 // still look unsent and would go out again in the next batch; at worst the claims are marked
 // and the file is missing, which the user sees and exports again with the claims sent before.
@@ -22,7 +23,8 @@ class SubmittedBatch final {
 public:
     struct Outcome {
         WriteResult marks; // claims.json written with the marks (or nothing to mark)
-        WriteResult file;  // the interchange saved; not tried when the marks failed
+        WriteResult file;  // the batch logged and the interchange saved; not tried when the marks failed
+        std::string interchange; // what was written: the interchange with the log's control numbers
         // When the file failed: whether the marks were taken back (false: claims.json could
         // not be written again; memory was read back from it).
         WriteResult unmarked;
