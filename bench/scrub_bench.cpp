@@ -40,12 +40,14 @@ Json realistic_claim(int n)
         data["page1_0_24f_" + l + "_charges_dollars"] = used ? "75" : "";
         data["page1_0_24f_" + l + "_charges_cents"] = used ? "00" : "";
         data["page1_0_24j_" + l + "_provider_id_rendering_npi"] = used ? "1234567893" : "";
+        data["page1_0_24g_" + l + "_days_or_units"] = used ? "1" : "";
     }
     set("page1_0_28_total_charges_dollars", "150");
     set("page1_0_28_total_charges_cents", "00");
     set("page1_0_33_billing_provider_info_line3", "SPRINGFIELD IL 62704-1234");
     set("page1_0_33a_npi", n % 3 == 0 ? "" : "1234567893");
     set("page1_0_32a_npi", "1245319599");
+    set("page1_0_32_service_facility_location_information_line3", "SPRINGFIELD IL 62704-1234");
     set("page1_0_17b_name_of_referring_provider_or_other_source_npi", "1003000126");
     return data;
 }
@@ -72,7 +74,7 @@ int main()
     std::printf("scrub %d form claims: %.1f ms (%.1f us per claim), %zu with errors\n", kClaims, ms,
                 1000.0 * ms / kClaims, failing);
     const ScrubResult first = ClaimScrubber::validate(values[1], now);
-    if (first.has_errors())
-        std::printf("claim 1 (%s) fails on: %s\n", labels[1].c_str(), first.errors[0].field.c_str());
+    for (const ScrubFinding& error : first.errors)
+        std::printf("claim 1 (%s) fails on: %s\n", labels[1].c_str(), error.field.c_str());
     return 0;
 }

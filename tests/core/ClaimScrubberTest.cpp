@@ -208,6 +208,26 @@ const std::vector<FindingCase>& finding_cases()
          Kind::None, "", ""},
         {"same diagnosis twice", {{"_21_dx_b", "e119"}}, Kind::Warning, "Box 21 - Diagnosis Codes",
          "Diagnosis code e119 is entered more than once."},
+        // what the 837P writer refuses is an error here too
+        {"corrected claim without the original", {{"_22_resubmission_code", "07"}}, Kind::Error,
+         "Box 22 - Original Reference Number", "A corrected or void claim (code 7) needs the original claim's reference number."},
+        {"corrected claim with the original", {{"_22_resubmission_code", "7"}, {"_22_original_ref", "PAYER-CLM-88"}},
+         Kind::None, "", ""},
+        {"original claim (code 1) needs no reference", {{"_22_resubmission_code", "1"}}, Kind::None, "", ""},
+        {"total that is no amount", {{"_28_total_charges", "1.5.0"}}, Kind::Error, "Box 28 - Total Charges",
+         "Total charges \"1.5.0\" are not an amount."},
+        {"fractional units", {{"_24_1_g_units", "0.5"}}, Kind::None, "", ""},
+        {"negative units", {{"_24_1_g_units", "-1"}}, Kind::Error, "Box 24G Line 1 - Units",
+         "Units \"-1\" for CPT 99213 must be a number above zero."},
+        {"future date of service on line 2",
+         {{"_24_2_d_cpt", "99214"}, {"_24_2_a_dos_from", "03/25/2026"}, {"_24_2_f_charges", "0.00"}, {"_24_2_e_dx_pointer", "A"}},
+         Kind::Error, "Box 24A Line 2 - Date of Service", "Date of service cannot be in the future."},
+        {"birth date in the future", {{"_3_patient_dob", "03/25/2026"}}, Kind::Error, "Box 3 - Patient Date of Birth",
+         "Date of birth \"03/25/2026\" is in the future."},
+        {"patient ZIP of four digits", {{"_5_patient_zip", "6270"}}, Kind::Error, "Box 5 - Patient ZIP",
+         "ZIP code \"6270\" must have 5 or 9 digits."},
+        {"no payer ID", {{"_header_carrier_id", ""}}, Kind::Error, "Carrier Block - Payer ID",
+         "The payer's ID is required for electronic claims."},
     };
     return cases;
 }

@@ -102,6 +102,51 @@ TEST_F(CliTest, Export837WritesTheBatchTheDialogWrites)
     EXPECT_EQ(check.claim_count, 2);
 }
 
+// The command line takes the dialog's decision: a date of service after --today, or a claim of
+// another practice without its own Box 33a, is held back; the settings' NPI fills Box 33a only
+// for the settings' practice.
+TEST_F(CliTest, Export837HoldsBackAFutureServiceAndAnotherPracticeWithoutItsNpi)
+{
+    write_file(path("home/.quillery/settings.json"),
+               R"({"edi": {"sender_id": "VERA123", "receiver_id": "CLEARX", "sender_name": "Springfield Family Practice",
+                           "sender_npi": "1093817462"}})");
+    Json claims = read_json(path("data/claims.json"));
+    claims[0]["data"]["page1_0_33_billing_provider_info_line1"] = "LINCOLN PEDIATRICS";
+    claims[0]["data"]["page1_0_33a_npi"] = "";
+    claims[0]["data"]["page1_0_25_federal_tax_id_number_ssn_ein"] = "41-7654321";
+    claims[1]["data"]["page1_0_33a_npi"] = "";
+    write_file(path("data/claims.json"), QByteArray::fromStdString(claims.dump()));
+
+    // The day before the visit of 03/07/26: nothing leaves, nothing is marked.
+    const CliRun early = run({"export837", "--data", path("data"), "--today", "2026-03-06", "--out", path("a.edi")});
+    EXPECT_EQ(early.status, 1);
+    EXPECT_TRUE(early.err.contains(QStringLiteral("Held back record_222222222222 (ACCT20931-1):\n"
+                                                  "  - Box 24A - Date of Service: Date of service cannot be in the future.\n")))
+        << early.err.toStdString();
+    EXPECT_TRUE(early.err.contains(QStringLiteral("Held back record_111111111111 (ACCT20931-2):\n"
+                                                  "  - Box 33a - Billing Provider NPI: Billing provider NPI is required "
+                                                  "for electronic claims.\n"
+                                                  "  - Box 24A - Date of Service: Date of service cannot be in the future.\n")))
+        << early.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path("a.edi")));
+    EXPECT_FALSE(read_json(path("data/claims.json"))[1].contains("status"));
+
+    // That day the practice's own claim leaves under the settings' NPI; Lincoln's stays back.
+    const CliRun later = run({"export837", "--data", path("data"), "--today", "2026-03-07", "--out", path("b.edi")});
+    EXPECT_EQ(later.status, 1);
+    const QString edi = QString::fromUtf8(read_file(path("b.edi")));
+    EXPECT_EQ(subscribers(edi), QStringList{"DOE*JANE"});
+    EXPECT_TRUE(edi.contains(QStringLiteral("\nNM1*85*2*SPRINGFIELD FAMILY PRACTICE*****XX*1093817462~\n")));
+    EXPECT_FALSE(edi.contains(QStringLiteral("LINCOLN")));
+    const Json after = read_json(path("data/claims.json"));
+    EXPECT_EQ(after[1]["status"], "Submitted");
+    EXPECT_FALSE(after[0].contains("status"));
+
+    const CliRun bad = run({"export837", "--data", path("data"), "--today", "03/07/2026", "--out", path("c.edi")});
+    EXPECT_NE(bad.status, 0);
+    EXPECT_TRUE(bad.err.contains(QStringLiteral("--today takes a date as YYYY-MM-DD, not '03/07/2026'."))) << bad.err.toStdString();
+}
+
 TEST_F(CliTest, Export837WritesTheClaimsNamedInTheOrderGiven)
 {
     const struct {

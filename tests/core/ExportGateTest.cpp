@@ -110,12 +110,33 @@ TEST(ExportGate, AnotherPracticeWithoutItsNpiIsHeldBack)
               std::vector<std::string>{"NM1*85*2*PRAIRIE FAMILY MEDICINE*****XX*1234567893"});
     EXPECT_EQ(decision.edi.find("LINCOLN"), std::string::npos);
 
-    // Forced, each billing provider carries its own: the other practice no NPI, no taxonomy of
-    // the settings' practice, and its own phone.
+    // Forced, each billing provider carries its own: the other practice no NPI of the settings'
+    // practice.
     const auto forced = ExportGate::decide(ExportGate::offers_of(records), records, identities, on(QDate(2026, 3, 20), true));
     EXPECT_EQ(lines_starting(forced.edi, "NM1*85*"),
               (std::vector<std::string>{"NM1*85*2*PRAIRIE FAMILY MEDICINE*****XX*1234567893", "NM1*85*2*LINCOLN PEDIATRICS"}));
-    EXPECT_EQ(lines_starting(forced.edi, "PER*IC*LINCOLN PEDIATRICS*TE*2175550199").size(), 1u);
+    EXPECT_EQ(lines_starting(forced.edi, "PER*").size(), 1u) << "Lincoln's phone is the submitter's";
+    // Lincoln without a Box 33b: no taxonomy rather than the settings' practice's.
+    Json no_taxonomy = records;
+    no_taxonomy[1]["data"]["page1_0_33b_2_other_id_number"] = "";
+    EXPECT_EQ(lines_starting(ExportGate::decide(ExportGate::offers_of(no_taxonomy), no_taxonomy, identities,
+                                                on(QDate(2026, 3, 20), true))
+                                 .edi,
+                             "PRV*BI*"),
+              std::vector<std::string>{"PRV*BI*PXC*207Q00000X"});
+
+    // Lincoln's claim first: the submitter's phone is still the settings' practice's.
+    Json lincoln_first = Json::array({other, own});
+    lincoln_first[0]["data"]["page1_0_33_billing_provider_phone_number"] = "555-0100";
+    lincoln_first[0]["data"]["page1_0_33b_2_other_id_number"] = "ZZ208000000X";
+    const auto reordered =
+        ExportGate::decide(ExportGate::offers_of(lincoln_first), lincoln_first, identities, on(QDate(2026, 3, 20), true));
+    EXPECT_EQ(lines_starting(reordered.edi, "PER*IC*BILLING DEPT*TE*"),
+              std::vector<std::string>{"PER*IC*BILLING DEPT*TE*2175550199"});
+    EXPECT_EQ(lines_starting(reordered.edi, "PER*IC*LINCOLN PEDIATRICS*TE*2175550100").size(), 1u);
+    // Each billing provider its own taxonomy: Lincoln's Box 33b, the practice's settings.
+    EXPECT_EQ(lines_starting(reordered.edi, "PRV*BI*"),
+              (std::vector<std::string>{"PRV*BI*PXC*208000000X", "PRV*BI*PXC*207Q00000X"}));
 }
 
 // What a clerk mistypes is an error of the scrubber, so the gate holds the claim back.
@@ -141,6 +162,7 @@ TEST(ExportGate, MistypedClaimGetsAnErrorForEachMistake)
                             "Box 33 - Billing Provider Name", "Box 33 - Billing Provider ZIP",
                             "Box 31 - Signature of Physician or Supplier"})
         EXPECT_TRUE(has(errors, box)) << box;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), "Box 33 - Billing Provider ZIP"), 1) << "one finding a box";
     EXPECT_EQ(result.verdict(), "CLAIM FAILED VALIDATION");
     for (const char* label : {"Patient DOB"})
         EXPECT_FALSE(has(result.passed, label)) << label << " passed beside an error of its box";
@@ -196,6 +218,20 @@ TEST(ClaimNumber, ReadableUniqueAndAtMostTwentyCharacters)
     for (const auto& n : numbers)
         EXPECT_LE(n.size(), ClaimNumber::kMaxLength) << n;
     EXPECT_EQ(ClaimNumber::assign(Json::array(), {nullptr}), std::vector<std::string>{"CLAIM-1"});
+}
+
+// The line control numbers of a claim: those it was sent with, else its number's; only lines
+// with a procedure code have one.
+TEST(ClaimNumber, LineControlNumbersAreTheStoredOnesFirst)
+{
+    Json record{{"data", {{"box24d_cpt_1", "99213"}, {"box24d_cpt_3", "36415"}, {"box24f_charges_2", "10"}}}};
+    EXPECT_EQ(ClaimNumber::line_control_numbers(record), ClaimNumber::LineNumbers{}) << "no number, no line numbers";
+    EXPECT_EQ(ClaimNumber::line_control_numbers(record, "ABC-2"),
+              (ClaimNumber::LineNumbers{{1, "ABC-2-1"}, {3, "ABC-2-3"}}));
+    record.update(ClaimNumber::sent_members("ABC-1", {{1, "ABC-1-1"}}));
+    EXPECT_EQ(ClaimNumber::line_control_numbers(record, "ignored"),
+              (ClaimNumber::LineNumbers{{1, "ABC-1-1"}, {3, "ABC-1-3"}}))
+        << "a line added after the claim was sent takes its sent number's";
 }
 
 // Box 17's qualifier is read as a qualifier: referring (2310A), ordering (each line, 2420E) or

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QtTest>
 
 namespace {
@@ -93,6 +94,25 @@ private slots:
         QCOMPARE(claim_accounts(dir.filePath(QStringLiteral("b.edi"))).size(), 1);
     }
 
+    void open_stored_claim_goes_out_under_its_own_number_each_time()
+    {
+        BatchStore store;
+        ScriptedDialogs dialogs;
+        const Json data = (*store.database->get_record("record_000000000003"))["data"];
+        for (const char* name : {"first.edi", "again.edi"}) {
+            EDIExportDialog dialog(nullptr, data, Json::object(), nullptr, store.database.get());
+            dialog.set_open_claim_id("record_000000000003");
+            dialogs.files = {store.out(name)};
+            dialog._export();
+            QCOMPARE(claim_accounts(store.out(name)), QStringList{"ACC3-1"});
+        }
+        const Json sent = *store.database->get_record("record_000000000003");
+        QCOMPARE(QString::fromStdString(sent["claim_number"].get<std::string>()), QStringLiteral("ACC3-1"));
+        QCOMPARE(QString::fromStdString(sent["status"].get<std::string>()), QStringLiteral("Submitted"));
+        // The other claims of the store are left as they were.
+        QVERIFY(!store.database->get_record("record_000000000001")->contains("claim_number"));
+    }
+
     void batch_exports_the_others_all_or_nothing()
     {
         BatchStore store;
@@ -113,6 +133,16 @@ private slots:
         QCOMPARE(dialogs.choices_asked[0].options, (QStringList{QStringLiteral("Export Others"), QStringLiteral("Export All")}));
         QCOMPARE(claim_accounts(store.out("others.edi")), (QStringList{"ACC1-1", "ACC3-1"}));
         QVERIFY(dialogs.shown.last().text.contains(QStringLiteral("\nClaims: 2\nLeft out (errors): 1\n")));
+        // The preview shows the file that was written (its control numbers, without the claim
+        // left out), not an interchange generated again.
+        QFile written(store.out("others.edi"));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QString file_text = QString::fromUtf8(written.readAll());
+        dialog._show_preview(false);
+        QCOMPARE(dialog.preview_area()->toPlainText(), file_text);
+        dialog._show_preview(true);
+        QVERIFY(dialog.preview_area()->toPlainText().contains(QStringLiteral("CLAIM ACC1-1\n")));
+        QVERIFY(!dialog.preview_area()->toPlainText().contains(QStringLiteral("CLAIM ACC2")));
 
         // The two claims written are marked as sent now; the next batches take them again.
         dialog.include_sent_claims()->setChecked(true);

@@ -75,7 +75,12 @@ std::string ClaimNumber::stored(const Json& record)
 std::string ClaimNumber::account_part(const Json& record)
 {
     const ClaimFieldReader reader(data_of(record));
-    std::string account = letters_and_digits(reader.value("box26_patient_account"));
+    return account_part(reader.value("box26_patient_account"), record);
+}
+
+std::string ClaimNumber::account_part(const std::string& box26, const Json& record)
+{
+    std::string account = letters_and_digits(box26);
     if (account.empty()) {
         std::string id = text_member(record, "id");
         if (id.rfind("record_", 0) == 0)
@@ -87,7 +92,8 @@ std::string ClaimNumber::account_part(const Json& record)
     return account.substr(0, kAccountLength);
 }
 
-std::vector<std::string> ClaimNumber::assign(const Json& records, const std::vector<const Json*>& claims)
+std::vector<std::string> ClaimNumber::assign(const Json& records, const std::vector<const Json*>& claims,
+                                             const std::vector<std::string>* box26)
 {
     // The highest sequence taken under each account, over every number stored in the store.
     std::set<std::string> taken;
@@ -108,12 +114,13 @@ std::vector<std::string> ClaimNumber::assign(const Json& records, const std::vec
     std::vector<std::string> numbers;
     numbers.reserve(claims.size());
     std::set<std::string> given; // within this list: a claim named twice keeps one number
-    for (const Json* claim : claims) {
+    for (std::size_t i = 0; i < claims.size(); ++i) {
         static const Json none = Json::object();
-        const Json& record = claim ? *claim : none;
+        const Json& record = claims[i] ? *claims[i] : none;
         std::string number = stored(record);
         if (number.empty() || !given.insert(number).second) {
-            const std::string account = account_part(record);
+            const std::string account =
+                box26 && i < box26->size() ? account_part((*box26)[i], record) : account_part(record);
             long sequence = highest[account];
             do
                 number = number_of(account, ++sequence);
@@ -131,7 +138,8 @@ std::string ClaimNumber::line_control_number(const std::string& claim_number, in
     return claim_number.empty() ? std::string() : claim_number + "-" + std::to_string(form_line);
 }
 
-ClaimNumber::LineNumbers ClaimNumber::line_control_numbers(const Json& record, const std::string& claim_number)
+ClaimNumber::LineNumbers ClaimNumber::line_control_numbers(const Json& record, const std::string& claim_number,
+                                                          const std::vector<int>* coded_lines)
 {
     LineNumbers lines;
     const std::string number = stored(record).empty() ? claim_number : stored(record);
@@ -141,10 +149,15 @@ ClaimNumber::LineNumbers ClaimNumber::line_control_numbers(const Json& record, c
         if (found != record.end() && found->is_object())
             kept = &*found;
     }
-    const ClaimFieldReader reader(data_of(record));
-    for (int line = 1; line <= kServiceLines; ++line) {
-        if (reader.value("box24d_cpt_" + std::to_string(line)).empty())
-            continue;
+    std::vector<int> lines_read;
+    if (!coded_lines) {
+        const ClaimFieldReader reader(data_of(record));
+        for (int line = 1; line <= kServiceLines; ++line)
+            if (!reader.value("box24d_cpt_" + std::to_string(line)).empty())
+                lines_read.push_back(line);
+        coded_lines = &lines_read;
+    }
+    for (int line : *coded_lines) {
         std::string control = kept ? text_member(*kept, std::to_string(line).c_str()) : std::string();
         if (control.empty())
             control = line_control_number(number, line);

@@ -26,7 +26,9 @@ public:
     // The numbers of `claims` (stored claims of `records`, or claims not stored yet): the stored
     // number when there is one, else the next free sequence under the claim's account, so no two
     // claims of the store, nor two of the list, share one. `records`: every stored claim.
-    static std::vector<std::string> assign(const Json& records, const std::vector<const Json*>& claims);
+    // box26 (when given): each claim's Box 26 as already read, so it is not read again.
+    static std::vector<std::string> assign(const Json& records, const std::vector<const Json*>& claims,
+                                           const std::vector<std::string>* box26 = nullptr);
 
     // The line item control number of a service line: the claim's number and the form line.
     static std::string line_control_number(const std::string& claim_number, int form_line);
@@ -34,7 +36,9 @@ public:
     // A claim's line item control numbers, for the lines with a procedure code: those stored
     // when it was sent, else the ones its stored (or given) number gives. `claim_number` is
     // used when the claim has no stored number ("" leaves such lines without one).
-    static LineNumbers line_control_numbers(const Json& record, const std::string& claim_number = std::string());
+    // coded_lines (when given): the form lines with a procedure code, as already read.
+    static LineNumbers line_control_numbers(const Json& record, const std::string& claim_number = std::string(),
+                                            const std::vector<int>* coded_lines = nullptr);
 
     // The members an export stores with a claim it wrote: number and line control numbers.
     static Json sent_members(const std::string& claim_number, const LineNumbers& lines);
@@ -42,4 +46,5 @@ public:
     // The account part of a number: Box 26 in upper-case letters and digits, else the stored
     // claim id's, else "CLAIM".
     static std::string account_part(const Json& record);
+    static std::string account_part(const std::string& box26, const Json& record);
 };

@@ -20,7 +20,7 @@ constexpr int kServiceLines = 6;
 class RuleRun {
 public:
     RuleRun(const Json& values, const QDateTime& now, const ClaimScrubber::Practice* practice)
-        : m_reader(values), m_now(now), m_practice(practice)
+        : m_reader(values), m_now(now), m_today(now.date()), m_practice(practice)
     {
     }
 
@@ -98,10 +98,12 @@ private:
     // A date as the 837P reads it; nullopt when it is no day of the calendar.
     std::optional<QDate> date_of(const std::string& text, bool birth_date) const
     {
-        const std::string date = EDI837PGenerator::_clean_date(text, m_now.date(), birth_date);
+        const std::string date = EDI837PGenerator::_clean_date(text, m_today, birth_date);
         if (date.size() != 8)
             return std::nullopt;
-        return QDate::fromString(QString::fromStdString(date), QStringLiteral("yyyyMMdd"));
+        // Built from its digits: QDate::fromString with a format consults the time zone each call.
+        const QDate day(std::stoi(date.substr(0, 4)), std::stoi(date.substr(4, 2)), std::stoi(date.substr(6, 2)));
+        return day.isValid() ? std::optional<QDate>(day) : std::nullopt;
     }
 
     void check_birth_date()
@@ -116,7 +118,7 @@ private:
         if (!birth)
             add(Check::ImpossibleDate, field, "Date of birth \"" + dob + "\" is not a date of the calendar.",
                 "Enter DOB in MM/DD/YYYY format.");
-        else if (*birth > m_now.date())
+        else if (*birth > m_today)
             add(Check::BirthInFuture, field, "Date of birth \"" + dob + "\" is in the future.",
                 "Verify the patient's date of birth.");
         else
@@ -229,9 +231,6 @@ private:
                 add(Check::ImpossibleDate, "Box 24A Line " + n + " - Date of Service",
                     "Date of service \"" + from + "\" for CPT " + cpt + " is not a date of the calendar.",
                     "Enter the service date in MM/DD/YY format.");
-            else if (line > 1 && QDateTime(*date_of(from, false), QTime(0, 0)) > m_now)
-                add(Check::FutureService, "Box 24A Line " + n + " - Date of Service",
-                    "Date of service cannot be in the future.", "Verify the service date is correct.");
             const std::string charges = trimmed(prefix + "f_charges");
             if (charges.empty())
                 add(Check::RequiredBox, "Box 24F Line " + n + " - Charges", "Charges are missing for CPT " + cpt + ".",
@@ -299,9 +298,19 @@ private:
         if (from.empty())
             return;
         const auto date = date_of(from, false);
-        if (date && QDateTime(*date, QTime(0, 0)) > m_now)
+        // Midnight of the date after now is the date after today; compared as dates, as local
+        // date-times cost a time-zone lookup each.
+        if (date && *date > m_today)
             add(Check::FutureService, "Box 24A - Date of Service", "Date of service cannot be in the future.",
                 "Verify the service date is correct.");
+        // The other lines' dates, which the 837P sends as surely as line 1's.
+        for (int line = 2; line <= kServiceLines; ++line) {
+            const std::string prefix = "_24_" + std::to_string(line) + "_";
+            const auto other = trimmed(prefix + "d_cpt").empty() ? std::nullopt : date_of(trimmed(prefix + "a_dos_from"), false);
+            if (other && *other > m_today)
+                add(Check::FutureService, "Box 24A Line " + std::to_string(line) + " - Date of Service",
+                    "Date of service cannot be in the future.", "Verify the service date is correct.");
+        }
     }
 
     void check_total_charges()
@@ -336,7 +345,8 @@ private:
         }
         const std::string zip = trimmed("_33_billing_provider_zip");
         if (!is_zip(zip))
-            add(Check::ZipMalformed, "Box 33 - Billing Provider ZIP", "ZIP code \"" + zip + "\" must have 5 or 9 digits.",
+            add(Check::ZipMalformed, "Box 33 - Billing Provider ZIP",
+                "The ZIP code in \"" + trimmed("box33_billing_city_state_zip") + "\" must have 5 or 9 digits.",
                 "Enter the ZIP+4 code as 12345-6789.");
     }
 
@@ -367,6 +377,7 @@ private:
 
     ClaimFieldReader m_reader;
     QDateTime m_now;
+    QDate m_today;
     const ClaimScrubber::Practice* m_practice;
     ScrubResult m_result;
 };

@@ -1,10 +1,14 @@
 #include "rules/ExportGate.h"
 
 #include "claim/ClaimNumber.h"
+#include "claim/PracticeIdentity.h"
+#include "form/ClaimFieldReader.h"
 #include "rules/ClaimScrubber.h"
 #include "x12/EdiBatchSelection.h"
 #include "x12/EdiClaim.h"
 #include "x12/EdiClaimTranslator.h"
+#include "x12/EdiWriterKeys.h"
+#include "common/ParallelChunks.h"
 
 #include <QDateTime>
 
@@ -45,6 +49,32 @@ ClaimScrubber::Practice practice_of(const Json& identities)
     return practice;
 }
 
+constexpr std::size_t kScrubbedPerThreadAtLeast = 500;
+
+// A record's form values: its data map, or its older "fields" map when the data is empty.
+const Json& values_of(const Json& record)
+{
+    static const Json empty = Json::object();
+    if (!record.is_object())
+        return empty;
+    for (const char* key : {"data", "fields"}) {
+        const auto found = record.find(key);
+        if (found != record.end() && found->is_object() && (!found->empty() || key[0] == 'f'))
+            return *found;
+    }
+    return empty;
+}
+
+std::string slot_text(const EdiClaim& claim, int slot)
+{
+    const std::size_t at = std::size_t(slot);
+    if (at >= claim.values.size())
+        return {};
+    const std::string& text = claim.values[at];
+    const auto first = text.find_first_not_of(" \t");
+    return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
 struct Written {
     std::string edi;
     std::vector<EDI837PGenerator::ClaimIssues> issues;
@@ -70,7 +100,7 @@ std::vector<ExportGate::Offer> ExportGate::offers_of(const Json& records)
     for (const Json& record : records) {
         const std::string name = text_member(record, "name");
         const std::string id = text_member(record, "id");
-        offers.push_back({record, name.empty() ? id : name + " (" + id + ")"});
+        offers.push_back({Json(), name.empty() ? id : name + " (" + id + ")", &record});
     }
     return offers;
 }
@@ -82,30 +112,52 @@ ExportGate::Decision ExportGate::decide(const std::vector<Offer>& offers, const 
     if (offers.empty())
         return decision;
 
-    std::vector<Json> values;
+    const std::size_t n = offers.size();
     std::vector<const Json*> records;
-    values.reserve(offers.size());
+    std::vector<const Json*> values; // each claim's form values, read in place
+    records.reserve(n);
+    values.reserve(n);
     for (const Offer& offer : offers) {
-        values.push_back(EdiBatchSelection::form_values_of(offer.record));
-        records.push_back(&offer.record);
+        records.push_back(&offer.claim());
+        values.push_back(&values_of(offer.claim()));
     }
-    decision.claim_numbers = ClaimNumber::assign(stored_records, records);
+    std::vector<EdiClaim> claims = EdiClaimTranslator::translate_claims(values);
 
-    std::vector<const Json*> value_pointers;
-    for (const Json& v : values)
-        value_pointers.push_back(&v);
-    std::vector<EdiClaim> claims = EdiClaimTranslator::translate_claims(value_pointers);
-    std::vector<ClaimNumber::LineNumbers> line_numbers(offers.size());
-    for (std::size_t i = 0; i < claims.size(); ++i) {
-        claims[i].id = text_member(offers[i].record, "id");
+    // Box 26 and the lines with a procedure code as the translation read them.
+    std::vector<std::string> box26(n);
+    std::vector<std::vector<int>> coded_lines(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        box26[i] = slot_text(claims[i], EdiWriterKeys::FixedKey::K_box26_patient_account);
+        for (int line = 1; line <= EdiWriterKeys::kLines; ++line)
+            if (!slot_text(claims[i], EdiWriterKeys::line_slot(line, edi_slots::L_cpt)).empty() ||
+                !slot_text(claims[i], EdiWriterKeys::line_slot(line, edi_slots::L_cpt_)).empty())
+                coded_lines[i].push_back(line);
+    }
+    decision.claim_numbers = ClaimNumber::assign(stored_records, records, &box26);
+    std::vector<ClaimNumber::LineNumbers> line_numbers(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        claims[i].id = text_member(*records[i], "id");
         claims[i].claim_number = decision.claim_numbers[i];
-        line_numbers[i] = ClaimNumber::line_control_numbers(offers[i].record, decision.claim_numbers[i]);
-        claims[i].line_controls.assign(6, std::string());
+        line_numbers[i] = ClaimNumber::line_control_numbers(*records[i], decision.claim_numbers[i], &coded_lines[i]);
+        claims[i].line_controls.assign(EdiWriterKeys::kLines, std::string());
         for (const auto& [line, number] : line_numbers[i])
             claims[i].line_controls[std::size_t(line - 1)] = number;
     }
 
-    Json settings = EdiClaimTranslator::sender_settings(identities, values.front());
+    // The submitter's contact and the address that fills the practice's own claims come from a
+    // claim of the settings' practice, not from whichever practice's claim is first.
+    std::size_t own = 0;
+    const std::string practice_name = text_member(identities, "sender_name");
+    const std::string practice_npi = text_member(identities, "sender_npi");
+    for (std::size_t i = 0; i < n; ++i) {
+        const ClaimFieldReader reader(*values[i]);
+        if (PracticeIdentity::is_settings_practice(reader.value("box33_billing_name"), practice_name,
+                                                   reader.value("box33a_billing_npi"), practice_npi)) {
+            own = i;
+            break;
+        }
+    }
+    Json settings = EdiClaimTranslator::sender_settings(identities, *values[own]);
     settings["usage_indicator"] = options.test_file ? "T" : "P";
     const QDate today = options.today.isValid() ? options.today : QDate::currentDate();
     settings["today"] = today.toString(Qt::ISODate).toStdString();
@@ -114,14 +166,21 @@ ExportGate::Decision ExportGate::decide(const std::vector<Offer>& offers, const 
     // The day's end: a date of service of today passes, tomorrow's does not.
     const QDateTime now = options.today.isValid() ? QDateTime(options.today, QTime(12, 0)) : QDateTime::currentDateTime();
     const ClaimScrubber::Practice practice = practice_of(identities);
+    // Each claim is scrubbed on its own (plain data only); a year's batch takes ~0.7 s on one
+    // core (bench/edi837_bench), so it is scrubbed on several.
+    std::vector<std::vector<ScrubFinding>> scrubbed(n);
+    parallel_chunks(n, kScrubbedPerThreadAtLeast, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+            scrubbed[i] = ClaimScrubber::validate(*values[i], now, &practice).errors;
+    });
     std::vector<EdiClaim> kept;
-    for (std::size_t i = 0; i < offers.size(); ++i) {
+    for (std::size_t i = 0; i < n; ++i) {
         HeldBack held{i, claims[i].id, offers[i].label, decision.claim_numbers[i], {}};
         if (held.label.empty())
             held.label = "Claim " + std::to_string(i + 1);
         // The scrubber's findings (with their hints), then the writer's about boxes the
         // scrubber did not name.
-        held.errors = ClaimScrubber::validate(values[i], now, &practice).errors;
+        held.errors = std::move(scrubbed[i]);
         std::set<std::string> boxes;
         for (const ScrubFinding& finding : held.errors)
             boxes.insert(box_of(finding.field));

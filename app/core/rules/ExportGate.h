@@ -22,6 +22,10 @@ public:
     struct Offer {
         Json record;
         std::string label; // how the user knows the claim ("Claim i+1" when empty)
+        // A stored record read in place instead of `record` (it must outlive decide()): a
+        // year's batch is not copied.
+        const Json* stored = nullptr;
+        const Json& claim() const { return stored ? *stored : record; }
     };
 
     struct HeldBack {
@@ -54,7 +58,8 @@ public:
     static Decision decide(const std::vector<Offer>& offers, const Json& stored_records, const Json& identities,
                            const Options& options);
 
-    // Offers of stored records, labelled "name (id)".
+    // Offers of stored records, labelled "name (id)", reading them in place: `records` must
+    // outlive the offers.
     static std::vector<Offer> offers_of(const Json& records);
 
     // "N of M claims have errors ..." then each claim held back with its first errors, at most

@@ -4,7 +4,6 @@
 #include "form/ClaimFieldReader.h"
 #include "rules/ScrubDate.h"
 
-#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -74,6 +73,11 @@ public:
         for (int row = 1; row <= kDiagnosisRows; ++row)
             m_diagnoses.push_back(value(std::string("_21_dx_") + row_letter(row)));
         m_birth = ScrubDate::parse(value("_3_patient_dob"), DateKind::Birth);
+        // A birth date the box rules already refused (unreadable, in the future) is not
+        // compared with the dates of service again.
+        for (const ScrubFinding& error : m_result.errors)
+            if (error.field == "Box 3 - Patient Date of Birth")
+                m_birth.reset();
         check_npi("_33a_billing_npi", "Box 33a - Billing Provider NPI");
         check_npi("box32a_npi", "Box 32a - Service Facility NPI", true);
         check_npi("box17b_npi", "Box 17b - Referring Provider NPI", true);
@@ -86,10 +90,11 @@ public:
         for (int line = 1; line <= kServiceLines; ++line)
             check_service_dates(line);
         // Both addresses go into the 837P's provider loops, which take ZIP+4 only.
+        // (A billing ZIP that is not even 5 digits is the box rules' finding.)
         check_nine_digit_zip("box33_billing_city_state_zip", "_33_billing_provider_zip", "Box 33 - Billing Provider ZIP",
-                             "billing provider's");
+                             "billing provider's", true);
         check_nine_digit_zip("box32_service_facility_city_state_zip", "box32_service_facility_zip",
-                             "Box 32 - Service Facility ZIP", "service facility's");
+                             "Box 32 - Service Facility ZIP", "service facility's", false);
         check_repeated_diagnoses();
         check_original_reference();
     }
@@ -204,16 +209,18 @@ private:
     }
 
     void check_nine_digit_zip(const std::string& address_line, const std::string& zip_key, const std::string& field,
-                              const std::string& whose)
+                              const std::string& whose, bool only_five_digits)
     {
         if (value(address_line).empty())
             return;
         QString zip = QString::fromStdString(value(zip_key));
         zip.remove(QLatin1Char('-')).remove(QLatin1Char(' '));
-        bool digits = zip.size() == 9;
+        bool all_digits = true;
         for (const QChar c : zip)
-            digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
-        if (!digits)
+            all_digits = all_digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        if (only_five_digits && !(all_digits && zip.size() == 5))
+            return;
+        if (!all_digits || zip.size() != 9)
             add(Check::ProviderZipNotPlus4, field, "The " + whose + " ZIP code should be 9 digits (ZIP+4); the 837P requires it.",
                 "Enter the ZIP+4 code as 12345-6789.");
     }
@@ -235,13 +242,13 @@ private:
     // A replacement (7) or void (8) names the claim it replaces by the payer's number for it.
     void check_original_reference()
     {
-        QString code = QString::fromStdString(value("_22_resubmission_code"));
-        code.remove(QRegularExpression(QStringLiteral("[^0-9]")));
-        while (code.startsWith(QLatin1Char('0')))
-            code.remove(0, 1);
-        if ((code == QLatin1String("7") || code == QLatin1String("8")) && value("_22_original_ref").empty())
+        std::string code;
+        for (char c : value("_22_resubmission_code"))
+            if (c >= '0' && c <= '9' && !(code.empty() && c == '0'))
+                code += c;
+        if ((code == "7" || code == "8") && value("_22_original_ref").empty())
             add(Check::OriginalReference, "Box 22 - Original Reference Number",
-                "A corrected or void claim (code " + code.toStdString() + ") needs the original claim's reference number.",
+                "A corrected or void claim (code " + code + ") needs the original claim's reference number.",
                 "Enter the payer's claim number of the original claim.");
     }
 

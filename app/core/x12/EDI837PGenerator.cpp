@@ -1193,9 +1193,10 @@ void EDI837PGenerator::write_billing_provider(const ClaimFields& c, ClaimIssues&
     else
         segment({"REF", person ? "SY" : "EI", cleaned_tax_id});
 
-    // Another practice than the submitter's is reached at its own number (Box 33 phone).
+    // Another practice than the submitter's is reached at its own number (Box 33 phone), when
+    // it is not the submitter's.
     const std::string phone = _clean_phone(c[K_box33_billing_phone]);
-    if (!practice && phone.size() == 10)
+    if (!practice && phone.size() == 10 && phone != _clean_phone(setting("phone")))
         segment({"PER", "IC", _clean(name, 60), "TE", phone});
 }
 

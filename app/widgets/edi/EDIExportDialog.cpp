@@ -248,13 +248,22 @@ bool EDIExportDialog::is_batch() const
 
 std::vector<ExportGate::Offer> EDIExportDialog::offers() const
 {
-    if (!is_batch())
-        return {ExportGate::Offer{Json{{"data", m_form_values}}, "The open claim"}};
+    if (!is_batch()) {
+        Json open_claim{{"data", m_form_values}};
+        if (m_database && !m_open_claim_id.empty())
+            if (const auto stored = m_database->get_record(m_open_claim_id)) {
+                open_claim = *stored; // its id, and the number it was sent with, if it was
+                open_claim["data"] = m_form_values;
+            }
+        return {ExportGate::Offer{open_claim, "The open claim"}};
+    }
     if (!m_database)
         return {};
     const Json patients = m_patients.empty() ? m_database->get_templates() : m_patients;
-    return ExportGate::offers_of(
-        EdiBatchSelection::claims_for_batch(patients, m_database->get_records(), m_include_sent->isChecked()));
+    // The offers read the batch's records in place: the dialog keeps them until the next.
+    m_offered_records =
+        EdiBatchSelection::claims_for_batch(patients, m_database->get_records(), m_include_sent->isChecked());
+    return ExportGate::offers_of(m_offered_records);
 }
 
 ExportGate::Decision EDIExportDialog::decide(const std::vector<ExportGate::Offer>& offers, bool force) const
@@ -302,11 +311,11 @@ bool EDIExportDialog::hand_over(const std::vector<std::pair<std::string, Json>>&
                                 const std::string& edi)
 {
     SubmittedBatch::Outcome outcome;
+    std::string written = edi;
     if (m_database) {
         outcome = SubmittedBatch::hand_over(*m_database, marks, path, edi);
-        m_written_edi = outcome.interchange;
+        written = outcome.interchange;
     } else {
-        m_written_edi = edi;
         QString error;
         if (!TextFile::save(path, edi, &error))
             outcome.file = WriteResult::failure(error.toStdString());
@@ -316,7 +325,8 @@ bool EDIExportDialog::hand_over(const std::vector<std::pair<std::string, Json>>&
         return false;
     }
     if (!marks.empty())
-        update_claims_summary();
+        update_claims_summary(); // (which lets the last preview go)
+    m_written_edi = written;
     return true;
 }
 
@@ -427,7 +437,8 @@ void EDIExportDialog::_export()
         return;
 
     try {
-        if (!hand_over(batch ? decision.marks : std::vector<std::pair<std::string, Json>>{}, path, decision.edi))
+        // The stored claims of the file are marked (the open claim's too, when it is stored).
+        if (!hand_over(decision.marks, path, decision.edi))
             return;
         // The preview and the validation show the file that was written.
         const std::string& edi = m_written_edi;

@@ -29,6 +29,10 @@ public:
                              const Json& patient = Json::object(), Settings* settings = nullptr,
                              Database* database = nullptr, const Json& patients = Json::array());
 
+    // The stored claim the form shows, when it is one: an export of the open claim then goes
+    // out under that claim's own number and records it, as a batch does.
+    void set_open_claim_id(const std::string& id) { m_open_claim_id = id; }
+
     Json _build_claim_dict(const Json& form_values) const;
     EDI837PGenerator _get_generator() const;
     // The file the last export wrote; before any, the interchange an export would write now
@@ -91,6 +95,8 @@ private:
     QCheckBox* m_show_segments = nullptr;
     bool m_readable = false;    // the preview shows the readable view
     std::string m_written_edi;  // the file the last export wrote
+    std::string m_open_claim_id;
+    mutable Json m_offered_records; // what the last offers() read in place
     QLabel* m_claims_summary = nullptr;
     std::vector<EDI837PGenerator::ClaimIssues> m_claim_issues; // of the last generation
     QTabWidget* m_tabs = nullptr;

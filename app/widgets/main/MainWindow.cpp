@@ -692,6 +692,9 @@ void MainWindow::_open_837p_dialog()
         patient = Json::object();
     }
     EDIExportDialog dialog(this, claim_data, patient, m_settings, m_database);
+    const Json& open_claim = m_form_view->current_record();
+    if (open_claim.is_object() && open_claim.contains("id") && open_claim["id"].is_string())
+        dialog.set_open_claim_id(open_claim["id"].get<std::string>());
     dialog.exec();
 }
 
