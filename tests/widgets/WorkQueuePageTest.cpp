@@ -12,10 +12,13 @@
 #include "widgets/browser/ClaimHistoryModel.h"
 #include "widgets/browser/ClaimHistoryView.h"
 #include "widgets/browser/DatabaseView.h"
+#include "widgets/edi/EDIExportDialog.h"
 #include "widgets/form/PDFFormView.h"
 #include "widgets/main/MainWindow.h"
 #include "x12/EdiExportBatch.h"
 
+#include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -60,6 +63,12 @@ struct Store {
     }
     bool ok = false;
 };
+
+QByteArray store_file(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 int events_of_kind(const QString& dir, const char* kind)
 {
@@ -144,6 +153,46 @@ private slots:
         page->edit_follow_up();
         QCOMPARE(page->model()->rows()[0].follow_up, std::string("2026-05-01"));
         QCOMPARE(page->model()->rows()[0].note, std::string("called the payer"));
+    }
+
+    void the_export_dialog_records_each_batch_with_its_claims_before_the_file()
+    {
+        Store store;
+        QVERIFY(store.ok);
+        ScriptedDialogs dialogs;
+        const Json open_claim = *store.db->get_record("record_3");
+        EDIExportDialog single(nullptr, open_claim["data"], Json::object(), nullptr, store.db.get());
+        single.set_open_claim_id("record_3");
+        dialogs.choices.push_back(0); // "Export Anyway", should the writer find something
+        dialogs.files.push_back(store.temp.filePath(QStringLiteral("open.edi")));
+        single._export();
+        SubmissionLog log(store.db->data_dir());
+        QCOMPARE(int(log.batches().size()), 2);
+        const SubmissionBatch& sent = log.batches().back();
+        QCOMPARE(sent.file, std::string("open.edi"));
+        QCOMPARE(int(sent.claims.size()), 1);
+        QCOMPARE(sent.claims[0].id, std::string("record_3"));
+        // Without saved identities the file goes out as SENDER, whose first file this is.
+        QCOMPARE(sent.sender_id, std::string("SENDER"));
+        QCOMPARE(sent.isa13, std::string("000000001"));
+        // The file written carries the numbers the log gave out.
+        const QString edi = QString::fromUtf8(store_file(store.temp.filePath(QStringLiteral("open.edi"))));
+        QVERIFY(edi.startsWith(QStringLiteral("ISA*")));
+        QVERIFY(edi.contains(QStringLiteral("*000000001*0*P*:~")));
+        QVERIFY(edi.contains(QStringLiteral("\nBHT*0019*00*000000001*")));
+
+        EDIExportDialog batch(nullptr, Json::object(), Json::object(), nullptr, store.db.get());
+        batch.current_claim_only()->setChecked(false);
+        batch.include_sent_claims()->setChecked(true);
+        dialogs.choices.push_back(1); // "Export All"
+        dialogs.files.push_back(store.temp.filePath(QStringLiteral("all.edi")));
+        batch._export();
+        QCOMPARE(int(log.batches().size()), 3);
+        std::vector<std::string> ids;
+        for (const SubmittedClaim& c : log.batches().back().claims)
+            ids.push_back(c.id);
+        QCOMPARE(int(ids.size()), 3);
+        QVERIFY(std::is_permutation(ids.begin(), ids.end(), std::vector<std::string>{"record_1", "record_2", "record_3"}.begin()));
     }
 
     void the_main_window_opens_the_claim_with_box_22_and_the_browser_shows_its_history()

@@ -460,7 +460,8 @@ void EDIExportDialog::_export()
         std::string edi = !checked_edi.empty() ? std::move(checked_edi) : write_interchange(claims, batch_form_values);
         QString error;
         if (!SubmissionLog::save_batch_file(m_database ? m_database->data_dir() : QString(), path, edi,
-                                            stored_ids(batch ? claims : Json::array()), &error)) {
+                                            batch ? stored_ids(claims) : std::vector<std::string>{m_open_claim_id},
+                                            &error)) {
             UserDialogs::critical(this, QStringLiteral("Export Error"), export_failure(error));
             return;
         }

@@ -28,6 +28,10 @@ public:
                              const Json& patient = Json::object(), Settings* settings = nullptr,
                              Database* database = nullptr, const Json& patients = Json::array());
 
+    // The stored id of the claim on the form (empty for a claim not saved), so the submission
+    // log ties an export of the open claim to it.
+    void set_open_claim_id(const std::string& claim_id) { m_open_claim_id = claim_id; }
+
     Json _build_claim_dict(const Json& form_values) const;
     EDI837PGenerator _get_generator() const;
     // The interchange an export would write now (the open claim, or the whole batch); what its
@@ -75,6 +79,7 @@ private:
     Settings* m_settings;
     Database* m_database;
     Json m_patients;
+    std::string m_open_claim_id;
 
     QLineEdit* m_sender_id = nullptr;
     QLineEdit* m_sender_name = nullptr;

@@ -652,6 +652,7 @@ void MainWindow::_open_837p_dialog()
         patient = Json::object();
     }
     EDIExportDialog dialog(this, claim_data, patient, m_settings, m_database);
+    dialog.set_open_claim_id(text_member(m_form_view->current_record(), "id").toStdString());
     dialog.exec();
 }
 
