@@ -62,9 +62,9 @@ TEST(AcknowledgementImport, EachAnswerReachesTheClaimsOfTheBatchItNames)
          {{"record_1", "Accepted", "A2:20 entity PR – Acceptance into adjudication system: Accepted for processing (Payer)"},
           {"record_2", "Rejected", "A7:562 entity 85 – Rejected for invalid information: Entity's National Provider "
                                    "Identifier (NPI) (Billing provider) – BILLING NPI NOT ON FILE"},
-          {"record_3", "Rejected", "(REF*FJ ACCT-1003-2, 99214): A7:454 – Rejected for invalid information: Procedure "
+          {"record_3", "Rejected", "line 2 (REF*FJ ACCT1003-1-2, 99214): A7:454 – Rejected for invalid information: Procedure "
                                    "code for services rendered"}},
-         {"277CA claim ACCT-9999 (DELTA, DAN) is not in batch 1"}},
+         {"277CA claim ACCT9999-1 (DELTA, DAN) is not in batch 1"}},
     };
     for (const auto& c : cases) {
         Store store;
@@ -78,7 +78,7 @@ TEST(AcknowledgementImport, EachAnswerReachesTheClaimsOfTheBatchItNames)
         for (std::size_t i = 0; i < c.lines.size(); ++i) {
             const AckLine& line = plan.lines[i];
             EXPECT_EQ(line.claim_id, c.lines[i].claim_id) << c.file;
-            EXPECT_EQ(line.claim_number, "ACCT-100" + std::to_string(i + 1)) << c.file;
+            EXPECT_EQ(line.claim_number, "ACCT100" + std::to_string(i + 1) + "-1") << c.file;
             EXPECT_EQ(line.outcome(), c.lines[i].outcome) << c.file << " " << line.claim_id;
             EXPECT_NE(line.reason.find(c.lines[i].reason), std::string::npos)
                 << c.file << " " << line.claim_id << ": " << line.reason;

@@ -1,7 +1,7 @@
 // The coding answers of CMS1500Agent::process_message, one table of (message, fragments) per
 // answer family, over code databases built in a temporary folder.
 
-#include "ai_agent/CMS1500Agent.h"
+#include "assistant/CMS1500Agent.h"
 #include "store/Database.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Which handler each message reaches, and the text extractors the handlers share.
 
-#include "ai_agent/routing/MessageRouter.h"
-#include "ai_agent/routing/MessageText.h"
+#include "assistant/routing/MessageRouter.h"
+#include "assistant/routing/MessageText.h"
 
 #include <gtest/gtest.h>
 

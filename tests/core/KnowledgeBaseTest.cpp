@@ -1,7 +1,7 @@
 // The modifier table and the box knowledge base.
 
-#include "ai_agent/knowledge/CMS1500KnowledgeBase.h"
-#include "ai_agent/knowledge/ModifiersDatabase.h"
+#include "assistant/knowledge/CMS1500KnowledgeBase.h"
+#include "assistant/knowledge/ModifiersDatabase.h"
 
 #include <gtest/gtest.h>
 

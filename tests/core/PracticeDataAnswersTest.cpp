@@ -1,10 +1,10 @@
 // The assistant's answers about the practice's own claims and postings, over a small store whose
 // claims are saved the way the claim form saves them (form ids, Box 21 rows in two cells).
 
-#include "ai_agent/CMS1500Agent.h"
-#include "ai_agent/answers/DatabasePracticeData.h"
-#include "ai_agent/answers/PracticeData.h"
-#include "ai_agent/answers/PracticeDataAnswers.h"
+#include "assistant/CMS1500Agent.h"
+#include "assistant/answers/DatabasePracticeData.h"
+#include "assistant/answers/PracticeData.h"
+#include "assistant/answers/PracticeDataAnswers.h"
 #include "common/TimeStamp.h"
 #include "store/Database.h"
 
@@ -42,6 +42,16 @@ std::string days_ago(int days)
 // B: 40 days old, O'BRIEN <JR>, no billing provider, no plan but Medicare ticked, no Box 28 so the
 //    lines count: 99214 $100.00 (2.7 units), 83036 $50.50, J1100 no charge.
 // C: 400 days old: outside every 365-day answer.
+// The form's Box 24A "from" cells of every line set to the day `days` ago: claims age by their
+// first date of service.
+void served(Json& claim, int days)
+{
+    const QDate day = TimeStamp::now().date().addDays(-days);
+    const std::string cells = day.toString(QStringLiteral("   MM     dd     yy")).toStdString();
+    for (int line = 1; line <= 6; ++line)
+        claim["data"]["page1_0_24a_" + std::to_string(line) + "_dates_of_service_from_mm_dd_yy"] = cells;
+}
+
 Json store_claims()
 {
     Json a = {{"id", "record_a"}, {"templateId", "template_doe"}, {"name", "DOE, JANE A"},
@@ -66,6 +76,9 @@ Json store_claims()
     Json c = a;
     c["id"] = "record_c";
     c["createdAt"] = days_ago(400);
+    served(a, 2);
+    served(b, 40);
+    served(c, 400);
     return Json::array({a, b, c});
 }
 
@@ -481,6 +494,7 @@ TEST_F(PracticeDataAnswersTest, ImportedAndFormSavedClaimsAnswerAlike)
                      {"createdAt", days_ago(2)}};
     Json& d = imported["data"];
     d = {{"box2_patient_last_name", "DOE"}, {"box2_patient_first_name", "JANE"},
+         {"box24a_dos_from_1", TimeStamp::now().date().addDays(-2).toString(QStringLiteral("MM/dd/yyyy")).toStdString()},
          {"box11c_insurance_plan_name", "BLUE CROSS BLUE SHIELD - PPO"}, {"box21_a_icd", "E11.9"},
          {"box21_b_icd", "I10"}, {"box21_c_icd", "Z79.4"}, {"box28_total_charge", "208.25"},
          {"box32_service_facility_name", "SPRINGFIELD MEDICAL CLINIC"},

@@ -1,3 +1,5 @@
+#include "widgets/assistant/AssistantChatPage.h"
+#include "widgets/billing/BillingConfigPage.h"
 #include "widgets/billing/BillingPanel.h"
 #include "ScriptedDialogs.h"
 #include "widgets/billing/WorkQueuePage.h"
@@ -33,6 +35,21 @@ private slots:
         QVERIFY(!panel.is_collapsed());
         QVERIFY(panel.collapsed_ribbon()->isHidden());
         QVERIFY(!panel.refresh_button()->isCheckable());
+    }
+
+    void hidden_pages_are_built_when_first_shown()
+    {
+        BillingPanel panel;
+        QVERIFY(panel.findChild<BillingConfigPage*>() == nullptr);
+        QVERIFY(panel.findChild<AssistantChatPage*>() == nullptr);
+        QTest::mouseClick(panel.tab_buttons()[BillingPanel::Setup], Qt::LeftButton);
+        auto* setup = panel.findChild<BillingConfigPage*>();
+        QVERIFY(setup != nullptr);
+        QCOMPARE(panel.page(BillingPanel::Setup), static_cast<QWidget*>(setup));
+        QCOMPARE(panel.current_page(), int(BillingPanel::Setup));
+        QVERIFY(setup->isVisibleTo(&panel));
+        QVERIFY(panel.findChild<AssistantChatPage*>() == nullptr); // still not asked for
+        QCOMPARE(panel.setup_page(), setup);                        // built once
     }
 
     void clicking_a_tab_checks_only_that_tab_data()

@@ -15,7 +15,8 @@
 #include "widgets/edi/EDIExportDialog.h"
 #include "widgets/form/PDFFormView.h"
 #include "widgets/main/MainWindow.h"
-#include "x12/EdiExportBatch.h"
+#include "rules/ExportGate.h"
+#include "store/SubmittedBatch.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -55,11 +56,10 @@ struct Store {
                                   {"box28_total_charge", "208.25"}}}});
         }
         const Json identities{{"sender_id", "VERA123"}, {"receiver_id", "CLEARX"}};
-        const auto batch = EdiExportBatch::build(db->get_records(), identities, true);
-        std::string edi = batch.edi;
-        QString error;
-        ok = SubmissionLog::save_batch_file(db->data_dir(), temp.filePath(QStringLiteral("batch1.edi")), edi,
-                                            batch.written_ids, &error);
+        ExportGate::Options options;
+        options.force = true;
+        const auto batch = ExportGate::decide(ExportGate::offers_of(db->get_records()), db->get_records(), identities, options);
+        ok = SubmittedBatch::hand_over(*db, batch.marks, temp.filePath(QStringLiteral("batch1.edi")), batch.edi).ok();
     }
     bool ok = false;
 };
@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(dialog.table()->model()->rowCount(), 3);
         QCOMPARE(dialog.table()->model()->index(1, 0).data().toString(), QStringLiteral("record_2"));
         QCOMPARE(dialog.table()->model()->index(1, 2).data().toString(), QStringLiteral("Rejected"));
-        QVERIFY(dialog.summary()->text().contains(QStringLiteral("Not matched: 277CA claim ACCT-9999")));
+        QVERIFY(dialog.summary()->text().contains(QStringLiteral("Not matched: 277CA claim ACCT9999-1")));
         QVERIFY(dialog.apply_button()->isEnabled());
         QCOMPARE(events_of_kind(store.db->data_dir(), "277CA"), 0);
 

@@ -1,21 +1,15 @@
 #include "form/CalendarDate.h"
 
-#include <QRegularExpression>
-#include <QStringList>
+#include "common/DateReader.h"
+
 
 QDate CalendarDate::from_text(const QString& text)
 {
-    QString digits = text;
-    digits.remove(QLatin1Char(' ')).remove(QLatin1Char('/')).remove(QLatin1Char('-'));
-    if (digits.size() < 8)
+    const std::string typed = text.toStdString();
+    const auto parts = DateReader::split(typed);
+    if (!parts || parts->two_digit_year)
         return QDate();
-    bool month_ok = false, day_ok = false, year_ok = false;
-    const int month = digits.mid(0, 2).toInt(&month_ok);
-    const int day = digits.mid(2, 2).toInt(&day_ok);
-    const int year = digits.mid(4, 4).toInt(&year_ok);
-    if (!month_ok || !day_ok || !year_ok)
-        return QDate();
-    return QDate(year, month, day); // invalid for an impossible date
+    return DateReader::read(typed);
 }
 
 QString CalendarDate::spaced(const QString& field_id, const QDate& date)
@@ -46,28 +40,7 @@ QString CalendarDate::spaced(const QString& field_id, const QDate& date)
 
 QDate CalendarDate::from_typed(const QString& text)
 {
-    static const QRegularExpression separators(QStringLiteral("[\\s/.-]+"));
-    static const QRegularExpression digits_only(QStringLiteral("^\\d+$"));
-    const QStringList groups = text.trimmed().split(separators, Qt::SkipEmptyParts);
-    QString month, day, year;
-    if (groups.size() == 3) {
-        month = groups[0];
-        day = groups[1];
-        year = groups[2];
-    } else if (groups.size() == 1 && (groups[0].size() == 6 || groups[0].size() == 8)) {
-        month = groups[0].mid(0, 2);
-        day = groups[0].mid(2, 2);
-        year = groups[0].mid(4);
-    } else {
-        return QDate();
-    }
-    for (const QString& part : {month, day, year})
-        if (!digits_only.match(part).hasMatch())
-            return QDate();
-    if (month.size() > 2 || day.size() > 2 || (year.size() != 2 && year.size() != 4))
-        return QDate();
-    const int full_year = year.size() == 2 ? 2000 + year.toInt() : year.toInt();
-    return QDate(full_year, month.toInt(), day.toInt()); // invalid for an impossible date
+    return DateReader::read(text.toStdString());
 }
 
 bool CalendarDate::is_service_date(const QString& field_id)

@@ -2,6 +2,7 @@
 
 #include "common/Text.h"
 #include "common/TimeStamp.h"
+#include "billing/AgeingRule.h"
 #include "reports/ClaimBalances.h"
 #include "reports/ClaimSheet.h"
 #include "reports/ReportFormat.h"
@@ -269,27 +270,23 @@ ReportOutcome CatalogueReports::generate_ar_aging_report(const Json& claims, con
     ClaimSheet sheet(claims);
     const ClaimBalances balances(sheet, m_postings);
     const char* const names[] = {"0-30 Days", "31-60 Days", "61-90 Days", "91-120 Days", "120+ Days"};
-    const int bounds[] = {30, 60, 90, 120};
     struct Bucket {
         long long count = 0, cents = 0, open_cents = 0;
-    } buckets[5];
-    long long total = 0;
+    } buckets[AgeingRule::kBuckets];
+    long long open_total = 0;
+    const QDate today = m_generator.now().date();
     for (size_t i = 0; i < sheet.size(); ++i) {
-        const auto dos = ReportFormat::service_date(sheet.value(i, "box24a_1_dos_from"));
-        const long long age = dos ? ReportFormat::days_from(*dos, m_generator.now()) : 999;
-        int bucket = 4;
-        for (int b = 0; b < 4; ++b) {
-            if (age <= bounds[b]) {
-                bucket = b;
-                break;
-            }
-        }
-        const long long cents = sheet.total_cents(i);
+        // The one ageing rule: first date of service, creation time only without one.
+        const auto age = AgeingRule::age_days(AgeingRule::first_service_date_of([&](const std::string& key) { return sheet.value(i, key); }, today),
+                                              TimeStamp::parse(sheet.member(i, "createdAt")), m_generator.now());
+        if (!age)
+            continue;
+        const int bucket = AgeingRule::bucket_of(*age);
+        const long long open = balances.balance_cents(i);
         buckets[bucket].count += 1;
-        buckets[bucket].cents += cents;
-        // An overpaid claim owes nothing; it does not lower what the others owe.
-        buckets[bucket].open_cents += std::max(0LL, balances.balance_cents(i));
-        total += cents;
+        buckets[bucket].cents += sheet.total_cents(i);
+        buckets[bucket].open_cents += open;
+        open_total += open;
     }
     Story story(m_generator, sheet, QStringLiteral("Payment Analysis Report"),
                 QStringLiteral("A/R Aging and Payment Tracking"), range);
@@ -297,11 +294,12 @@ ReportOutcome CatalogueReports::generate_ar_aging_report(const Json& claims, con
     std::vector<QStringList> rows;
     for (int b = 0; b < 5; ++b) {
         rows.push_back({QString::fromLatin1(names[b]), count_text(buckets[b].count), money(buckets[b].cents),
-                        money(buckets[b].open_cents), ReportFormat::percent(double(buckets[b].cents), double(total))});
+                        money(buckets[b].open_cents),
+                        ReportFormat::percent(double(buckets[b].open_cents), double(open_total))});
     }
-    story.table(inches({1.5, 1, 1.5, 1.5, 1}),
+    story.table(inches({1.3, 0.8, 1.4, 1.4, 1.6}),
                 {QStringLiteral("Aging Bucket"), QStringLiteral("Claims"), QStringLiteral("Charges"),
-                 QStringLiteral("Open Balance"), QStringLiteral("% of Total")},
+                 QStringLiteral("Open Balance"), QStringLiteral("% of Open Balance")},
                 std::move(rows));
     return story.finish(path);
 }
@@ -387,7 +385,7 @@ ReportOutcome CatalogueReports::generate_claim_status_report(const Json& claims,
 {
     ClaimSheet sheet(claims);
     Groups statuses;
-    for (const char* known : {"Pending", "Submitted", "In Process", "Paid", "Denied"})
+    for (const char* known : {"Pending", "Submitted", "Partially Paid", "Patient Balance", "Paid", "Denied"})
         statuses.at(known);
     for (size_t i = 0; i < sheet.size(); ++i)
         statuses.add(sheet.has_member(i, "status") ? sheet.member(i, "status") : "Pending", sheet.total_cents(i));

@@ -1,5 +1,6 @@
 #include "reports/ReportRunner.h"
 
+#include "claim/TemplateRule.h"
 #include "reports/CatalogueReports.h"
 #include "reports/ClaimSheet.h"
 #include "reports/ReportCatalogue.h"
@@ -33,7 +34,8 @@ Json ReportRunner::claims_of_patients(const Json& patients, const Json& claims)
     std::unordered_map<std::string, std::vector<const Json*>> by_patient;
     if (claims.is_array()) {
         for (const Json& claim : claims)
-            by_patient[patient_of(claim)].push_back(&claim);
+            if (TemplateRule::is_claim(claim)) // a template is not a claim of any report
+                by_patient[patient_of(claim)].push_back(&claim);
     }
     Json out = Json::array();
     if (!patients.is_array())

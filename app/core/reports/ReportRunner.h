@@ -19,7 +19,7 @@ public:
     };
 
     // The claims of every patient, patient by patient in stored order and each patient's claims
-    // in stored order; claims of no stored patient are left out. One pass over each list.
+    // in stored order; claims of no stored patient and templates are left out. One pass over each list.
     static Json claims_of_patients(const Json& patients, const Json& claims);
     // The claims whose first date of service (line 1 of Box 24A) falls in the range, both ends
     // included; claims without a readable date are left out.

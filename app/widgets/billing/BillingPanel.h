@@ -5,6 +5,8 @@
 #include <QVariantMap>
 #include <QWidget>
 
+#include <array>
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -61,12 +63,13 @@ public:
     QPushButton* refresh_button() const { return m_refresh_button; }
     QFrame* collapsed_ribbon() const { return m_ribbon; }
     VerticalLabel* collapsed_label() const { return m_vertical_label; }
-    QWidget* page(int index) const;
+    // The page (built on first use, as every page but the dashboard is).
+    QWidget* page(int index);
     // The assistant page's report bar, ready bar and the runner behind them.
-    ReportBar* report_bar() const { return m_report_bar; }
-    ReportReadyBar* report_ready_bar() const { return m_report_ready_bar; }
-    ReportsLauncher* reports_launcher() const { return m_reports_launcher; }
-    AssistantChatPage* chat_page() const { return m_chat_page; }
+    ReportBar* report_bar() { return built_page(Assistant) ? m_report_bar : nullptr; }
+    ReportReadyBar* report_ready_bar() { return built_page(Assistant) ? m_report_ready_bar : nullptr; }
+    ReportsLauncher* reports_launcher() { return built_page(Assistant) ? m_reports_launcher : nullptr; }
+    AssistantChatPage* chat_page() { return built_page(Assistant) ? m_chat_page : nullptr; }
 
     // The id of the form field that last had keyboard focus; absent until one has.
     std::optional<QString> focused_field_name() const { return m_focused_field_name; }
@@ -79,11 +82,11 @@ public:
     // The money pages and the configuration lists (present once a store is set).
     BillingConfig* config() const { return m_config.get(); }
     DashboardPage* dashboard_page() const { return m_dashboard; }
-    ReceivablesPage* receivables_page() const { return m_receivables; }
-    PaymentsPage* payments_page() const { return m_payments; }
-    DenialsPage* denials_page() const { return m_denials; }
-    BillingConfigPage* setup_page() const { return m_setup; }
-    WorkQueuePage* work_queue_page() const { return m_work_queue; }
+    ReceivablesPage* receivables_page() { return built_page(Receivables) ? m_receivables : nullptr; }
+    PaymentsPage* payments_page() { return built_page(Payments) ? m_payments : nullptr; }
+    DenialsPage* denials_page() { return built_page(Denials) ? m_denials : nullptr; }
+    BillingConfigPage* setup_page() { return built_page(Setup) ? m_setup : nullptr; }
+    WorkQueuePage* work_queue_page() { return built_page(WorkQueue) ? m_work_queue : nullptr; }
 
 signals:
     void panel_collapsed(bool collapsed);
@@ -120,6 +123,9 @@ private:
     QFrame* _create_tab_bar();
     QPushButton* _add_tab_button(const QString& label, const QString& style, int index);
     QWidget* _create_page(const QString& object_name);
+    // The page at index, built now when it is still its stand-in.
+    QWidget* built_page(int index);
+    void show_overview_on_built_pages();
     QWidget* _create_dashboard_tab();
     QWidget* _create_ar_tab();
     QWidget* _create_payments_tab();
@@ -161,4 +167,5 @@ private:
     BillingConfigPage* m_setup = nullptr;
     WorkQueuePage* m_work_queue = nullptr;
     AssistantChatPage* m_chat_page = nullptr;
+    std::array<bool, WorkQueue + 1> m_page_built{};
 };

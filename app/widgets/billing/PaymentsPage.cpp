@@ -1,6 +1,6 @@
 #include "widgets/billing/PaymentsPage.h"
 
-#include "payments/BillingOverview.h"
+#include "billing/BillingOverview.h"
 #include "widgets/billing/BillingTableView.h"
 #include "widgets/billing/PaymentsTableModel.h"
 #include "widgets/common/Styles.h"

@@ -9,6 +9,7 @@
 #include "widgets/browser/PatientRowWidget.h"
 #include "widgets/common/UserDialogs.h"
 
+#include "claim/TemplateRule.h"
 #include "common/JsonText.h"
 #include "form/ClaimCellLookup.h"
 #include "form/ClaimColumns.h"
@@ -79,11 +80,7 @@ std::string text_member(const Json& record, const char* key)
     return JsonText::member_as_written(record, key);
 }
 
-bool is_template_claim(const Json& claim)
-{
-    auto it = claim.find("is_template");
-    return it != claim.end() && it->is_boolean() && it->get<bool>();
-}
+bool is_template_claim(const Json& claim) { return TemplateRule::is_template(claim); }
 
 std::string claim_time_stamp(const Json& claim)
 {
@@ -208,6 +205,8 @@ void DatabaseView::build_ui()
 
 void DatabaseView::refresh()
 {
+    if (m_db && m_db->is_reading_claims())
+        return; // the main window refreshes the list once the claims are in
     try {
         rebuild_list();
     } catch (const std::exception& e) {

@@ -1,5 +1,5 @@
 #include "widgets/main/MainWindow.h"
-#include "scrubber/ClaimScrubber.h"
+#include "rules/ClaimScrubber.h"
 #include "widgets/form/FormWidgetValues.h"
 #include "widgets/form/PrintDialog.h"
 #include "widgets/form/ScrubResultsDialog.h"
@@ -293,6 +293,25 @@ void MainWindow::_setup_status_bar()
 {
     statusBar()->setSizeGripEnabled(false);
     statusBar()->showMessage(QStringLiteral("Ready"));
+}
+
+void MainWindow::set_store_loading(bool loading)
+{
+    if (loading == is_store_loading())
+        return;
+    centralWidget()->setEnabled(!loading);
+    if (loading) {
+        m_store_loading = new QLabel(QStringLiteral("Loading claims…"), statusBar());
+        statusBar()->addPermanentWidget(m_store_loading);
+        return;
+    }
+    statusBar()->removeWidget(m_store_loading);
+    delete m_store_loading;
+    m_store_loading = nullptr;
+    m_database_view->refresh();
+    // The panel's figures are worked out when it is shown (its watch looks once a second).
+    if (m_billing_panel->isVisible() && !m_billing_panel->is_collapsed())
+        m_billing_panel->refresh_pages();
 }
 
 void MainWindow::_connect_signals()
