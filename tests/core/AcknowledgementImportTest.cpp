@@ -183,6 +183,7 @@ TEST(AcknowledgementImport, FilesThatCannotBeTiedToABatchAreRefusedWithTheReason
         {edi, "The file is an 837 claim file (GS01 HC), not a 999 (FA) or 277CA (HN) acknowledgement."},
         {store_test::read_file(QStringLiteral(VERADESK_FIXTURES "/era/managed_care.835")).toStdString(),
          "The file is an 835 remittance (GS01 HP)"},
+        {with("ST*999*0001*005010X231A1~", "ST*999*0001*004010~"), "Transaction set 0001 is a 999 of version \"004010\""},
         {"NOT AN X12 FILE", "The file does not start with an ISA segment"},
         {"", "The file is empty."},
     };
