@@ -362,7 +362,7 @@ void MainWindow::_connect_signals()
     // Every save is a line of the claim's history.
     connect(m_form_view, &PDFFormView::record_saved, this, [this](const QString& claim) {
         const Json record = DatabaseView::record_from_payload(claim);
-        if (m_database)
+        if (m_database && !m_database->is_locked_elsewhere())
             ClaimHistory::record(m_database->data_dir(), text_member(record, "id").toStdString(), "saved",
                                  "Saved as " + text_member(record, "name").toStdString());
     });
@@ -693,7 +693,7 @@ void MainWindow::_open_print_dialog()
     PrintDialog dialog(this, m_form_view->_get_form_data(), m_form_view->field_widgets(), m_form_view->scene(),
                        m_settings, claim_name);
     // The dialog closes itself once the claim went to the printer or into a PDF.
-    if (dialog.exec() == QDialog::Accepted && m_database)
+    if (dialog.exec() == QDialog::Accepted && m_database && !m_database->is_locked_elsewhere())
         ClaimHistory::record(m_database->data_dir(), text_member(record, "id").toStdString(), "printed",
                              "Printed, or saved as a PDF");
 }
