@@ -155,6 +155,23 @@ private slots:
         QCOMPARE(page->model()->rows()[0].note, std::string("called the payer"));
     }
 
+    void nothing_is_imported_while_another_process_holds_the_folder()
+    {
+        Store store;
+        QVERIFY(store.ok);
+        ScriptedDialogs dialogs;
+        Database reader(store.db->data_dir()); // the folder is the store's: this one writes nothing
+        QVERIFY(reader.is_locked_elsewhere());
+        BillingPanel panel;
+        panel.set_database(&reader);
+        dialogs.files.push_back(fixture("277ca_mixed.277"));
+        QTest::mouseClick(panel.work_queue_page()->import_button(), Qt::LeftButton);
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown[0].title, QStringLiteral("Import Error"));
+        QCOMPARE(dialogs.files.size(), std::size_t(1)); // no file was asked for
+        QCOMPARE(events_of_kind(store.db->data_dir(), "277CA"), 0);
+    }
+
     void the_export_dialog_records_each_batch_with_its_claims_before_the_file()
     {
         Store store;
