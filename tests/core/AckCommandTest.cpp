@@ -36,7 +36,7 @@ TEST(AckCommand, ImportsAnswersPrintsThemAndKeepsThemInTheHistory)
     EXPECT_TRUE(lines[0].startsWith("record_1\tACCT1001-1\tAccepted\t277CA\tA2:20 entity PR")) << lines[0].toStdString();
     EXPECT_TRUE(lines[1].startsWith("record_2\tACCT1002-1\tRejected\t277CA\tA7:562 entity 85 – ")) << lines[1].toStdString();
     EXPECT_TRUE(lines[2].startsWith("record_3\tACCT1003-1\tRejected\t277CA\t")) << lines[2].toStdString();
-    EXPECT_EQ(lines[3], "Not matched: 277CA claim ACCT-9999 (DELTA, DAN) is not in batch 1");
+    EXPECT_EQ(lines[3], "Not matched: 277CA claim ACCT9999-1 (DELTA, DAN) is not in batch 1");
     EXPECT_EQ(lines[4], "277CA from NWHEALTH: 3 claims, 1 accepted, 2 rejected; 1 not matched; 3 added to the claims' history");
 
     const CliRun again = run_cli({"ack", "--data", store.dir(), fixture("277ca_mixed.277")}, home);
@@ -59,9 +59,9 @@ TEST(AckCommand, ImportsAnswersPrintsThemAndKeepsThemInTheHistory)
     ASSERT_EQ(rows.size(), 2) << queue.out.toStdString();
     EXPECT_TRUE(rows[0].startsWith("record_2\tBRAVO, BEN\tRejected: A7:562 entity 85")) << rows[0].toStdString();
     EXPECT_TRUE(rows[0].endsWith("\t0\t")) << "age 0 days, no follow-up";
-    // The line is named by its REF*6R when the writer sent one.
-    EXPECT_TRUE(rows[1].startsWith("record_3\tCHARLIE, CAT\tRejected: ")) << rows[1].toStdString();
-    EXPECT_TRUE(rows[1].contains("(REF*FJ ACCT1003-1-2, 99214): A7:454 – ")) << rows[1].toStdString();
+    // The line is found by the REF*6R it was sent with.
+    EXPECT_TRUE(rows[1].startsWith("record_3\tCHARLIE, CAT\tRejected: line 2 (REF*FJ ACCT1003-1-2, 99214): A7:454 – "))
+        << rows[1].toStdString();
 }
 
 TEST(AckCommand, RefusesWhatItCannotTieToABatch)

@@ -7,6 +7,8 @@
 #include "StoreTestSupport.h"
 #include "billing/SubmissionLog.h"
 #include "rules/ExportGate.h"
+#include "store/Database.h"
+#include "billing/SubmittedBatch.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,26 +55,26 @@ public:
     QString dir() const { return m_dir.path(); }
     QString path(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
 
-    // Exports the stored claims with these ids as the next batch; answers the file's text.
-    std::string export_batch(const std::vector<int>& claims, const char* sender = "VERA123")
+    // Exports the stored claims with these numbers as the next batch, as export837 does (the
+    // export gate, then the hand-over that records the batch); answers the file's text.
+    std::string export_batch(const std::vector<int>& claims, const char* sender = "VERA123", QString file = QString())
     {
-        const Json all = store_test::read_json(path("claims.json"));
+        Database db(dir());
         Json records = Json::array();
         for (int n : claims)
-            records.push_back(all[std::size_t(n - 1)]);
+            records.push_back(*db.get_record("record_" + std::to_string(n)));
         const Json identities{{"sender_id", sender}, {"receiver_id", "CLEARX"}, {"receiver_name", "ACME CLEARING"}};
-        ExportGate::Options forced;
-        forced.force = true;
-        const ExportGate::Decision batch = ExportGate::decide(ExportGate::offers_of(records), all, identities, forced);
-        std::vector<std::string> ids;
-        for (const auto& mark : batch.marks)
-            ids.push_back(mark.first);
-        std::string edi = batch.edi;
-        QString error;
-        const QString file = path(QStringLiteral("batch_%1.edi").arg(++m_exports));
-        m_saved = SubmissionLog::save_batch_file(dir(), file, edi, ids, &error);
-        m_error = error;
-        return edi;
+        ExportGate::Options options;
+        options.force = true;
+        const ExportGate::Decision batch =
+            ExportGate::decide(ExportGate::offers_of(records), db.get_records(), identities, options);
+        ++m_exports;
+        if (file.isEmpty())
+            file = path(QStringLiteral("batch_%1.edi").arg(m_exports));
+        const SubmittedBatch::Outcome handed = SubmittedBatch::hand_over(db, batch.marks, file, batch.edi);
+        m_saved = handed.ok();
+        m_error = handed.failure();
+        return handed.interchange;
     }
     bool saved() const { return m_saved; }
     QString error() const { return m_error; }

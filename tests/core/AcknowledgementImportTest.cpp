@@ -62,9 +62,9 @@ TEST(AcknowledgementImport, EachAnswerReachesTheClaimsOfTheBatchItNames)
          {{"record_1", "Accepted", "A2:20 entity PR – Acceptance into adjudication system: Accepted for processing (Payer)"},
           {"record_2", "Rejected", "A7:562 entity 85 – Rejected for invalid information: Entity's National Provider "
                                    "Identifier (NPI) (Billing provider) – BILLING NPI NOT ON FILE"},
-          {"record_3", "Rejected", "(REF*FJ ACCT1003-1-2, 99214): A7:454 – Rejected for invalid information: Procedure "
+          {"record_3", "Rejected", "line 2 (REF*FJ ACCT1003-1-2, 99214): A7:454 – Rejected for invalid information: Procedure "
                                    "code for services rendered"}},
-         {"277CA claim ACCT-9999 (DELTA, DAN) is not in batch 1"}},
+         {"277CA claim ACCT9999-1 (DELTA, DAN) is not in batch 1"}},
     };
     for (const auto& c : cases) {
         Store store;
@@ -183,6 +183,7 @@ TEST(AcknowledgementImport, FilesThatCannotBeTiedToABatchAreRefusedWithTheReason
         {edi, "The file is an 837 claim file (GS01 HC), not a 999 (FA) or 277CA (HN) acknowledgement."},
         {store_test::read_file(QStringLiteral(VERADESK_FIXTURES "/era/managed_care.835")).toStdString(),
          "The file is an 835 remittance (GS01 HP)"},
+        {with("ST*999*0001*005010X231A1~", "ST*999*0001*004010~"), "Transaction set 0001 is a 999 of version \"004010\""},
         {"NOT AN X12 FILE", "The file does not start with an ISA segment"},
         {"", "The file is empty."},
     };

@@ -79,8 +79,8 @@ TEST(SubmissionLog, ControlNumbersRisePerSenderAndAreNeverGivenTwice)
     ASSERT_EQ(b.claims.size(), 1u);
     EXPECT_EQ(b.claims[0].id, "record_2");
     EXPECT_EQ(b.claims[0].claim_number, "ACCT1002-1");
+    EXPECT_EQ(b.claims[0].line_controls, (std::vector<std::string>{"ACCT1002-1-1", "ACCT1002-1-2", "ACCT1002-1-3"}));
     EXPECT_EQ(b.claims[0].charge.format_plain(), "208.25");
-    EXPECT_EQ(b.claims[0].line_controls.size(), 3u);
     EXPECT_EQ(log.find_by_group("VERA123", "4")->number, 5);
     EXPECT_EQ(log.find_by_group("VERA123", "000000004")->number, 5) << "an echo with leading zeros";
     EXPECT_EQ(log.find_by_group("VERA999", "4")->number, 12) << "each sender counts on its own";
@@ -92,27 +92,30 @@ TEST(SubmissionLog, AFileThatCannotBeWrittenLeavesNoBatchButUsesItsNumber)
 {
     Store store;
     store.export_batch({1});
-    Json claims = store_test::read_json(store.path("claims.json"));
-    const Json identities{{"sender_id", "VERA123"}, {"receiver_id", "CLEARX"}};
-    ExportGate::Options forced;
-    forced.force = true;
-    std::string edi =
-        ExportGate::decide(ExportGate::offers_of(Json::array({claims[1]})), claims, identities, forced).edi;
-    QString error;
-    EXPECT_FALSE(SubmissionLog::save_batch_file(store.dir(), store.path("no/such/folder/x.edi"), edi, {"record_2"}, &error));
-    EXPECT_FALSE(error.isEmpty());
-    SubmissionLog log(store.dir());
-    EXPECT_EQ(log.batches().size(), 1u);
-    EXPECT_EQ(log.last_control_number("VERA123"), 2);
+    auto status_of = [&store](const char* id) {
+        return Database(store.dir()).get_record(id)->value("status", std::string());
+    };
+    store.export_batch({2}, "VERA123", store.path("no/such/folder/x.edi"));
+    EXPECT_FALSE(store.saved());
+    EXPECT_FALSE(store.error().isEmpty());
+    EXPECT_EQ(status_of("record_2"), "") << "the claim's mark is taken back";
+    {
+        SubmissionLog log(store.dir());
+        EXPECT_EQ(log.batches().size(), 1u);
+        EXPECT_EQ(log.last_control_number("VERA123"), 2);
+    }
     const std::string next = store.export_batch({2});
+    EXPECT_TRUE(store.saved());
     EXPECT_EQ(numbers_in(next).isa13, "000000003");
     EXPECT_EQ(SubmissionLog(store.dir()).batches().back().number, 2);
+    EXPECT_EQ(status_of("record_2"), "Submitted");
 
-    // A log that cannot be written stops the export before any file is written.
+    // A log that cannot be written stops the export before any claim is marked or file written.
     QFile::remove(store.path(SubmissionLog::file_name()));
     QDir().mkdir(store.path(SubmissionLog::file_name())); // a folder where the log should be
-    std::string blocked = edi;
-    EXPECT_FALSE(SubmissionLog::save_batch_file(store.dir(), store.path("y.edi"), blocked, {"record_2"}, &error));
-    EXPECT_TRUE(error.startsWith("the submission log could not be written")) << error.toStdString();
+    store.export_batch({3}, "VERA123", store.path("y.edi"));
+    EXPECT_FALSE(store.saved());
+    EXPECT_TRUE(store.error().startsWith("The submission log could not be written")) << store.error().toStdString();
     EXPECT_FALSE(QFileInfo::exists(store.path("y.edi")));
+    EXPECT_EQ(status_of("record_3"), "");
 }

@@ -12,8 +12,16 @@ using namespace store_test;
 
 namespace {
 
-// Two claims in the smallest interchange the submission log can number.
-const std::string kInterchange = "ISA*00*          *00*          *ZZ*VERA123        *ZZ*CLEARX         *260301*0900*^*00501*000000001*0*P*:~GS*HC*VERA123*CLEARX*20260301*0900*1*X*005010X222A1~ST*837*0001*005010X222A1~BHT*0019*00*1*20260301*0900*CH~CLM*A-1*10.00***11:B:1*Y*A*Y*Y~CLM*B-1*20.00***11:B:1*Y*A*Y*Y~SE*5*0001~GE*1*1~IEA*1*000000001~";
+// The smallest interchange the submission log numbers, and the same as written out with the
+// log's first numbers for its sender.
+const std::string kInterchange = "ISA*00*          *00*          *ZZ*VERA123        *ZZ*CLEARX         *260101*1200*^*"
+                                 "00501*123456789*0*P*:~\nGS*HC*VERA123*CLEARX*20260101*1200*55*X*005010X222A1~\n"
+                                 "ST*837*4321*005010X222A1~\nBHT*0019*00*77*20260101*1200*CH~\nSE*3*4321~\nGE*1*55~\n"
+                                 "IEA*1*123456789~\n";
+const std::string kNumbered = "ISA*00*          *00*          *ZZ*VERA123        *ZZ*CLEARX         *260101*1200*^*"
+                              "00501*000000001*0*P*:~\nGS*HC*VERA123*CLEARX*20260101*1200*1*X*005010X222A1~\n"
+                              "ST*837*0001*005010X222A1~\nBHT*0019*00*000000001*20260101*1200*CH~\nSE*3*0001~\nGE*1*1~\n"
+                              "IEA*1*000000001~\n";
 
 class SubmittedBatchTest : public ::testing::Test {
 protected:
@@ -47,8 +55,9 @@ TEST_F(SubmittedBatchTest, MarksEveryClaimOfTheBatchAndWritesTheFile)
     const auto outcome = SubmittedBatch::hand_over(db, std::vector<std::string>{"record_a", "record_b", ""}, out("batch.edi"), kInterchange);
     ASSERT_TRUE(outcome.ok()) << outcome.failure().toStdString();
     EXPECT_TRUE(outcome.failure().isEmpty());
-    EXPECT_EQ(read_file(out("batch.edi")).toStdString(), outcome.interchange);
-    EXPECT_NE(outcome.interchange.find("CLM*B-1*20.00"), std::string::npos);
+    EXPECT_EQ(read_file(out("batch.edi")).toStdString(), kNumbered);
+    EXPECT_EQ(outcome.interchange, kNumbered);
+    EXPECT_EQ(outcome.batch, 1);
 
     const Json stored = read_json(file("claims.json"));
     EXPECT_EQ(stored[0]["status"], "Submitted");

@@ -37,9 +37,12 @@ TEST(WorkQueue, ListsRejectedDeniedAndUnansweredClaimsOldestFirst)
         claim("resent", "FOX, FAY"),
         claim("template", "GOLF, GUS"),
         claim("denied_then_resent", "HOTEL, HAL"),
+        claim("sent_before_the_log", "INDIA, IDA"),
+        claim("never_sent", "JULIET, JO", ""),
     });
     Json with_template = records;
     with_template[6]["is_template"] = true;
+    with_template[8]["updatedAt"] = "2026-03-20T11:00:00";
     const Json postings = Json::array({
         Json{{"claim_id", "denied"}, {"type", "denial"}, {"date", "2026-04-10"}, {"denial_code", "CO-50"},
              {"source", "NORTHWIND"}, {"amount", 200.0}, {"clp07", "PCN-835-1"}},
@@ -60,8 +63,12 @@ TEST(WorkQueue, ListsRejectedDeniedAndUnansweredClaimsOldestFirst)
     };
     const std::map<std::string, WorkQueueNotes::Note> notes{{"silent", {"2026-05-02", "called payer, ref 88"}}};
 
-    const auto rows = WorkQueue::build(with_template, postings, states, notes, 30, today);
-    ASSERT_EQ(rows.size(), 3u);
+    auto rows = WorkQueue::build(with_template, postings, states, notes, 30, today);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[2].claim_id, "sent_before_the_log");
+    EXPECT_EQ(rows[2].age_days, 41);
+    EXPECT_EQ(rows[2].reason, "No payment or denial 41 days after it was marked sent on 2026-03-20");
+    rows.erase(rows.begin() + 2);
     EXPECT_EQ(rows[0].claim_id, "silent");
     EXPECT_EQ(rows[0].kind, WorkQueue::Reason::Unanswered);
     EXPECT_EQ(rows[0].age_days, 60);
@@ -80,8 +87,8 @@ TEST(WorkQueue, ListsRejectedDeniedAndUnansweredClaimsOldestFirst)
     EXPECT_EQ(rows[2].age_days, 10);
 
     // The days are a setting: at 7 the claim sent five days ago is still waiting, at 3 it is not.
-    EXPECT_EQ(WorkQueue::build(with_template, postings, states, {}, 7, today).size(), 3u);
-    EXPECT_EQ(WorkQueue::build(with_template, postings, states, {}, 3, today).size(), 4u);
+    EXPECT_EQ(WorkQueue::build(with_template, postings, states, {}, 7, today).size(), 4u);
+    EXPECT_EQ(WorkQueue::build(with_template, postings, states, {}, 3, today).size(), 5u);
     EXPECT_EQ(WorkQueue::unanswered_days(Json{{"unanswered_days", 45}}), 45);
     EXPECT_EQ(WorkQueue::unanswered_days(Json{{"unanswered_days", "x"}}), 30);
     EXPECT_EQ(WorkQueue::unanswered_days(nullptr), 30);

@@ -12,10 +12,14 @@
 #include "widgets/browser/ClaimHistoryModel.h"
 #include "widgets/browser/ClaimHistoryView.h"
 #include "widgets/browser/DatabaseView.h"
+#include "widgets/edi/EDIExportDialog.h"
 #include "widgets/form/PDFFormView.h"
 #include "widgets/main/MainWindow.h"
 #include "rules/ExportGate.h"
+#include "billing/SubmittedBatch.h"
 
+#include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -52,20 +56,19 @@ struct Store {
                                   {"box28_total_charge", "208.25"}}}});
         }
         const Json identities{{"sender_id", "VERA123"}, {"receiver_id", "CLEARX"}};
-        ExportGate::Options forced;
-        forced.force = true;
-        const ExportGate::Decision batch =
-            ExportGate::decide(ExportGate::offers_of(db->get_records()), db->get_records(), identities, forced);
-        std::vector<std::string> ids;
-        for (const auto& mark : batch.marks)
-            ids.push_back(mark.first);
-        std::string edi = batch.edi;
-        QString error;
-        ok = SubmissionLog::save_batch_file(db->data_dir(), temp.filePath(QStringLiteral("batch1.edi")), edi, ids,
-                                            &error);
+        ExportGate::Options options;
+        options.force = true;
+        const auto batch = ExportGate::decide(ExportGate::offers_of(db->get_records()), db->get_records(), identities, options);
+        ok = SubmittedBatch::hand_over(*db, batch.marks, temp.filePath(QStringLiteral("batch1.edi")), batch.edi).ok();
     }
     bool ok = false;
 };
+
+QByteArray store_file(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 int events_of_kind(const QString& dir, const char* kind)
 {
@@ -92,7 +95,7 @@ private slots:
         QCOMPARE(dialog.table()->model()->rowCount(), 3);
         QCOMPARE(dialog.table()->model()->index(1, 0).data().toString(), QStringLiteral("record_2"));
         QCOMPARE(dialog.table()->model()->index(1, 2).data().toString(), QStringLiteral("Rejected"));
-        QVERIFY(dialog.summary()->text().contains(QStringLiteral("Not matched: 277CA claim ACCT-9999")));
+        QVERIFY(dialog.summary()->text().contains(QStringLiteral("Not matched: 277CA claim ACCT9999-1")));
         QVERIFY(dialog.apply_button()->isEnabled());
         QCOMPARE(events_of_kind(store.db->data_dir(), "277CA"), 0);
 
@@ -150,6 +153,63 @@ private slots:
         page->edit_follow_up();
         QCOMPARE(page->model()->rows()[0].follow_up, std::string("2026-05-01"));
         QCOMPARE(page->model()->rows()[0].note, std::string("called the payer"));
+    }
+
+    void nothing_is_imported_while_another_process_holds_the_folder()
+    {
+        Store store;
+        QVERIFY(store.ok);
+        ScriptedDialogs dialogs;
+        Database reader(store.db->data_dir()); // the folder is the store's: this one writes nothing
+        QVERIFY(reader.is_locked_elsewhere());
+        BillingPanel panel;
+        panel.set_database(&reader);
+        dialogs.files.push_back(fixture("277ca_mixed.277"));
+        QTest::mouseClick(panel.work_queue_page()->import_button(), Qt::LeftButton);
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown[0].title, QStringLiteral("Import Error"));
+        QCOMPARE(dialogs.files.size(), std::size_t(1)); // no file was asked for
+        QCOMPARE(events_of_kind(store.db->data_dir(), "277CA"), 0);
+    }
+
+    void the_export_dialog_records_each_batch_with_its_claims_before_the_file()
+    {
+        Store store;
+        QVERIFY(store.ok);
+        ScriptedDialogs dialogs;
+        const Json open_claim = *store.db->get_record("record_3");
+        EDIExportDialog single(nullptr, open_claim["data"], Json::object(), nullptr, store.db.get());
+        single.set_open_claim_id("record_3");
+        dialogs.choices.push_back(0); // "Export Anyway", should the writer find something
+        dialogs.files.push_back(store.temp.filePath(QStringLiteral("open.edi")));
+        single._export();
+        SubmissionLog log(store.db->data_dir());
+        QCOMPARE(int(log.batches().size()), 2);
+        const SubmissionBatch& sent = log.batches().back();
+        QCOMPARE(sent.file, std::string("open.edi"));
+        QCOMPARE(int(sent.claims.size()), 1);
+        QCOMPARE(sent.claims[0].id, std::string("record_3"));
+        // Without saved identities the file goes out as SENDER, whose first file this is.
+        QCOMPARE(sent.sender_id, std::string("SENDER"));
+        QCOMPARE(sent.isa13, std::string("000000001"));
+        // The file written carries the numbers the log gave out.
+        const QString edi = QString::fromUtf8(store_file(store.temp.filePath(QStringLiteral("open.edi"))));
+        QVERIFY(edi.startsWith(QStringLiteral("ISA*")));
+        QVERIFY(edi.contains(QStringLiteral("*000000001*0*P*:~")));
+        QVERIFY(edi.contains(QStringLiteral("\nBHT*0019*00*000000001*")));
+
+        EDIExportDialog batch(nullptr, Json::object(), Json::object(), nullptr, store.db.get());
+        batch.current_claim_only()->setChecked(false);
+        batch.include_sent_claims()->setChecked(true);
+        dialogs.choices.push_back(1); // "Export All"
+        dialogs.files.push_back(store.temp.filePath(QStringLiteral("all.edi")));
+        batch._export();
+        QCOMPARE(int(log.batches().size()), 3);
+        std::vector<std::string> ids;
+        for (const SubmittedClaim& c : log.batches().back().claims)
+            ids.push_back(c.id);
+        QCOMPARE(int(ids.size()), 3);
+        QVERIFY(std::is_permutation(ids.begin(), ids.end(), std::vector<std::string>{"record_1", "record_2", "record_3"}.begin()));
     }
 
     void the_main_window_opens_the_claim_with_box_22_and_the_browser_shows_its_history()

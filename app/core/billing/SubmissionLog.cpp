@@ -1,8 +1,6 @@
 #include "billing/SubmissionLog.h"
 
 #include "billing/ClaimHistory.h"
-#include "common/TextFile.h"
-#include "common/TimeStamp.h"
 #include "store/JsonFile.h"
 #include "x12/envelope/X12ControlNumbers.h"
 #include "x12/envelope/X12Tokenizer.h"
@@ -117,6 +115,17 @@ long long SubmissionLog::last_control_number(const std::string& sender_id)
 SubmissionLog::Recorded SubmissionLog::record(const std::string& interchange, const QString& file_path,
                                               const std::vector<std::string>& claim_ids, const std::string& now_iso)
 {
+    return record(
+        interchange, file_path,
+        [&claim_ids](std::size_t index, std::size_t, const std::string&) {
+            return index < claim_ids.size() ? claim_ids[index] : std::string();
+        },
+        now_iso);
+}
+
+SubmissionLog::Recorded SubmissionLog::record(const std::string& interchange, const QString& file_path,
+                                              const ClaimIdOf& claim_id_of, const std::string& now_iso)
+{
     Recorded recorded;
     std::string error;
     auto tokens = X12Tokenizer::read(interchange, &error);
@@ -144,8 +153,8 @@ SubmissionLog::Recorded SubmissionLog::record(const std::string& interchange, co
     batch.number = m_batches.empty() ? 1 : m_batches.back().number + 1;
     batch.created_at = now_iso;
     batch.file = QFileInfo(file_path).fileName().toStdString();
-    for (std::size_t i = 0; i < batch.claims.size() && i < claim_ids.size(); ++i)
-        batch.claims[i].id = claim_ids[i];
+    for (std::size_t i = 0; i < batch.claims.size(); ++i)
+        batch.claims[i].id = claim_id_of(i, batch.claims.size(), batch.claims[i].claim_number);
 
     const Json before = m_document;
     m_document["control_numbers"][batch.sender_id] = next;
@@ -181,40 +190,23 @@ WriteResult SubmissionLog::withdraw(int number)
     return WriteResult::success();
 }
 
-bool SubmissionLog::save_batch_file(const QString& data_dir, const QString& path, std::string& interchange,
-                                    const std::vector<std::string>& claim_ids, QString* error)
+void SubmissionLog::note_in_histories(int number)
 {
-    if (data_dir.isEmpty())
-        return TextFile::save(path, interchange, error);
-    SubmissionLog log(data_dir);
-    Recorded recorded = log.record(interchange, path, claim_ids, TimeStamp::now_iso());
-    if (!recorded.written) {
-        *error = QStringLiteral("the submission log could not be written: %1")
-                     .arg(QString::fromStdString(recorded.written.reason));
-        return false;
-    }
-    if (!TextFile::save(path, recorded.interchange, error)) {
-        log.withdraw(recorded.batch);
-        return false;
-    }
-    interchange = std::move(recorded.interchange);
-    // The file is out: each claim's history says so. The log already holds the batch, so a
-    // history that cannot be written loses only this line of it.
-    if (const SubmissionBatch* batch = log.find(recorded.batch)) {
-        std::vector<Json> events;
-        for (const SubmittedClaim& claim : batch->claims)
-            if (!claim.id.empty())
-                events.push_back(Json{{"claim_id", claim.id},
-                                      {"at", batch->created_at},
-                                      {"kind", "exported"},
-                                      {"detail", "Exported in batch " + std::to_string(batch->number) + " (" +
-                                                     batch->file + ", ISA13 " + batch->isa13 + ", CLM01 " +
-                                                     claim.claim_number + ", " + claim.charge.format_dollars() + ")"},
-                                      {"batch", batch->number}});
-        ClaimHistory history(data_dir);
-        history.append(events);
-    }
-    return true;
+    const SubmissionBatch* batch = find(number);
+    if (!batch)
+        return;
+    std::vector<Json> events;
+    for (const SubmittedClaim& claim : batch->claims)
+        if (!claim.id.empty())
+            events.push_back(Json{{"claim_id", claim.id},
+                                  {"at", batch->created_at},
+                                  {"kind", "exported"},
+                                  {"detail", "Exported in batch " + std::to_string(batch->number) + " (" + batch->file +
+                                                 ", ISA13 " + batch->isa13 + ", CLM01 " + claim.claim_number + ", " +
+                                                 claim.charge.format_dollars() + ")"},
+                                  {"batch", batch->number}});
+    ClaimHistory history(QFileInfo(m_file->path()).absolutePath());
+    history.append(events);
 }
 
 const SubmissionBatch* SubmissionLog::find_by_interchange(const std::string& sender_id, const std::string& isa13)

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,18 +38,21 @@ public:
         std::string interchange; // the interchange with its control numbers, to be written out
         int batch = 0;
     };
-    // Numbers an interchange the 837P writer made and records it as the next batch: the claims
-    // of its CLM segments, in order, carry these stored ids (fewer ids: the rest stay without).
+    // The stored id of a claim of the interchange: its place (0-based), the number of claims,
+    // its CLM01; empty for a claim that is not stored.
+    using ClaimIdOf = std::function<std::string(std::size_t index, std::size_t claims, const std::string& claim_number)>;
+    // Numbers an interchange the 837P writer made and records it as the next batch of its
+    // sender, in one atomic write; `interchange` of the answer is the text to write out.
+    Recorded record(const std::string& interchange, const QString& file_name, const ClaimIdOf& claim_id_of,
+                    const std::string& now_iso);
+    // The same with the stored ids in the order of the interchange's claims.
     Recorded record(const std::string& interchange, const QString& file_name, const std::vector<std::string>& claim_ids,
                     const std::string& now_iso);
-    // Takes a batch whose file could not be written out of the log; its numbers stay used.
+    // Takes a batch whose claims or file could not be written out of the log; its numbers stay used.
     WriteResult withdraw(int batch);
-
-    // The export paths' one call: records the batch, then writes the file; when the file cannot
-    // be written the batch is withdrawn. interchange gets the numbered text. Without a data
-    // folder (a dialog opened without a store) the file is written unrecorded.
-    static bool save_batch_file(const QString& data_dir, const QString& path, std::string& interchange,
-                                const std::vector<std::string>& claim_ids, QString* error);
+    // Once the file is out: each claim of the batch gets "exported in batch N" in its history.
+    // The log holds the batch already, so a history that cannot be written loses only that line.
+    void note_in_histories(int batch);
 
     // The batch an acknowledgement names, for the sender it was sent as (our ISA06).
     const SubmissionBatch* find_by_interchange(const std::string& sender_id, const std::string& isa13);

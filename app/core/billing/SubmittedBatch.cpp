@@ -1,11 +1,16 @@
 #include "billing/SubmittedBatch.h"
 
 #include "billing/SubmissionLog.h"
+#include "claim/ClaimNumber.h"
+#include "common/JsonText.h"
+#include "common/TimeStamp.h"
 
+#include "common/TextFile.h"
 #include "store/Database.h"
 #include "x12/EdiBatchSelection.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -41,6 +46,13 @@ QString SubmittedBatch::Outcome::failure() const
     if (!marks)
         return QStringLiteral("The claims could not be marked as submitted (%1); the file was not written.")
             .arg(QString::fromStdString(marks.reason));
+    if (!log) {
+        QString text = QStringLiteral("The submission log could not be written (%1); the file was not written.")
+                           .arg(QString::fromStdString(log.reason));
+        if (!unmarked)
+            text += QStringLiteral("\nThe claims stay marked as submitted: %1").arg(QString::fromStdString(unmarked.reason));
+        return text;
+    }
     if (file)
         return QString();
     QString text = QString::fromStdString(file.reason);
@@ -61,12 +73,14 @@ SubmittedBatch::Outcome SubmittedBatch::hand_over(Database& database, const std:
 
 SubmittedBatch::Outcome SubmittedBatch::hand_over(Database& database,
                                                   const std::vector<std::pair<std::string, Json>>& marks,
-                                                  const QString& path, const std::string& edi)
+                                                  const QString& path, const std::string& edi,
+                                                  const std::string& unmarked_claim_id)
 {
     Outcome outcome;
     std::vector<std::pair<std::string, Json>> stored;
     std::vector<std::string> ids;
     std::vector<std::string> names = kMarkedMembers;
+    std::unordered_map<std::string, std::string> id_by_number;
     for (const auto& [id, members] : marks) {
         if (id.empty())
             continue;
@@ -75,19 +89,41 @@ SubmittedBatch::Outcome SubmittedBatch::hand_over(Database& database,
         for (const auto& member : members.items())
             if (std::find(names.begin(), names.end(), member.key()) == names.end())
                 names.push_back(member.key());
+        const std::string number = JsonText::member_string(members, ClaimNumber::kMember);
+        if (!number.empty())
+            id_by_number.emplace(number, id);
     }
     const auto before = members_before(database.get_records(), ids, names);
     outcome.marks = database.set_claim_members(stored);
     if (!outcome.marks)
         return outcome;
 
-    // The submission log numbers the interchange and records the batch before the file is
-    // written; a file that cannot be written withdraws the batch.
-    QString error;
-    outcome.interchange = edi;
-    if (SubmissionLog::save_batch_file(database.data_dir(), path, outcome.interchange, ids, &error))
+    // The marks are on disk: the file is recorded in the submission log, which numbers it.
+    SubmissionLog log(database.data_dir());
+    SubmissionLog::Recorded recorded = log.record(
+        edi, path,
+        [&](std::size_t, std::size_t claims, const std::string& claim_number) {
+            const auto found = id_by_number.find(claim_number);
+            if (found != id_by_number.end())
+                return found->second;
+            return stored.empty() && claims == 1 ? unmarked_claim_id : std::string();
+        },
+        TimeStamp::now_iso());
+    outcome.log = recorded.written;
+    if (!outcome.log) {
+        outcome.unmarked = database.restore_claim_members(before, names);
         return outcome;
+    }
+    outcome.batch = recorded.batch;
+    outcome.interchange = std::move(recorded.interchange);
+
+    QString error;
+    if (TextFile::save(path, outcome.interchange, &error)) {
+        log.note_in_histories(outcome.batch);
+        return outcome;
+    }
     outcome.file = WriteResult::failure(error.toStdString());
     outcome.unmarked = database.restore_claim_members(before, names);
+    log.withdraw(outcome.batch);
     return outcome;
 }

@@ -12,8 +12,8 @@
 class Database;
 
 // Hands a written 837P interchange over to the user: every stored claim in it is marked
-// "Submitted" in one write of claims.json, then the batch is recorded in the submission log
-// (which gives the interchange its control numbers) and the file is saved. The marks go first so that a
+// "Submitted" in one write of claims.json, the file is recorded (and numbered) in the
+// submission log, then the file is saved. The marks go first so that a
 // run cut short (killed, a crash, the power gone) can never leave a saved file whose claims
 // still look unsent and would go out again in the next batch; at worst the claims are marked
 // and the file is missing, which the user sees and exports again with the claims sent before.
@@ -23,12 +23,14 @@ class SubmittedBatch final {
 public:
     struct Outcome {
         WriteResult marks; // claims.json written with the marks (or nothing to mark)
-        WriteResult file;  // the batch logged and the interchange saved; not tried when the marks failed
-        std::string interchange; // what was written: the interchange with the log's control numbers
-        // When the file failed: whether the marks were taken back (false: claims.json could
-        // not be written again; memory was read back from it).
+        WriteResult log;   // the batch recorded in the submission log; not tried when the marks failed
+        WriteResult file;  // the interchange saved; not tried when the marks or the log failed
+        // When the log or the file failed: whether the marks were taken back (false:
+        // claims.json could not be written again; memory was read back from it).
         WriteResult unmarked;
-        bool ok() const { return marks.ok && file.ok; }
+        bool ok() const { return log.ok && marks.ok && file.ok; }
+        int batch = 0;           // the batch's number in the submission log
+        std::string interchange; // what the file holds: the interchange with the log's control numbers
         // Why the export did not happen, in the user's words; empty when it did.
         QString failure() const;
     };
@@ -39,6 +41,12 @@ public:
                              const std::string& edi);
     // marks: for every stored claim in `edi`, its id and the members it takes once sent (its
     // status, claim number, line item control numbers), all written in the one store change.
+    // After the marks, the submission log records the file as a batch (its claims found by the
+    // marks' claim numbers; a file of one unmarked claim is that of `unmarked_claim_id`) and
+    // gives it its control numbers; when the log cannot be written the marks are taken back,
+    // and a batch whose file could not be written is taken out of the log again, its numbers
+    // staying used.
     static Outcome hand_over(Database& database, const std::vector<std::pair<std::string, Json>>& marks,
-                             const QString& path, const std::string& edi);
+                             const QString& path, const std::string& edi,
+                             const std::string& unmarked_claim_id = std::string());
 };

@@ -92,12 +92,15 @@ std::vector<WorkQueue::Row> WorkQueue::build(const Json& records, const Json& po
         const auto paid = money.find(id);
         const ClaimAckState* ack = state == states.end() ? nullptr : &state->second;
         const ClaimPostings* posted = paid == money.end() ? nullptr : &paid->second;
-        const std::string sent = ack ? ack->sent_at.substr(0, 10) : std::string();
+        // A claim marked sent before the submission log kept batches was sent when it was marked.
+        const bool sent_unlogged = !ack && text_of(record, "status") == "Submitted";
+        const std::string sent_at = ack ? ack->sent_at : sent_unlogged ? text_of(record, "updatedAt") : std::string();
+        const std::string sent = sent_at.substr(0, 10);
 
         Row row;
         row.claim_id = id;
         row.patient = text_of(record, "name");
-        const QDate since = date_of(ack ? ack->sent_at : text_of(record, "createdAt"));
+        const QDate since = date_of(!sent_at.empty() ? sent_at : text_of(record, "createdAt"));
         row.age_days = since.isValid() ? int(since.daysTo(today)) : 0;
         row.original_reference = ack && !ack->payer_claim_number.empty() ? ack->payer_claim_number
                                  : posted                                ? posted->payer_reference
@@ -110,11 +113,12 @@ std::vector<WorkQueue::Row> WorkQueue::build(const Json& records, const Json& po
             row.kind = Reason::Denied;
             row.reason = "Denied " + posted->denial_code + (posted->denial_payer.empty() ? "" : " by " + posted->denial_payer) +
                          " on " + posted->denial_date;
-        } else if (ack && text_of(record, "status") != "Paid" && (!posted || posted->last_answer_date < sent) &&
+        } else if (!sent.empty() && text_of(record, "status") != "Paid" && (!posted || posted->last_answer_date < sent) &&
                    row.age_days > unanswered_days) {
             row.kind = Reason::Unanswered;
-            row.reason = "No payment or denial " + std::to_string(row.age_days) + " days after batch " +
-                         std::to_string(ack->batch) + " (" + ack->state + ")";
+            row.reason = "No payment or denial " + std::to_string(row.age_days) + " days after " +
+                         (ack ? "batch " + std::to_string(ack->batch) + " (" + ack->state + ")"
+                              : "it was marked sent on " + sent);
         } else {
             continue;
         }

@@ -13,7 +13,8 @@
 
 // The claims that need work: rejected by a 999 or 277CA (their latest batch's answer),
 // denied by an 835 since they were last sent, or sent and unanswered (no payment or denial)
-// for more than `unanswered_days`. A corrected claim that goes out again leaves the queue until
+// for more than `unanswered_days` (a claim marked Submitted before the submission log kept
+// batches counts from its last change). A corrected claim that goes out again leaves the queue until
 // its new batch is answered or ages. Oldest first.
 class WorkQueue final {
 public:

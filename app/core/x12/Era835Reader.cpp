@@ -1,6 +1,7 @@
 #include "x12/Era835Reader.h"
 
 #include <algorithm>
+#include "x12/envelope/X12Separators.h"
 
 #include <QDate>
 #include <QFile>
@@ -34,33 +35,16 @@ std::string_view without_bom_and_blanks(std::string_view text)
     return text;
 }
 
-// The separators of an interchange that starts at ISA: ISA is followed by its element separator;
-// the sixteenth element (ISA16) is one character, the component separator, and the character
-// after it ends the segment.
+// The separators an interchange's ISA announces (the envelope's one reading of them).
 std::optional<Separators> isa_separators(std::string_view text, std::string* error)
 {
+    const auto announced = X12Separators::from_isa(text, error);
+    if (!announced)
+        return std::nullopt;
     Separators s;
-    s.element = text[3];
-    if (is_alnum(s.element) || s.element == ' ' || is_line_break(s.element)) {
-        *error = "The ISA segment has no element separator.";
-        return std::nullopt;
-    }
-    int seen = 0;
-    std::size_t i = 3;
-    for (; i < text.size() && seen < 16; ++i)
-        if (text[i] == s.element)
-            ++seen;
-    // i is now the position of ISA16; the terminator follows it.
-    if (seen < 16 || i + 1 >= text.size()) {
-        *error = "The ISA segment is incomplete: the file may be truncated.";
-        return std::nullopt;
-    }
-    s.component = text[i];
-    s.segment = text[i + 1];
-    if (is_alnum(s.segment) || s.segment == s.element) {
-        *error = "The ISA segment does not end with a segment terminator.";
-        return std::nullopt;
-    }
+    s.element = announced->element;
+    s.segment = announced->segment;
+    s.component = announced->component;
     return s;
 }
 

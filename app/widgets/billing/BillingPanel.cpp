@@ -356,6 +356,12 @@ void BillingPanel::_show_import_ack_dialog()
 {
     if (!m_database)
         return;
+    if (m_database->is_locked_elsewhere()) {
+        UserDialogs::warning(this, QStringLiteral("Import Error"),
+                             QStringLiteral("Failed to import acknowledgements: the data folder is in use by another "
+                                            "process, so the claims' history cannot be written."));
+        return;
+    }
     AckImportDialog dialog(m_database->data_dir(), this);
     connect(&dialog, &AckImportDialog::acknowledgements_applied, this, &BillingPanel::refresh_pages);
     dialog.browse();

@@ -48,15 +48,6 @@ QString export_failure(const QString& error)
            QStringLiteral("\n\nPlease verify all required fields are filled in on the CMS-1500 form.");
 }
 
-// The stored ids of the claims in an interchange, in their order, for the submission log.
-std::vector<std::string> stored_ids(const Json& claims)
-{
-    std::vector<std::string> ids;
-    for (const auto& claim : claims)
-        ids.push_back(json_text(claim.value("id", Json())).toStdString());
-    return ids;
-}
-
 } // namespace
 
 EDIExportDialog::EDIExportDialog(QWidget* parent, const Json& form_values, const Json& patient, Settings* settings,
@@ -308,7 +299,7 @@ void EDIExportDialog::update_claims_summary()
 }
 
 bool EDIExportDialog::hand_over(const std::vector<std::pair<std::string, Json>>& marks, const QString& path,
-                                const std::string& edi)
+                                std::string& edi)
 {
     SubmittedBatch::Outcome outcome;
     std::string written = edi;

@@ -71,14 +71,16 @@ private:
     Json writer_settings(const Json& form_values) const;
     void update_claims_summary();
     // Saves the interchange; a batch's stored claims take their marks first (SubmittedBatch).
-    // False (and the user told why) when nothing was exported.
-    bool hand_over(const std::vector<std::pair<std::string, Json>>& marks, const QString& path, const std::string& edi);
+    // False (and the user told why) when nothing was exported; edi becomes the text written,
+    // with the submission log's control numbers.
+    bool hand_over(const std::vector<std::pair<std::string, Json>>& marks, const QString& path, std::string& edi);
 
     Json m_form_values;
     Json m_patient;
     Settings* m_settings;
     Database* m_database;
     Json m_patients;
+    std::string m_open_claim_id;
 
     QLineEdit* m_sender_id = nullptr;
     QLineEdit* m_sender_name = nullptr;
@@ -95,7 +97,6 @@ private:
     QCheckBox* m_show_segments = nullptr;
     bool m_readable = false;    // the preview shows the readable view
     std::string m_written_edi;  // the file the last export wrote
-    std::string m_open_claim_id;
     mutable Json m_offered_records; // what the last offers() read in place
     QLabel* m_claims_summary = nullptr;
     std::vector<EDI837PGenerator::ClaimIssues> m_claim_issues; // of the last generation

@@ -365,7 +365,7 @@ void MainWindow::_connect_signals()
     // Every save is a line of the claim's history.
     connect(m_form_view, &PDFFormView::record_saved, this, [this](const QString& claim) {
         const Json record = DatabaseView::record_from_payload(claim);
-        if (m_database)
+        if (m_database && !m_database->is_locked_elsewhere())
             ClaimHistory::record(m_database->data_dir(), text_member(record, "id").toStdString(), "saved",
                                  "Saved as " + text_member(record, "name").toStdString());
     });
@@ -764,7 +764,7 @@ void MainWindow::_open_print_dialog()
                        m_settings, claim_name);
     dialog.set_blank_form(m_form_view->form_pdf_path());
     // The dialog closes itself once the claim went to the printer or into a PDF.
-    if (dialog.exec() == QDialog::Accepted && m_database)
+    if (dialog.exec() == QDialog::Accepted && m_database && !m_database->is_locked_elsewhere())
         ClaimHistory::record(m_database->data_dir(), text_member(record, "id").toStdString(), "printed",
                              "Printed, or saved as a PDF");
 }

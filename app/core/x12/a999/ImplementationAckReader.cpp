@@ -33,8 +33,10 @@ std::optional<ImplementationAck> ImplementationAckReader::read(const X12Tokenize
             for (const X12TransactionSet& set : group.sets) {
                 if (set.id != "999")
                     continue;
-                if (!is_999_version(set.version) && !is_999_version(group.version)) {
-                    *error = "Transaction set " + set.control + " is a 999 of version \"" + set.version +
+                // ST03 names the guide; without it, GS08 does.
+                const std::string& version = set.version.empty() ? group.version : set.version;
+                if (!is_999_version(version)) {
+                    *error = "Transaction set " + set.control + " is a 999 of version \"" + version +
                              "\", not 005010X231A1.";
                     return std::nullopt;
                 }
