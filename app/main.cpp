@@ -6,6 +6,8 @@
 #include "common/CrashReport.h"
 #include "widgets/browser/DatabaseView.h"
 #include "widgets/main/MainWindow.h"
+#include "widgets/main/StartupProbe.h"
+#include "widgets/main/StoreLoader.h"
 #include "common/paths.h"
 #include "store/Database.h"
 #include "store/Settings.h"
@@ -27,8 +29,6 @@
 #endif
 
 namespace {
-
-constexpr int kBrowserRefreshDelayMs = 300;
 
 #ifdef Q_OS_WIN
 // A named mutex owned for the life of the process; its handle is deliberately never closed.
@@ -137,17 +137,26 @@ int application_main(int argc, char* argv[])
         const FolderLock::Outcome access = FolderLock::probe(data_dir);
         if (access.status != FolderLock::Status::Free)
             return refuse_start(access, data_dir, app_name);
-        Database database;
+        // The window comes first; a year of claims is read once it has been painted.
+        Database database(QString(), Database::ClaimsReading::Later);
         if (database.is_locked_elsewhere())
             return refuse_start(database.folder_access(), data_dir, app_name);
         Settings settings;
         MainWindow window(&database, &settings, app_name);
+        window.set_store_loading(true);
+        StartupProbe* probe = StartupProbe::install_if_asked(&window);
+        auto* loader = new StoreLoader(&database, &window);
+        QObject::connect(loader, &StoreLoader::loaded, &window, [&window, probe] {
+            window.set_store_loading(false);
+            if (probe)
+                probe->store_loaded();
+            else // a first start asks for the practice's details once the window is usable
+                QTimer::singleShot(0, &window, &MainWindow::ask_for_missing_practice_details);
+        });
         // Without a window manager a maximise request is ignored: start at the screen's size.
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             window.setGeometry(screen->availableGeometry());
         window.showMaximized();
-        QTimer::singleShot(kBrowserRefreshDelayMs, &window, [&window] { window.database_view()->refresh(); });
-        QTimer::singleShot(kBrowserRefreshDelayMs, &window, &MainWindow::ask_for_missing_practice_details);
         return app.exec();
     }, native_box);
 }

@@ -10,7 +10,7 @@
 
 #include "BenchSupport.h"
 
-#include "ai_agent/CMS1500Agent.h"
+#include "assistant/CMS1500Agent.h"
 #include "common/TimeStamp.h"
 #include "store/Database.h"
 

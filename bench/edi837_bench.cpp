@@ -4,10 +4,25 @@
 //
 //   edi837_bench --claims 10000 --out /tmp/batch.edi [--fixture claim.json]
 //
-// The last line of the output is "claims=<N> ms=<translate + generate + write>".
+// The line "claims=<N> ms=<translate + generate + write>" follows. Then a year's store (12,500
+// such claims of 2,500 patients in claims.json) is exported as `veradesk-cli export837 --all`
+// does it: the batch chosen, translated, checked and written, and every claim of it marked as
+// sent in the store; last line "export_all_ms=<ms> claims=<n> store_mb=<MB>" (after reading the
+// store, whose time is printed before it). --year-claims 0 leaves the year out; --store-dir
+// keeps the year's store (and its export) in a folder of one's choosing.
 
+#include "BenchSupport.h"
+#include "store/Database.h"
+#include "store/JsonFile.h"
+#include "rules/ExportGate.h"
+#include "billing/SubmittedBatch.h"
 #include "x12/EDI837PGenerator.h"
+#include "x12/EdiBatchSelection.h"
 #include "x12/EdiClaimTranslator.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <chrono>
 #include <cstdio>
@@ -104,11 +119,66 @@ Json vary(const Json& fixture, int i)
     return Json{{"id", "record_" + std::to_string(i)}, {"data", std::move(data)}};
 }
 
+// A year's store of claims like the fixture, exported whole; answers false when it failed.
+bool export_a_year(const Json& fixture, const Json& identities, int count, const QString& kept_in)
+{
+    QTemporaryDir temporary;
+    const QString folder = kept_in.isEmpty() ? temporary.path() : kept_in;
+    const QString data = QDir(folder).filePath("data");
+    {
+        Json patients = Json::array();
+        const int patient_count = std::max(1, count / 5);
+        for (int p = 0; p < patient_count; ++p)
+            patients.push_back(Json{{"id", bench::patient_id(p)}, {"name", "Patient " + std::to_string(p)}});
+        Json claims = Json::array();
+        for (int i = 0; i < count; ++i) {
+            Json claim = vary(fixture, i);
+            claim["id"] = bench::claim_id(i);
+            claim["templateId"] = bench::patient_id(i % patient_count);
+            claim["createdAt"] = "2026-03-24T14:05:09";
+            claims.push_back(std::move(claim));
+        }
+        QDir().mkpath(data);
+        JsonFile(QDir(data).filePath("patients.json"), JsonFile::Kind::List).write(patients);
+        JsonFile(QDir(data).filePath("claims.json"), JsonFile::Kind::List).write(claims);
+    }
+    const double store_mb = double(QFileInfo(QDir(data).filePath("claims.json")).size()) / 1e6;
+
+    auto start = Clock::now();
+    Database db(data);
+    const double read_ms = ms_since(start);
+
+    start = Clock::now();
+    const Json records = EdiBatchSelection::claims_for_batch(db.get_templates(), db.get_records(), true);
+    const double select_ms = ms_since(start);
+    start = Clock::now();
+    // As export837 --all: the gate decides, then the claims are marked and the file saved.
+    const ExportGate::Decision batch =
+        ExportGate::decide(ExportGate::offers_of(records), db.get_records(), identities, ExportGate::Options{});
+    const double build_ms = ms_since(start);
+    start = Clock::now();
+    const SubmittedBatch::Outcome handed =
+        SubmittedBatch::hand_over(db, batch.marks, QDir(folder).filePath("year.edi"), batch.edi);
+    const double hand_over_ms = ms_since(start);
+    if (!handed.ok()) {
+        std::fprintf(stderr, "export failed: %s\n", handed.failure().toUtf8().constData());
+        return false;
+    }
+    std::printf("year: read store %.0f ms; select %.0f ms, translate + check + write %.0f ms, mark %zu claims + save "
+                "file %.0f ms; %zu held back\n",
+                read_ms, select_ms, build_ms, batch.marks.size(), hand_over_ms, batch.held_back.size());
+    std::printf("export_all_ms=%.0f claims=%zu store_mb=%.0f\n", select_ms + build_ms + hand_over_ms,
+                batch.marks.size(), store_mb);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     int count = 1000;
+    int year_claims = 12500;
+    QString store_dir; // where the year's store is left, for other runs over it
     std::string out_path = "edi837_bench.edi";
     std::string fixture_path = VERADESK_FIXTURES "/claim_form_saved.json";
     for (int i = 1; i < argc; ++i) {
@@ -118,8 +188,12 @@ int main(int argc, char** argv)
             out_path = argv[++i];
         else if (!std::strcmp(argv[i], "--fixture") && i + 1 < argc)
             fixture_path = argv[++i];
+        else if (!std::strcmp(argv[i], "--year-claims") && i + 1 < argc)
+            year_claims = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--store-dir") && i + 1 < argc)
+            store_dir = QString::fromLocal8Bit(argv[++i]);
         else {
-            std::fprintf(stderr, "usage: %s --claims N --out FILE [--fixture claim.json]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s --claims N --out FILE [--fixture claim.json] [--year-claims N] [--store-dir DIR]\n", argv[0]);
             return 2;
         }
     }
@@ -179,5 +253,7 @@ int main(int argc, char** argv)
     if (result.issues.size() > 5)
         std::printf("... %zu issues in all\n", result.issues.size());
     std::printf("claims=%d ms=%.0f\n", count, translate_ms + generate_ms + write_ms);
+    if (year_claims > 0 && !export_a_year(fixture, identities, year_claims, store_dir))
+        return 1;
     return 0;
 }

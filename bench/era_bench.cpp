@@ -3,9 +3,9 @@
 // Times reading and matching the file, writing the postings, and refreshing the four billing
 // pages with 25,000 postings. The last line is the summary.
 #include "BenchSupport.h"
-#include "payments/ClaimIndex.h"
-#include "payments/RemittanceMatcher.h"
-#include "payments/RemittancePoster.h"
+#include "billing/ClaimIndex.h"
+#include "billing/RemittanceMatcher.h"
+#include "billing/RemittancePoster.h"
 #include "store/Database.h"
 #include "store/JsonFile.h"
 #include "widgets/billing/BillingPanel.h"

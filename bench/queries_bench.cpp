@@ -3,7 +3,7 @@
 #include "BenchSupport.h"
 #include "form/PdfFieldMap.h"
 #include "store/ClaimQueries.h"
-#include "store/PostingsReader.h"
+#include "billing/PostingsReader.h"
 #include "common/TimeStamp.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 
 #include "BenchSupport.h"
 
-#include "scrubber/ExportScrubGate.h"
+#include "rules/ClaimScrubber.h"
 
 #include <cstdio>
 #include <vector>
@@ -63,11 +63,16 @@ int main()
         labels.push_back(claim_id(n));
     }
     size_t failing = 0;
-    const double ms = median_ms(5, [&] { failing = ExportScrubGate::failures(values, labels).size(); });
+    const QDateTime now = QDateTime::currentDateTime();
+    const double ms = median_ms(5, [&] {
+        failing = 0;
+        for (const Json& claim : values)
+            failing += ClaimScrubber::validate(claim, now).has_errors();
+    });
     std::printf("scrub %d form claims: %.1f ms (%.1f us per claim), %zu with errors\n", kClaims, ms,
                 1000.0 * ms / kClaims, failing);
-    const auto first = ExportScrubGate::failures({values[1]}, {labels[1]});
-    if (!first.empty())
-        std::printf("claim 1 fails on: %s\n", first[0].errors[0].field.c_str());
+    const ScrubResult first = ClaimScrubber::validate(values[1], now);
+    if (first.has_errors())
+        std::printf("claim 1 (%s) fails on: %s\n", labels[1].c_str(), first.errors[0].field.c_str());
     return 0;
 }

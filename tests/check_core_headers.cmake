@@ -1,4 +1,4 @@
-file(GLOB_RECURSE files ${ROOT}/app/core/*.h ${ROOT}/app/core/*.cpp ${ROOT}/app/ai_agent/*.h ${ROOT}/app/ai_agent/*.cpp)
+file(GLOB_RECURSE files ${ROOT}/app/core/*.h ${ROOT}/app/core/*.cpp ${ROOT}/app/assistant/*.h ${ROOT}/app/assistant/*.cpp)
 set(bad "")
 foreach(f ${files})
     file(STRINGS ${f} lines REGEX "#include *<(QtWidgets|QWidget|QDialog|QMessageBox|QMainWindow|QLineEdit|QPushButton|QLabel|QApplication|QtPrintSupport)")

@@ -1,10 +1,10 @@
-// make_code_tables TABLE_DIR AI_AGENT_DIR
+// make_code_tables TABLE_DIR ASSISTANT_DIR
 //
 // Turns the published code tables in TABLE_DIR (tools/code_tables: one "code<TAB>title" per
 // line) into the C++ tables the assistant compiles in, so the program never reads a table file
 // at run time. Writes codes/Icd10CodeTable.cpp, codes/HcpcsCodeTable.cpp and
-// knowledge/ModifierDescriptorTable.cpp under AI_AGENT_DIR. Run it again after a table changes:
-//   build/tools/make_code_tables tools/code_tables app/ai_agent
+// knowledge/ModifierDescriptorTable.cpp under ASSISTANT_DIR. Run it again after a table changes:
+//   build/tools/make_code_tables tools/code_tables app/assistant
 
 #include <cstdio>
 #include <fstream>
@@ -80,7 +80,7 @@ bool write_table(const std::string& path, const std::string& header, const std::
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        std::cerr << "usage: make_code_tables TABLE_DIR AI_AGENT_DIR\n";
+        std::cerr << "usage: make_code_tables TABLE_DIR ASSISTANT_DIR\n";
         return 1;
     }
     const std::string in = argv[1];
@@ -101,7 +101,7 @@ int main(int argc, char** argv)
     for (const Table& table : tables) {
         Rows rows;
         if (!read_rows(in + '/' + table.source, rows)
-            || !write_table(out + table.target, "ai_agent/codes/CodeTables.h", table.array, table.count, rows,
+            || !write_table(out + table.target, "assistant/codes/CodeTables.h", table.array, table.count, rows,
                             table.source))
             return 1;
     }

@@ -1,6 +1,6 @@
 // veradesk-cli ask "MESSAGE" [--data DIR]: the coding assistant's answer to one message.
 
-#include "ai_agent/CMS1500Agent.h"
+#include "assistant/CMS1500Agent.h"
 #include "cli/CliArgs.h"
 #include "cli/CliCommand.h"
 #include "cli/CliStore.h"

@@ -5,9 +5,9 @@
 #include "cli/CliCommand.h"
 #include "cli/CliStore.h"
 
-#include "payments/ClaimIndex.h"
-#include "payments/RemittanceMatcher.h"
-#include "payments/RemittancePoster.h"
+#include "billing/ClaimIndex.h"
+#include "billing/RemittanceMatcher.h"
+#include "billing/RemittancePoster.h"
 #include "store/Database.h"
 #include "x12/Era835Reader.h"
 

@@ -4,13 +4,14 @@
 #include "cli/CliArgs.h"
 #include "cli/CliCommand.h"
 #include "cli/CliStore.h"
-#include "common/TextFile.h"
 #include "store/Database.h"
 #include "store/Settings.h"
-#include "x12/EdiExportBatch.h"
+#include "rules/ExportGate.h"
+#include "billing/SubmittedBatch.h"
 #include "x12/EdiBatchSelection.h"
 #include "x12/EdiIdentities.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 
@@ -33,8 +34,12 @@ int run(CliArgs& args, CliIo& io)
     const bool force = args.take_flag(QStringLiteral("--force"));
     const QStringList ids = args.take_values(QStringLiteral("--claim"));
     const QString out_path = args.take_value(QStringLiteral("--out"));
+    const QString today_text = args.take_value(QStringLiteral("--today"));
     if (!args.done(0))
         return io.fail(args.error());
+    const QDate today = QDate::fromString(today_text, Qt::ISODate);
+    if (!today_text.isEmpty() && !today.isValid())
+        return io.fail(QStringLiteral("--today takes a date as YYYY-MM-DD, not '%1'.").arg(today_text));
     if (all && !ids.isEmpty())
         return io.fail(QStringLiteral("export837 takes --all or --claim ID, not both."));
     if (out_path.isEmpty())
@@ -62,26 +67,27 @@ int run(CliArgs& args, CliIo& io)
     const Settings settings;
     const Json identities =
         EdiIdentities::initial(settings.get("edi"), EdiBatchSelection::form_values_of(records.front()));
-    const EdiExportBatch::Result batch = EdiExportBatch::build(records, identities, force);
-    for (const EdiExportBatch::HeldBack& held : batch.held_back) {
-        io.err << "Held back " << QString::fromStdString(held.record_id) << " (" << QString::fromStdString(held.claim_id)
-               << "):\n";
-        for (std::size_t i = 0; i < held.errors.size() && i < 3; ++i)
-            io.err << "  - " << QString::fromStdString(held.errors[i]) << '\n';
+    ExportGate::Options options;
+    options.force = force;
+    options.today = today;
+    const ExportGate::Decision batch =
+        ExportGate::decide(ExportGate::offers_of(records), db->get_records(), identities, options);
+    for (const ExportGate::HeldBack& held : batch.held_back) {
+        io.err << "Held back " << QString::fromStdString(held.record_id) << " ("
+               << QString::fromStdString(held.claim_number) << "):\n";
+        for (std::size_t i = 0; i < held.errors.size() && i < ExportGate::kErrorsListed; ++i)
+            io.err << "  - " << QString::fromStdString(ExportGate::line_of(held.errors[i])) << '\n';
+        if (held.errors.size() > ExportGate::kErrorsListed)
+            io.err << "  ... and " << held.errors.size() - ExportGate::kErrorsListed << " more\n";
     }
     if (batch.edi.empty())
         return io.fail(QStringLiteral("no claim could be exported."));
-    QString error;
-    if (!TextFile::save(out_path, batch.edi, &error))
-        return io.fail(QStringLiteral("Failed to export 837P file: %1").arg(error));
-    // As the export dialog does: a claim in a written file is marked as sent.
-    for (const std::string& id : batch.written_ids) {
-        const WriteResult marked = db->update_record(id, Json{{"status", EdiBatchSelection::kSubmitted}}).written;
-        if (!marked)
-            io.err << "veradesk-cli: could not mark " << QString::fromStdString(id)
-                   << " as submitted: " << QString::fromStdString(marked.reason) << '\n';
-    }
-    const std::size_t count = batch.written_ids.size();
+    // As the export dialog does: the claims are marked as sent, in one store write, before the
+    // file is written.
+    const SubmittedBatch::Outcome handed = SubmittedBatch::hand_over(*db, batch.marks, out_path, batch.edi);
+    if (!handed.ok())
+        return io.fail(QStringLiteral("Failed to export 837P file: %1").arg(handed.failure()));
+    const std::size_t count = batch.leaving.size();
     io.out << "Exported " << count << (count == 1 ? " claim" : " claims") << " ("
            << std::count(batch.edi.begin(), batch.edi.end(), '~') << " segments) to " << out_path << '\n';
     return batch.held_back.empty() ? 0 : 1;
@@ -89,9 +95,10 @@ int run(CliArgs& args, CliIo& io)
 
 const CliRegistration registration({
     "export837",
-    "[--data DIR] [--all | --claim ID ...] [--force] --out FILE",
+    "[--data DIR] [--all | --claim ID ...] [--force] [--today YYYY-MM-DD] --out FILE",
     "Write stored claims as one ANSI X12 837P file: the claims not sent yet, every claim (--all), or the "
-    "claims named. Claims the writer finds errors in are held back (listed on stderr, status 1) unless --force.",
+    "claims named. Claims the scrubber or the writer finds errors in are held back (listed on stderr, status 1) "
+    "unless --force; --today sets the day dates of service are checked against.",
     run,
 });
 

@@ -67,7 +67,7 @@ int run_report(CliArgs& args, CliIo& io)
     const QString date_range = ReportRunner::date_range_text(range, claims.size());
     const QString path = QDir::current().absoluteFilePath(out);
     const ReportOutcome outcome = ReportRunner::run(key, claims, postings, practice, path, date_range, QDateTime(),
-                                                    paths::ASSETS_DIR());
+                                                    paths::ASSETS_DIR(), range);
     if (!outcome.ok())
         return io.fail_in("report", QStringLiteral("Failed to generate report: %1").arg(outcome.error));
     io.out << outcome.path << " (" << outcome.pages << " pages)\n";

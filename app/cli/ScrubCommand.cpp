@@ -4,7 +4,7 @@
 #include "cli/CliCommand.h"
 #include "cli/CliStore.h"
 
-#include "scrubber/ClaimScrubber.h"
+#include "rules/ClaimScrubber.h"
 #include "store/Database.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 // The coding answers of CMS1500Agent::process_message, one table of (message, fragments) per
 // answer family, over code databases built in a temporary folder.
 
-#include "ai_agent/CMS1500Agent.h"
+#include "assistant/CMS1500Agent.h"
 #include "store/Database.h"
 
 #include <gtest/gtest.h>
@@ -91,10 +91,14 @@ TEST_F(AgentAnswersTest, BoxAnswers)
          {"different payer than the one billed"}}, // the fourth error is not shown
         {"explain box 10", {"🔘 **Options:**\n  - **10A_EMPLOYMENT**: ", "  - **10C_OTHER**: "}},
         {"box 24", {"**Box 24: Service Line Information**", "No specific instructions available"}, {"**Tip:**"}},
+        // Every sub-box of the form has its own answer.
         {"What goes in box 24b for POS 11?",
-         {"I don't have specific information about Box 24b.\n\nThe CMS-1500 form has boxes 1-33",
-          "Could you double-check the box number?"}},
-        {"box 24j", {"**Box 24: Service Line Information**"}},
+         {"**Box 24B: Place of Service**\n\n📝 **What it is:**\n", "✏️ **How to fill it:**\nEnter the CMS place"},
+         {"No specific instructions available"}},
+        {"What goes in Box 24J?", {"**Box 24J: Rendering Provider ID. #**", "10-digit NPI", "**Tip:**"},
+         {"No specific instructions available"}},
+        {"box 10b", {"**Box 10b: Is Patient's Condition Related To: Auto Accident?**", "two-letter state code"}},
+        {"box 24k", {"**Box 24: Service Line Information**"}}, // no column K: the box itself
     });
 }
 
@@ -121,7 +125,8 @@ TEST_F(AgentAnswersTest, ModifierAnswers)
          {"**When to Use:**"}},
         {"modifier for bilateral", {"**Modifiers matching \"bilateral\"**\n\n- **50** - Bilateral procedure",
                                     "Ask about any specific modifier for detailed usage information!"}},
-        {"What modifier for bilateral?", {"**CPT/HCPCS Modifiers**", "**Anesthesia Modifiers:**"}},
+        // Question words go before the search.
+        {"What modifier for bilateral?", {"**Modifiers matching \"bilateral\"**\n\n- **50** - Bilateral procedure"}},
         {"What modifier for bilateral on the same day", {"**CPT/HCPCS Modifiers**"}},
         {"Which modifier goes with TC and 26?", {"**Modifier 26**\n\n**Description:** Professional component"}},
         {"modifier surgeon", {"**Modifiers matching \"surgeon\"**", "- **62** - Two surgeons",
@@ -193,12 +198,20 @@ TEST_F(AgentAnswersTest, DiagnosisAnswers)
         {"icd-10 code for broken leg", {"**ICD-10 Codes for \"broken leg\"**\n\nFound 10 matching codes:\n\n✓ **S82.",
                                         "✓ = Billable code  ○ = Category/header code",
                                         "These codes go in **Box 21** (up to 12 codes, A-L)."}},
-        {"what's the icd-10 for broken leg?", {"**ICD-10 Codes for \"what's the  broken leg\"**"}},
+        {"what's the icd-10 for broken leg?", {"**ICD-10 Codes for \"broken leg\"**\n\nFound 10 matching codes:\n\n✓ **S82."},
+         {"Z79.890"}},
+        // Titles that hold every search word come first, and the count is what is listed.
+        {"ICD-10 for type 2 diabetes", {"**ICD-10 Codes for \"type 2 diabetes\"**\n\nFound 10 matching codes:\n\n✓ **E11."},
+         {"Type 1"}},
         {"diagnosis for zzqqxx", {"I couldn't find ICD-10 codes matching \"zzqqxx\".", "**Common Search Examples:**",
                                   "What condition are you trying to code?"}},
         {"diagnosis?", {"**ICD-10-CM Diagnosis Codes**", "- **S82.90XA** - Fracture of lower leg (unspecified)",
                         "**Box 21 Tips:**", "What diagnosis are you looking for?"}},
-        {"W1234", {"I couldn't find ICD-10 codes matching \"w1234\"."}},
+        // A code the table lacks is said to be missing, with the table's nearest codes.
+        {"W1234", {"**ICD-10 Code: W1234**\n\nW1234 is not in my ICD-10 code table",
+                   "**Nearest codes in the table (next to it in code order):**\n"}},
+        {"E11.99", {"E11.99 is not in my ICD-10 code table", "(beginning E11.9):**\n✓ **E11.9** - Type 2"}},
+        {"U07.1", {"**ICD-10 Code: U07.1**\n\nU07.1 is not in my ICD-10 code table", "**Nearest codes in the table"}},
     });
 }
 
@@ -208,6 +221,7 @@ TEST_F(AgentAnswersTest, DenialAnswers)
         {"Why was co 16 denied?", {"**Denial Code: CO-16**\n\n**Reason:** Claim/service lacks information needed for "
                                    "adjudication\n\n**Common Fixes:**", "- Review for duplicate claims\n\nWould you like"}},
         {"denied PR-2", {"**Denial Code: PR-2**", "**Reason:** Coinsurance amount"}},
+        {"What does CO-16 mean?", {"**Denial Code: CO-16**\n\n**Reason:** Claim/service lacks information"}},
         {"denied co16", {"**Common Claim Denial Reasons**", "➡️ ", "often 90-365 days", "**Tips for Fewer Denials:**",
                          "5. ", "What denial are you dealing with?"}},
     });
@@ -221,9 +235,9 @@ TEST_F(AgentAnswersTest, GeneralKnowledgeSearch)
                        "\n\n**Box 31: Signature of Physician or Supplier**\n",
                        "\n\n\nWould you like more details on any of these?"}},
         {"office", {"**POS 11:** Office"}},
-        {"What does CO-16 mean?", {"I'm not sure about \"What does CO-16 mean?\", but I can help with:",
-                                   "- **Billing tips** - \"Tips for clean claims\"",
-                                   "Could you rephrase your question, or ask about one of these topics?"}},
+        {"What is medical necessity?", {"I'm not sure about \"What is medical necessity?\", but I can help with:",
+                                         "- **Billing tips** - \"Tips for clean claims\"",
+                                         "Could you rephrase your question, or ask about one of these topics?"}},
     });
 }
 

@@ -1,8 +1,8 @@
 #include "StoreTestSupport.h"
-#include "payments/BillingConfig.h"
-#include "payments/BillingOverview.h"
-#include "payments/ClaimIndex.h"
-#include "store/PostingsReader.h"
+#include "billing/BillingConfig.h"
+#include "billing/BillingOverview.h"
+#include "billing/ClaimIndex.h"
+#include "billing/PostingsReader.h"
 
 #include <gtest/gtest.h>
 
@@ -15,26 +15,27 @@ namespace {
 
 const QDateTime kNow(QDate(2026, 3, 20), QTime(12, 0), Qt::UTC);
 
-Json claim(const char* id, const char* created, const char* total, const char* plan)
+// Aged by the first date of service; the claims were all typed in yesterday.
+Json claim(const char* id, const char* service_date, const char* total, const char* plan)
 {
     return Json{{"id", id},
                 {"name", std::string("Claim ") + id},
-                {"createdAt", created},
+                {"createdAt", "2026-03-19T08:00:00"},
                 {"data",
                  {{"box2_patient_name", std::string("Patient ") + id},
                   {"box28_total_charge", total},
                   {"box11c_plan_name", plan},
-                  {"box24a_dos_from_1", "03/01/26"}}}};
+                  {"box24a_dos_from_1", service_date}}}};
 }
 
 } // namespace
 
 TEST(BillingOverview, FiguresComeFromTheStoredClaimsAndPostings)
 {
-    const Json claims = Json::array({claim("a", "2026-03-10T08:00:00", "100.00", "Medicare"),
-                                     claim("b", "2026-01-05T08:00:00", "$1,000.00", ""),
-                                     claim("c", "2025-10-01T08:00:00", "50.00", "Aetna"),
-                                     claim("d", "2026-03-01T08:00:00", "80.00", "Aetna")});
+    const Json claims = Json::array({claim("a", "03/10/26", "100.00", "Medicare"),
+                                     claim("b", "01/05/2026", "$1,000.00", ""),
+                                     claim("c", "10/01/25", "50.00", "Aetna"),
+                                     claim("d", "03/01/26", "80.00", "Aetna")});
     const Json postings = Json::array({
         {{"claim_id", "a"}, {"type", "payment"}, {"date", "2026-03-15"}, {"amount", 60.0},
          {"contractual_adj", 40.0}, {"source", "MEDICARE"}, {"trace_number", "EFT1"}, {"clp01", "A-1"}},
@@ -82,7 +83,7 @@ TEST(BillingOverview, FiguresComeFromTheStoredClaimsAndPostings)
     EXPECT_EQ(overview.payments()[0].adjustment.cents(), 4000);
     ASSERT_EQ(overview.denials().size(), 1u);
     EXPECT_EQ(overview.denials()[0].posting_index, 2u);
-    EXPECT_EQ(overview.denials()[0].service_date, "03/01/2026");
+    EXPECT_EQ(overview.denials()[0].service_date, "10/01/2025");
     EXPECT_EQ(overview.denials()[0].code, "CO-50");
 }
 

@@ -411,7 +411,8 @@ TEST(ClaimFieldReader, ComposesSplitBoxes)
         {{{dos, "03/07/2026"}}, "box24a_1_dos_from", "03/07/2026"},
         {{{dos, "030726"}}, "box24a_1_dos_from", "03/07/2026"},
         {{{dos, "03072026"}}, "box24a_1_dos_from", "03/07/2026"},
-        {{{dos, "2026-03-07"}}, "box24a_1_dos_from", "2026-03-07"},
+        {{{dos, "2026-03-07"}}, "box24a_1_dos_from", "03/07/2026"},
+        {{{dos, "02/30/26"}}, "box24a_1_dos_from", "02/30/26"}, // no such day: as typed
         {{{dos, " 13 07 26 "}}, "box24a_1_dos_from", "13 07 26"},
         {{{dos, "03 07"}}, "box24a_1_dos_from", "03 07"},
         {{{dob, "  03      07       85"}}, "box3_patient_dob", "03/07/1985"},

@@ -1,7 +1,6 @@
-#include "scrubber/ClaimScrubber.h"
-#include "scrubber/ExportScrubGate.h"
-#include "scrubber/PayerEdits.h"
-#include "scrubber/ScrubDate.h"
+#include "rules/ClaimScrubber.h"
+#include "rules/PayerEdits.h"
+#include "rules/ScrubDate.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +35,11 @@ Json clean_claim()
                 {"_12_patient_signature", "SIGNATURE ON FILE"},
                 {"_33a_billing_npi", "1234567893"},
                 {"_33b_taxonomy", "207Q00000X"},
+                {"_25_federal_tax_id", "37-1234567"},
+                {"_31_signature", "ROBERT K MILLER MD"},
+                {"_header_carrier_id", "60054"},
+                {"page1_0_33_billing_provider_info_line1", "SPRINGFIELD FAMILY PRACTICE"},
+                {"page1_0_33_billing_provider_info_line2", "900 N FIRST ST"},
                 {"page1_0_33_billing_provider_info_line3", "SPRINGFIELD IL 62704-1234"}};
 }
 
@@ -47,7 +51,7 @@ std::vector<std::string> headings(const std::vector<ScrubFinding>& findings)
     return out;
 }
 
-TEST(ClaimScrubber, EmptyFormFailsWithTheTenErrorsAndFiveWarningsInRuleOrder)
+TEST(ClaimScrubber, EmptyFormFailsWithItsErrorsAndFiveWarningsInRuleOrder)
 {
     const ScrubResult result = ClaimScrubber::validate(Json::object(), kNow);
     EXPECT_EQ(headings(result.errors),
@@ -55,14 +59,16 @@ TEST(ClaimScrubber, EmptyFormFailsWithTheTenErrorsAndFiveWarningsInRuleOrder)
                                         "Box 5 - Patient Address", "Box 5 - Patient City/State/ZIP",
                                         "Box 1a - Insured's ID Number", "Box 21 - Diagnosis Codes",
                                         "Box 24 - Service Lines", "Box 33a - Billing Provider NPI",
-                                        "Box 24B - Place of Service"}));
+                                        "Box 24B - Place of Service", "Box 25 - Federal Tax ID",
+                                        "Box 33 - Billing Provider Name", "Box 33 - Billing Provider Address",
+                                        "Carrier Block - Payer ID"}));
     EXPECT_EQ(headings(result.warnings),
               (std::vector<std::string>{"Box 1 - Insurance Type", "Box 24J - Rendering Provider NPI",
                                         "Box 28 - Total Charges", "Box 12 - Patient Signature",
                                         "Box 33b - Taxonomy Code"}));
     EXPECT_TRUE(result.passed.empty());
     EXPECT_EQ(result.verdict(), "CLAIM FAILED VALIDATION");
-    EXPECT_EQ(result.counts_line(), "Errors: 10 | Warnings: 5 | Passed: 0");
+    EXPECT_EQ(result.counts_line(), "Errors: 14 | Warnings: 5 | Passed: 0");
     EXPECT_EQ(result.errors[0].message, "Patient name is required for claim submission.");
     EXPECT_EQ(result.errors[0].suggestion, "Enter patient's full name in Last, First Middle format.");
     EXPECT_EQ(result.errors[7].message, "At least one service line with CPT code is required.");
@@ -116,9 +122,9 @@ const std::vector<FindingCase>& finding_cases()
         {"second line checked on its own", {{"_24_3_d_cpt", "J1234"}, {"_24_3_a_dos_from", "03/02/2026"},
                                              {"_24_3_e_dx_pointer", "A"}}, Kind::Error,
          "Box 24F Line 3 - Charges", "Charges are missing for CPT J1234."},
-        {"nine-digit NPI", {{"_33a_billing_npi", "123456789"}}, Kind::Warning, "Box 33a - Billing Provider NPI",
+        {"nine-digit NPI", {{"_33a_billing_npi", "123456789"}}, Kind::Error, "Box 33a - Billing Provider NPI",
          "NPI \"123456789\" should be exactly 10 digits."},
-        {"NPI with a letter", {{"_33a_billing_npi", "12345678A3"}}, Kind::Warning, "Box 33a - Billing Provider NPI",
+        {"NPI with a letter", {{"_33a_billing_npi", "12345678A3"}}, Kind::Error, "Box 33a - Billing Provider NPI",
          "NPI \"12345678A3\" should be exactly 10 digits."},
         {"no rendering NPI", {{"_24_1_j_rendering_npi", " "}}, Kind::Warning, "Box 24J - Rendering Provider NPI",
          "Rendering provider NPI is recommended for each service line."},
@@ -138,8 +144,9 @@ const std::vector<FindingCase>& finding_cases()
          "Box 24A - Date of Service", "Date of service cannot be in the future."},
         {"service tomorrow, digits only", {{"_24_1_a_dos_from", "03252026"}, {"_24_1_a_dos_to", ""}}, Kind::Error,
          "Box 24A - Date of Service", "Date of service cannot be in the future."},
-        {"year-month-day gives no date finding", {{"_24_1_a_dos_from", "2027-01-01"}, {"_24_1_a_dos_to", ""}},
-         Kind::None, "", ""},
+        // The 837P sends 2027-01-01 as 20270101, so the check reads it too.
+        {"service in the future, year-month-day", {{"_24_1_a_dos_from", "2027-01-01"}, {"_24_1_a_dos_to", ""}},
+         Kind::Error, "Box 24A - Date of Service", "Date of service cannot be in the future."},
         // procedure and diagnosis formats
         {"HCPCS code", {{"_24_1_d_cpt", "J1234"}}, Kind::None, "", ""},
         {"lower-case HCPCS", {{"_24_1_d_cpt", "j1234"}}, Kind::Warning, "Box 24D Line 1 - CPT Code",
@@ -154,48 +161,48 @@ const std::vector<FindingCase>& finding_cases()
         {"short diagnosis is never warned", {{"_21_dx_b", "E1"}}, Kind::None, "", ""},
         {"diagnosis in a later row", {{"_21_dx_k", "Z00.00"}}, Kind::None, "", ""},
         // payer edits: a failing case each (their passing cases are the clean claim)
-        {"billing NPI check digit", {{"_33a_billing_npi", "1234567890"}}, Kind::Warning,
+        {"billing NPI check digit", {{"_33a_billing_npi", "1234567890"}}, Kind::Error,
          "Box 33a - Billing Provider NPI",
          "NPI \"1234567890\" has a wrong check digit; payers reject it as an invalid NPI."},
-        {"facility NPI check digit", {{"page1_0_32a_npi", "1234567891"}}, Kind::Warning,
+        {"facility NPI check digit", {{"page1_0_32a_npi", "1234567891"}}, Kind::Error,
          "Box 32a - Service Facility NPI",
          "NPI \"1234567891\" has a wrong check digit; payers reject it as an invalid NPI."},
         {"facility NPI sound", {{"page1_0_32a_npi", "1245319599"}}, Kind::None, "", ""},
         {"referring NPI check digit", {{"page1_0_17b_name_of_referring_provider_or_other_source_npi", "1234567894"}},
-         Kind::Warning, "Box 17b - Referring Provider NPI",
+         Kind::Error, "Box 17b - Referring Provider NPI",
          "NPI \"1234567894\" has a wrong check digit; payers reject it as an invalid NPI."},
         {"rendering NPI check digit on line 2",
          {{"_24_2_d_cpt", "99214"}, {"_24_2_a_dos_from", "03/01/2026"}, {"_24_2_f_charges", "0.00"},
           {"_24_2_e_dx_pointer", "A"}, {"_24_2_j_rendering_npi", "1234567892"}},
-         Kind::Warning, "Box 24J Line 2 - Rendering Provider NPI",
+         Kind::Error, "Box 24J Line 2 - Rendering Provider NPI",
          "NPI \"1234567892\" has a wrong check digit; payers reject it as an invalid NPI."},
-        {"total off by two cents", {{"_28_total_charges", "150.02"}}, Kind::Warning, "Box 28 - Total Charges",
+        {"total off by two cents", {{"_28_total_charges", "150.02"}}, Kind::Error, "Box 28 - Total Charges",
          "Total charges $150.02 differ from the sum of the line charges, $150.00."},
         {"total off by one cent", {{"_28_total_charges", "$150.01"}}, Kind::None, "", ""},
         {"total over two lines",
          {{"_24_2_d_cpt", "99214"}, {"_24_2_a_dos_from", "03/01/2026"}, {"_24_2_f_charges", "1,000.5"},
           {"_24_2_e_dx_pointer", "A"}, {"_28_total_charges", "$1,150.50"}},
          Kind::None, "", ""},
-        {"pointer at an empty row", {{"_24_1_e_dx_pointer", "AC"}}, Kind::Warning,
+        {"pointer at an empty row", {{"_24_1_e_dx_pointer", "AC"}}, Kind::Error,
          "Box 24E Line 1 - Diagnosis Pointer", "Pointer \"C\" points at an empty Box 21 row."},
-        {"several pointers at empty rows, one warning", {{"_24_1_e_dx_pointer", "ACDC"}}, Kind::Warning,
+        {"several pointers at empty rows, one warning", {{"_24_1_e_dx_pointer", "ACDC"}}, Kind::Error,
          "Box 24E Line 1 - Diagnosis Pointer", "Pointers \"C\", \"D\" point at empty Box 21 rows."},
-        {"numeric pointer at an empty row", {{"_24_1_e_dx_pointer", "1,3"}}, Kind::Warning,
+        {"numeric pointer at an empty row", {{"_24_1_e_dx_pointer", "1,3"}}, Kind::Error,
          "Box 24E Line 1 - Diagnosis Pointer", "Pointer \"3\" points at an empty Box 21 row."},
-        {"pointer beyond L", {{"_24_1_e_dx_pointer", "M"}}, Kind::Warning, "Box 24E Line 1 - Diagnosis Pointer",
+        {"pointer beyond L", {{"_24_1_e_dx_pointer", "M"}}, Kind::Error, "Box 24E Line 1 - Diagnosis Pointer",
          "Pointer \"M\" points at no Box 21 row."},
         {"numeric pointers", {{"_24_1_e_dx_pointer", "1 2"}}, Kind::None, "", ""},
-        {"to before from", {{"_24_1_a_dos_to", "02/28/2026"}}, Kind::Warning, "Box 24A Line 1 - Dates of Service",
+        {"to before from", {{"_24_1_a_dos_to", "02/28/2026"}}, Kind::Error, "Box 24A Line 1 - Dates of Service",
          "The \"to\" date is before the \"from\" date."},
-        {"service before birth", {{"_3_patient_dob", "05/01/2026"}}, Kind::Warning,
-         "Box 24A Line 1 - Date of Service", "The date of service is before the patient's birth date."},
-        {"five-digit billing ZIP", {{"page1_0_33_billing_provider_info_line3", "SPRINGFIELD IL 62704"}}, Kind::Warning,
+        {"service before birth", {{"_3_patient_dob", "03/10/2026"}}, Kind::Error,
+         "Box 3 - Patient Date of Birth", "The date of birth is after the date of service on line 1."},
+        {"five-digit billing ZIP", {{"page1_0_33_billing_provider_info_line3", "SPRINGFIELD IL 62704"}}, Kind::Error,
          "Box 33 - Billing Provider ZIP",
          "The billing provider's ZIP code should be 9 digits (ZIP+4); the 837P requires it."},
         {"nine-digit ZIP without hyphen", {{"page1_0_33_billing_provider_info_line3", "SPRINGFIELD, IL 627041234"}},
          Kind::None, "", ""},
         {"five-digit facility ZIP", {{"page1_0_32_service_facility_location_information_line3", "SPRINGFIELD, IL 62702"}},
-         Kind::Warning, "Box 32 - Service Facility ZIP",
+         Kind::Error, "Box 32 - Service Facility ZIP",
          "The service facility's ZIP code should be 9 digits (ZIP+4); the 837P requires it."},
         {"nine-digit facility ZIP", {{"page1_0_32_service_facility_location_information_line3", "SPRINGFIELD, IL 62702-4411"}},
          Kind::None, "", ""},
@@ -233,7 +240,7 @@ TEST(ClaimScrubber, MalformedNpiEarnsNoPassedLabelAndCodeFormatRunsWithoutDiagno
     claim["_33a_billing_npi"] = "123456789";
     const ScrubResult npi = ClaimScrubber::validate(claim, kNow);
     EXPECT_EQ(std::count(npi.passed.begin(), npi.passed.end(), "Billing Provider NPI"), 0);
-    EXPECT_EQ(npi.verdict(), "CLAIM PASSED WITH WARNINGS");
+    EXPECT_EQ(npi.verdict(), "CLAIM FAILED VALIDATION");
 
     const ScrubResult line = ClaimScrubber::validate(Json{{"_24_1_d_cpt", "9921"}}, kNow);
     EXPECT_EQ(std::count(line.passed.begin(), line.passed.end(), "Service Lines Present"), 1);
@@ -258,7 +265,13 @@ TEST(ClaimScrubber, PassedSummaryNamesTenAndCountsTheRest)
 TEST(ClaimScrubber, ReadsAClaimSavedByTheFormThroughTheBridge)
 {
     std::ifstream in(std::string(VERADESK_FIXTURES) + "/claim_form_saved.json");
-    const Json saved = Json::parse(in);
+    Json saved = Json::parse(in);
+    // What the shared fixture lacks for a clearinghouse: sound NPIs and ZIP+4 codes.
+    saved["page1_0_33a_npi"] = "1093817462";
+    for (const char* line : {"1", "2", "3"})
+        saved[std::string("page1_0_24j_") + line + "_provider_id_rendering_npi"] = "1467503128";
+    saved["page1_0_32a_npi"] = "1902837461";
+    saved["page1_0_32_service_facility_location_information_line3"] = "SPRINGFIELD, IL 62702-4411";
     const ScrubResult result = ClaimScrubber::validate(saved, kNow);
     EXPECT_TRUE(result.errors.empty()) << result.errors.front().field << ": " << result.errors.front().message;
     for (const char* label : {"Patient Name", "Patient DOB", "Patient Sex", "Insured ID", "Insurance Type",
@@ -268,38 +281,19 @@ TEST(ClaimScrubber, ReadsAClaimSavedByTheFormThroughTheBridge)
 
 TEST(ClaimScrubber, NonObjectValuesAreAnEmptyForm)
 {
-    EXPECT_EQ(ClaimScrubber::validate(Json::array(), kNow).errors.size(), 10u);
+    EXPECT_EQ(ClaimScrubber::validate(Json::array(), kNow).errors.size(), 14u);
     EXPECT_EQ(ClaimScrubber::validate(nullptr, kNow).warnings.size(), 5u);
 }
 
-TEST(ExportScrubGate, ListsOnlyFailingClaimsAndCapsTheList)
-{
-    std::vector<Json> values(12, Json::object());
-    values[4] = clean_claim();
-    const auto failures = ExportScrubGate::failures(values, {"First", "", "Third"});
-    ASSERT_EQ(failures.size(), 11u);
-    EXPECT_EQ(failures[0].label, "First");
-    EXPECT_EQ(failures[1].label, "Claim 2");
-    EXPECT_EQ(failures[4].index, 5u); // the sound fifth claim is not listed
-    const std::string text = ExportScrubGate::summary(failures, values.size());
-    EXPECT_EQ(text.rfind("11 of 12 claims have errors that a clearinghouse rejects:\n\nFirst\n"
-                         "  - Box 2 - Patient Name: Patient name is required for claim submission.\n",
-                         0),
-              0u);
-    EXPECT_NE(text.find("\nClaim 11\n"), std::string::npos); // the tenth failing claim
-    EXPECT_EQ(text.find("\nClaim 12\n"), std::string::npos);
-    EXPECT_NE(text.find("\n... and 1 more claims with errors\n"), std::string::npos);
-}
-
-TEST(ScrubDate, ReadsTheFourLayoutsInOrder)
+TEST(ScrubDate, ReadsDatesAsTheWriterSendsThem)
 {
     struct Case {
         const char* text;
-        QDate expected; // null: no layout reads it
+        QDate expected; // null: no date
     } cases[] = {
         {"03/07/2026", QDate(2026, 3, 7)}, {"3/7/2026", QDate(2026, 3, 7)},  {"03/07/68", QDate(2068, 3, 7)},
-        {"03/07/69", QDate(1969, 3, 7)},   {"03072026", QDate(2026, 3, 7)}, {"030726", QDate(2026, 3, 7)},
-        {"02/30/2026", QDate()},           {"2026-03-07", QDate()},          {"03/07/2026x", QDate()},
+        {"03/07/69", QDate(2069, 3, 7)},   {"03072026", QDate(2026, 3, 7)}, {"030726", QDate(2026, 3, 7)},
+        {"02/30/2026", QDate()},           {"2026-03-07", QDate(2026, 3, 7)}, {"03/07/2026x", QDate()},
         {"", QDate()},                     {"13/01/2026", QDate()},
     };
     for (const Case& c : cases) {
@@ -308,6 +302,8 @@ TEST(ScrubDate, ReadsTheFourLayoutsInOrder)
         if (parsed && c.expected.isValid())
             EXPECT_EQ(*parsed, c.expected) << c.text;
     }
+    // A birth date never lies after this year, as in the 837P.
+    EXPECT_EQ(ScrubDate::parse("03/07/51", DateKind::Birth)->year(), 1951);
 }
 
 TEST(PayerEdits, NpiCheckDigit)

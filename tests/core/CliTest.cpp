@@ -89,7 +89,7 @@ TEST_F(CliTest, Export837WritesTheBatchTheDialogWrites)
     const CliRun result = run({"export837", "--data", path("data"), "--all", "--out", path("all.edi")});
     ASSERT_EQ(result.status, 0) << result.err.toStdString();
     const QString edi = QString::fromUtf8(read_file(path("all.edi")));
-    EXPECT_EQ(result.out, QStringLiteral("Exported 2 claims (92 segments) to %1\n").arg(path("all.edi")));
+    EXPECT_EQ(result.out, QStringLiteral("Exported 2 claims (98 segments) to %1\n").arg(path("all.edi")));
 
     EXPECT_EQ(subscribers(edi), (QStringList{"DOE*JANE", "ZED*ANN"}));
     EXPECT_TRUE(edi.startsWith(QStringLiteral("ISA*00*          *00*          *ZZ*VERA123        *ZZ*CLEARX         *")));
@@ -130,14 +130,18 @@ TEST_F(CliTest, Export837HoldsBackRejectedClaimsAndMarksWhatItSent)
 
     const CliRun held = run({"export837", "--data", path("data"), "--out", path("a.edi")});
     EXPECT_EQ(held.status, 1);
-    EXPECT_TRUE(held.err.contains(QStringLiteral("Held back record_111111111111 (ACCT-20931):\n  - Box 33a"))) << held.err.toStdString();
+    EXPECT_TRUE(held.err.contains(QStringLiteral("Held back record_111111111111 (ACCT20931-2):\n  - Box 33a"))) << held.err.toStdString();
     EXPECT_EQ(subscribers(QString::fromUtf8(read_file(path("a.edi")))), QStringList{"DOE*JANE"});
 
     // The claim written is marked as sent; the next batch holds only the one held back, and
     // --force writes it.
     const Json after = read_json(path("data/claims.json"));
     EXPECT_EQ(after[1]["status"], "Submitted");
+    // Two claims of one account: each its own number, kept with the claim sent, with its lines'.
+    EXPECT_EQ(after[1]["claim_number"], "ACCT20931-1");
+    EXPECT_EQ(after[1]["line_control_numbers"]["1"], "ACCT20931-1-1");
     EXPECT_FALSE(after[0].contains("status"));
+    EXPECT_FALSE(after[0].contains("claim_number"));
     const CliRun forced = run({"export837", "--data", path("data"), "--force", "--out", path("b.edi")});
     EXPECT_EQ(forced.status, 0) << forced.err.toStdString();
     EXPECT_EQ(subscribers(QString::fromUtf8(read_file(path("b.edi")))), QStringList{"ZED*ANN"});

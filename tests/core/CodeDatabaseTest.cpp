@@ -1,10 +1,10 @@
 // The ICD-10 and HCPCS databases, built in a temporary folder.
 
-#include "ai_agent/codes/CodeSearchSteps.h"
-#include "ai_agent/codes/HCPCSDatabase.h"
-#include "ai_agent/codes/ICD10Database.h"
-#include "ai_agent/codes/SqliteConnection.h"
-#include "ai_agent/codes/SqliteStatement.h"
+#include "assistant/codes/CodeSearchSteps.h"
+#include "assistant/codes/HCPCSDatabase.h"
+#include "assistant/codes/ICD10Database.h"
+#include "assistant/codes/SqliteConnection.h"
+#include "assistant/codes/SqliteStatement.h"
 
 #include <gtest/gtest.h>
 

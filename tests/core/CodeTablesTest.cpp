@@ -1,6 +1,6 @@
 // The compiled-in code tables are the published tables in tools/code_tables, row for row.
 
-#include "ai_agent/codes/CodeTables.h"
+#include "assistant/codes/CodeTables.h"
 
 #include <gtest/gtest.h>
 

@@ -170,7 +170,9 @@ TEST(EDI837PGenerator, ServiceLinesAreNumberedWithoutGaps)
                                                            {"box_24a_dos_from_2_yy", "25"}})),
                         "DTP")
                     .empty());
-    EXPECT_EQ(with_id(edi, "REF").size(), 1u);
+    // The prior authorization, then each line's control number, named after its form line.
+    EXPECT_EQ(with_id(edi, "REF"), (std::vector<std::string>{"REF*G1*AUTH1", "REF*6R*CLM000001-1", "REF*6R*CLM000001-3",
+                                                             "REF*6R*CLM000001-5"}));
     EXPECT_EQ(at("REF*G1*AUTH1"), at("CLM*CLM000001*0.00***11:B:1*Y*C*Y*I") + 1) << "prior authorization at claim level";
 }
 

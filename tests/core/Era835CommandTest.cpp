@@ -35,7 +35,7 @@ TEST(Era835Command, PrintsEachClaimPaymentWithItsMatchAndPostsOnce)
     const QStringList lines = listed.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0], "ACCT-1001\tHALVORSEN, MARIT\t500.00\t400.00\t320.00\t180.00\tCO-45, PR-2, PR-3\t"
-                        "NORTHWIND HEALTH PLAN\tEFT20260301A\t2026-03-01\t1\tHalvorsen, Marit");
+                        "NORTHWIND HEALTH PLAN\tEFT20260301A\t2026-02-28\t1\tHalvorsen, Marit");
     EXPECT_TRUE(lines[1].endsWith("\tNot found"));
     EXPECT_FALSE(QFileInfo::exists(QDir(temp.path()).filePath("postings.json")));
 

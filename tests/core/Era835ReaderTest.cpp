@@ -49,26 +49,27 @@ TEST(Era835Reader, ReadsEachLayoutOfTheFixtures)
     } cases[] = {
         {"managed_care.835",
          {"ACCT-1001|HALVORSEN, MARIT|500.00|400.00|320.00|180.00|CO-45, PR-2, PR-3|NORTHWIND HEALTH PLAN|"
-          "EFT20260301A|2026-03-01|1|2026-02-10",
+          "EFT20260301A|2026-02-28|1|2026-02-10",
           "ACCT-1002|OKAFOR, CHIDI|750.00|700.00|550.00|200.00|CO-45, CO-253, PR-1, PR-2|NORTHWIND HEALTH PLAN|"
-          "EFT20260301A|2026-03-01|1|2026-02-12"}},
+          "EFT20260301A|2026-02-28|1|2026-02-12"}},
         {"crlf_denial.835",
-         {"ACCT-2001|VANCE, ELOISE|1088.00|0.00|0.00|1088.00|CO-50|LAKESIDE MUTUAL|CHK448812|2026-03-06|4|"
+         {"ACCT-2001|VANCE, ELOISE|1088.00|0.00|0.00|1088.00|CO-50|LAKESIDE MUTUAL|CHK448812|2026-03-05|4|"
           "2026-01-15",
-          "ACCT-2002|BRANDT, OSKAR|100.00|87.44|57.44|42.56|PR-3, CO-45|LAKESIDE MUTUAL|CHK448812|2026-03-06|1|"
+          "ACCT-2002|BRANDT, OSKAR|100.00|87.44|57.44|42.56|PR-3, CO-45|LAKESIDE MUTUAL|CHK448812|2026-03-05|1|"
           "2026-01-20"}},
         {"plus_newline.835",
          {"ACCT-3001|MORROW, JUNE|2000.00|1500.00|1500.00|500.00|CO-45|GRANITE STATE HEALTH|EFT0905|2026-03-10|1|"
           "2026-02-01"}},
         {"no_envelope.835",
-         {"ACCT-4001|Pike, Rosalind|200.00|150.00|150.00|50.00|CO-45|STATE EMPLOYEES PLAN|CHK7001|2026-01-16|1|"
+         {"ACCT-4001|Pike, Rosalind|200.00|150.00|150.00|50.00|CO-45|STATE EMPLOYEES PLAN|CHK7001|2026-01-15|1|"
           "2026-01-02"}},
-        // Each transaction keeps its own payer, check and date; without DTM*405, BPR16.
+        // Each transaction keeps its own payer, check and date: the payment's effective date
+        // (BPR16), the production date (DTM*405) only without it.
         {"two_transactions.835",
          {"ACCT-5001|ADLER, RUTH|100.00|100.00|100.00|0.00||FIRST PAYER|CHK-A-100|2026-03-18|1|",
-          "ACCT-5002|BECK, TOMAS|80.00|80.00|60.00|20.00|OA-23|SECOND PAYER|CHK-B-200|2026-03-20|2|"}},
+          "ACCT-5002|BECK, TOMAS|80.00|80.00|60.00|20.00|OA-23|SECOND PAYER|CHK-B-200|2026-03-19|2|"}},
         {"v4010.835",
-         {"ACCT-6001|QUINN, HAROLD|120.00|100.00|90.00|30.00|CO-45, PR-2|HERITAGE INSURANCE|CHK4010|2026-01-02|1|"
+         {"ACCT-6001|QUINN, HAROLD|120.00|100.00|90.00|30.00|CO-45, PR-2|HERITAGE INSURANCE|CHK4010|2026-01-01|1|"
           "2025-12-15"}},
         {"reversal.835",
          {"ACCT-1001|HALVORSEN, MARIT|-500.00|-400.00|-320.00|-100.00|CO-45|NORTHWIND HEALTH PLAN|EFT0600|"
@@ -93,6 +94,19 @@ TEST(Era835Reader, CountsEveryAdjustmentOfACasSegment)
     EXPECT_EQ(result.payments[0].reason(), "CO-45, CO-97, CO-253, CO-1, CO-2, CO-3, CO-4, CO-5, CO-6, PR-2");
     EXPECT_EQ(result.payments[0].allowed.cents(), 10000 - 2200);
     EXPECT_EQ(result.payments[1].adjustment_total.cents(), 0);
+}
+
+// Remark codes come from the claim's MOA (or MIA) and its lines' LQ*HE, each once; LQ of another
+// qualifier is no remark code.
+TEST(Era835Reader, RemarkCodesOfTheClaimAndItsLinesAreKept)
+{
+    const auto result = Era835Reader::read_text(remittance(
+        "CLP*R1*4*100*0~CAS*CO*16*100~MOA***MA130*N286~SVC*HC:99213*100*0~LQ*HE*M51~LQ*RX*N999~LQ*HE*N286~"
+        "CLP*R2*1*50*50~"));
+    ASSERT_TRUE(result.ok()) << result.error;
+    ASSERT_EQ(result.payments.size(), 2u);
+    EXPECT_EQ(result.payments[0].remark_codes, (std::vector<std::string>{"MA130", "N286", "M51"}));
+    EXPECT_TRUE(result.payments[1].remark_codes.empty());
 }
 
 TEST(Era835Reader, NamesThatAreNotUtf8AreReadAsLatin1)

@@ -1,7 +1,7 @@
 // The modifier table and the box knowledge base.
 
-#include "ai_agent/knowledge/CMS1500KnowledgeBase.h"
-#include "ai_agent/knowledge/ModifiersDatabase.h"
+#include "assistant/knowledge/CMS1500KnowledgeBase.h"
+#include "assistant/knowledge/ModifiersDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -75,8 +75,11 @@ TEST(CMS1500KnowledgeBase, FieldInfoIgnoresBoxWordsAndCase)
         ASSERT_NE(entry, nullptr) << lookup.first;
         EXPECT_EQ(entry->box, lookup.second);
     }
-    EXPECT_EQ(kb.get_field_info("24b"), nullptr);
-    EXPECT_EQ(kb.get_field_info("10a"), nullptr);
+    // The service-line columns and the parts of Box 10 are boxes of their own.
+    ASSERT_NE(kb.get_field_info("24b"), nullptr);
+    EXPECT_EQ(kb.get_field_info("Box 24J")->name, QStringLiteral("Rendering Provider ID. #"));
+    EXPECT_EQ(kb.get_field_info("10c")->box, QStringLiteral("10c"));
+    EXPECT_EQ(kb.get_field_info("24k"), nullptr);
     EXPECT_EQ(field_knowledge().size(), 49u);
     EXPECT_TRUE(kb.get_field_info("24")->instructions.isEmpty());
     EXPECT_EQ(kb.get_field_info("1a")->name, "Insured's ID Number");

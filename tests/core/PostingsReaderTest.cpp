@@ -1,4 +1,4 @@
-#include "store/PostingsReader.h"
+#include "billing/PostingsReader.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +83,8 @@ TEST(PostingsReader, SavedClaimsOfBothIdSchemesAreBilledAndAged)
         EXPECT_EQ(PostingsReader::billed_cents(claims.back()), 20825) << name;
     }
     const Json postings = {{{"claim_id", "claim_form_saved.json"}, {"type", "payment"}, {"amount", 8.25}}};
-    EXPECT_EQ(PostingsReader(claims, postings, kNow).get_ar_aging_data()["31-60"], bucket(2, 408.25));
+    // Aged by their date of service (03/07/26, 86 days before now), not by their creation.
+    EXPECT_EQ(PostingsReader(claims, postings, kNow).get_ar_aging_data()["61-90"], bucket(2, 408.25));
 }
 
 TEST(PostingsReader, WithoutPostingsEveryBilledClaimIsOpenAndAgedByDays)

@@ -1,7 +1,7 @@
 // The claims as the practice-data answers read them: each claim read through the claim-field
 // bridge once, whatever key scheme it was saved with.
 
-#include "ai_agent/answers/PracticeClaims.h"
+#include "assistant/answers/PracticeClaims.h"
 #include "reports/ReportGenerator.h"
 
 #include <gtest/gtest.h>

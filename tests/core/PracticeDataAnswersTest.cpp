@@ -1,10 +1,10 @@
 // The assistant's answers about the practice's own claims and postings, over a small store whose
 // claims are saved the way the claim form saves them (form ids, Box 21 rows in two cells).
 
-#include "ai_agent/CMS1500Agent.h"
-#include "ai_agent/answers/DatabasePracticeData.h"
-#include "ai_agent/answers/PracticeData.h"
-#include "ai_agent/answers/PracticeDataAnswers.h"
+#include "assistant/CMS1500Agent.h"
+#include "assistant/answers/DatabasePracticeData.h"
+#include "assistant/answers/PracticeData.h"
+#include "assistant/answers/PracticeDataAnswers.h"
 #include "common/TimeStamp.h"
 #include "store/Database.h"
 
@@ -42,6 +42,16 @@ std::string days_ago(int days)
 // B: 40 days old, O'BRIEN <JR>, no billing provider, no plan but Medicare ticked, no Box 28 so the
 //    lines count: 99214 $100.00 (2.7 units), 83036 $50.50, J1100 no charge.
 // C: 400 days old: outside every 365-day answer.
+// The form's Box 24A "from" cells of every line set to the day `days` ago: claims age by their
+// first date of service.
+void served(Json& claim, int days)
+{
+    const QDate day = TimeStamp::now().date().addDays(-days);
+    const std::string cells = day.toString(QStringLiteral("   MM     dd     yy")).toStdString();
+    for (int line = 1; line <= 6; ++line)
+        claim["data"]["page1_0_24a_" + std::to_string(line) + "_dates_of_service_from_mm_dd_yy"] = cells;
+}
+
 Json store_claims()
 {
     Json a = {{"id", "record_a"}, {"templateId", "template_doe"}, {"name", "DOE, JANE A"},
@@ -66,6 +76,9 @@ Json store_claims()
     Json c = a;
     c["id"] = "record_c";
     c["createdAt"] = days_ago(400);
+    served(a, 2);
+    served(b, 40);
+    served(c, 400);
     return Json::array({a, b, c});
 }
 
@@ -242,9 +255,10 @@ TEST_F(PracticeDataAnswersTest, ClaimListsFindFormSavedClaimsByCodePatientAndDat
         {"claims with diagnosis E11.65", "No claims found with ICD-10 code **E11.65**.", false},
         {"claims with 83036 in the last 3 months", "🔍 **Claims with Procedure: 83036** (last 3 months)\n\nFound **2**", true},
         {"claims with 99999", "No claims found with procedure code **99999**.", false},
-        // The name stops at the quote, so "o" matches every claim with an o in its patient name.
-        {"claims for o'brien", "🔍 **Claims for Patient: o**\n\nFound **3** matching claims:\n\n1. **DOE, JANE A** - ", true},
-        {"find claims for Jane Doe?", "No claims found for patient matching **Jane Doe?**.", false},
+        // A name keeps its apostrophe and loses the closing question mark.
+        {"claims for o'brien", "🔍 **Claims for Patient: o'brien**\n\nFound **1** matching claims:\n\n1. **O'BRIEN <JR>, PAT** - ", true},
+        {"claims for patient named O'Brien", "🔍 **Claims for Patient: O'Brien**\n\nFound **1** matching claims:", true},
+        {"find claims for Jane Doe?", "No claims found for patient matching **Jane Doe**.", false},
         {"claims this week", "**Recent Claims (Last 7 Days)**\n\nFound **1** claims:", true},
         {"recent claims in the last 90 days", "**Recent Claims (Last 90 Days)**\n\nFound **2** claims:", true},
         {"How many claims this month?",
@@ -320,6 +334,23 @@ TEST_F(PracticeDataAnswersTest, AnEmptyStoreSaysSoAndWritesNoReport)
     EXPECT_TRUE(aging.text.endsWith(
         "\n\n*Tip: Use the Payment Posting feature to track payments and see accurate A/R data.*"));
     EXPECT_TRUE(ask(*store, "days in ar").text.endsWith("*Record payments using the Payment Posting feature to track Days in A/R.*"));
+}
+
+// Claims stored outside an answer's window are named instead of "no claims in the database".
+TEST_F(PracticeDataAnswersTest, AnswersWithNoClaimInTheirWindowNameTheWindow)
+{
+    const auto store = make_store(store_patients(), Json::array({store_claims()[2]}), Json::array());
+    for (const char* message : {"top patients", "charges by provider", "average charge", "daily charges"}) {
+        const Asked asked = ask(*store, message);
+        EXPECT_TRUE(asked.text.startsWith(QStringLiteral("No claims found in the last ")) &&
+                    asked.text.endsWith(QStringLiteral(" days (1 older claims are stored).")))
+            << message << ": " << asked.text.toStdString();
+        EXPECT_TRUE(asked.report.isEmpty()) << message;
+    }
+    EXPECT_EQ(ask(*store, "top patients").text,
+              QStringLiteral("No claims found in the last 365 days (1 older claims are stored)."));
+    EXPECT_EQ(ask(*store, "recent claims").text,
+              QStringLiteral("No claims found in the last 30 days (1 older claims are stored)."));
 }
 
 TEST_F(PracticeDataAnswersTest, AReportThatCannotBeWrittenLeavesTheAnswer)
@@ -481,6 +512,7 @@ TEST_F(PracticeDataAnswersTest, ImportedAndFormSavedClaimsAnswerAlike)
                      {"createdAt", days_ago(2)}};
     Json& d = imported["data"];
     d = {{"box2_patient_last_name", "DOE"}, {"box2_patient_first_name", "JANE"},
+         {"box24a_dos_from_1", TimeStamp::now().date().addDays(-2).toString(QStringLiteral("MM/dd/yyyy")).toStdString()},
          {"box11c_insurance_plan_name", "BLUE CROSS BLUE SHIELD - PPO"}, {"box21_a_icd", "E11.9"},
          {"box21_b_icd", "I10"}, {"box21_c_icd", "Z79.4"}, {"box28_total_charge", "208.25"},
          {"box32_service_facility_name", "SPRINGFIELD MEDICAL CLINIC"},

@@ -1,5 +1,5 @@
 #include "form/ClaimFieldReader.h"
-#include "records/ProviderCredentials.h"
+#include "claim/ProviderCredentials.h"
 #include "x12/EDI837PGenerator.h"
 
 #include <gtest/gtest.h>

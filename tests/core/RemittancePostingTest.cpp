@@ -1,9 +1,9 @@
 #include "StoreTestSupport.h"
-#include "payments/ClaimIndex.h"
-#include "payments/RemittanceMatcher.h"
-#include "payments/RemittancePoster.h"
+#include "billing/ClaimIndex.h"
+#include "billing/RemittanceMatcher.h"
+#include "billing/RemittancePoster.h"
 #include "store/Database.h"
-#include "store/PostingsReader.h"
+#include "billing/Ledger.h"
 #include "x12/Era835Reader.h"
 
 #include <gtest/gtest.h>
@@ -123,7 +123,24 @@ TEST(RemittanceMatcher, MatchesByClaimIdentifierThenByVisit)
         EXPECT_EQ(m.claim ? m.claim->id : std::string(), c.claim ? c.claim : "") << c.payment.claim_number;
     }
     EXPECT_EQ(matcher.match_one(cases[0].payment, 0).text(), "DOE, JANE A");
-    EXPECT_EQ(matcher.match_one(cases[2].payment, 0).text(), "Ambiguous");
+    // An ambiguous payment names the claims it could be.
+    const RemittanceMatch ambiguous = matcher.match_one(cases[2].payment, 0);
+    ASSERT_EQ(ambiguous.candidates.size(), 2u);
+    EXPECT_EQ(ambiguous.text(), "Ambiguous: " + ambiguous.candidates[0]->label() + ", " + ambiguous.candidates[1]->label());
+    EXPECT_NE(ambiguous.candidates[0]->id, ambiguous.candidates[1]->id);
+
+    // Two claims of one account sent under their own numbers are told apart by them; one sent
+    // before numbers were stored still matches by what it carried (its Box 26).
+    Json one = box_claim("s1", "SAME-1", "A", "B", "01/01/26", "10");
+    Json two = box_claim("s2", "SAME-1", "A", "B", "01/01/26", "10");
+    one["claim_number"] = "SAME1-1";
+    two["claim_number"] = "SAME1-2";
+    const ClaimIndex numbered(Json::array({one, two, box_claim("old", "OLD-7", "C", "D", "01/02/26", "20")}),
+                              QDate(2026, 3, 20));
+    const RemittanceMatcher by_number(numbered, Json::array());
+    EXPECT_EQ(by_number.match_one(paid("SAME1-2", "1", 1000, 1000), 0).claim->id, "s2");
+    EXPECT_EQ(by_number.match_one(paid("SAME1-1", "1", 1000, 1000), 0).claim->id, "s1");
+    EXPECT_EQ(by_number.match_one(paid("OLD-7", "1", 2000, 2000), 0).claim->id, "old");
 }
 
 // A check keyed by hand from the paper (Post Payment: no CLP01) and then received as an 835:
@@ -174,12 +191,12 @@ TEST_F(RemittancePostingTest, PostsPaymentsOnceAndClaimStatusesFollowTheMoney)
     const Json postings = read_json(QDir(dir()).filePath("postings.json"));
     ASSERT_EQ(postings.size(), 2u);
     EXPECT_EQ(postings[0],
-              (Json{{"claim_id", "c1001"}, {"type", "payment"}, {"date", "2026-03-01"}, {"amount", 320.0},
+              (Json{{"claim_id", "c1001"}, {"type", "payment"}, {"date", "2026-02-28"}, {"amount", 320.0},
                     {"contractual_adj", 100.0}, {"source", "NORTHWIND HEALTH PLAN"},
                     {"trace_number", "EFT20260301A"}, {"clp01", "ACCT-1001"}, {"clp02", "1"},
-                    {"era_file", "managed_care.835"}}));
+                    {"clp07", "PCN900001"}, {"era_file", "managed_care.835"}}));
     EXPECT_EQ(postings[1]["claim_id"], "c1002");
-    EXPECT_EQ(status_of(db, "c1001"), "In Process");
+    EXPECT_EQ(status_of(db, "c1001"), "Partially Paid");
 
     // The same file again posts nothing.
     const RemittanceImport again = import(db, "managed_care.835");
@@ -190,9 +207,9 @@ TEST_F(RemittancePostingTest, PostsPaymentsOnceAndClaimStatusesFollowTheMoney)
     // A reversal cancels the payment; the corrected payment on the same check is posted too.
     const RemittanceImport reversal = import(db, "reversal.835");
     EXPECT_EQ(reversal.posted, 2);
-    const auto money = PostingsReader::money_by_claim(db.get_postings());
-    EXPECT_EQ(money.at("c1001").paid, 34000);
-    EXPECT_EQ(money.at("c1001").adjusted, 10000);
+    const Ledger ledger(db.get_postings());
+    EXPECT_EQ(ledger.tally("c1001").payer_paid.cents(), 34000);
+    EXPECT_EQ(ledger.tally("c1001").adjusted.cents(), 10000);
     EXPECT_EQ(import(db, "reversal.835").already_posted, 2);
 
     // A denial ("CO-50", Pending) and a payment that settles its claim.
@@ -206,7 +223,7 @@ TEST_F(RemittancePostingTest, PostsPaymentsOnceAndClaimStatusesFollowTheMoney)
     EXPECT_EQ(denied["amount"], 1088.0);
     EXPECT_EQ(status_of(db, "c2001"), "Denied");
     // 57.44 paid + 12.56 contractual leaves the patient's 30.00 copay open.
-    EXPECT_EQ(status_of(db, "c2002"), "In Process");
+    EXPECT_EQ(status_of(db, "c2002"), "Partially Paid");
 }
 
 TEST_F(RemittancePostingTest, AFailedWriteOfPostingsPostsNothingAndSaysWhy)

@@ -1,6 +1,6 @@
 #include "ScriptedDialogs.h"
 #include "WidgetTestRegistry.h"
-#include "payments/BillingConfig.h"
+#include "billing/BillingConfig.h"
 #include "store/Database.h"
 #include "widgets/billing/BillingConfigPage.h"
 #include "widgets/billing/BillingPanel.h"
@@ -236,7 +236,7 @@ private slots:
         QCOMPARE(postings[1]["type"], Json("adjustment"));
         QCOMPARE(postings[1]["amount"], Json(50.0));
         QCOMPARE(postings[1]["adj_type"], Json("CO-45 (Fee Schedule)"));
-        QCOMPARE((*store.db->get_record("c1001"))["status"], Json("In Process"));
+        QCOMPARE((*store.db->get_record("c1001"))["status"], Json("Partially Paid"));
     }
 
     void pages_show_the_stored_money_and_follow_each_posting()
@@ -261,19 +261,21 @@ private slots:
         // Open: c1001 500 - 320 - 100 = 80, c1002 750 - 550 - 50 = 150, c2001 1088 (denied).
         QCOMPARE(panel.dashboard_page()->card_value(0), QStringLiteral("$1,318.00"));
         QCOMPARE(panel.dashboard_page()->card_value(3), QStringLiteral("33.3%"));
-        QCOMPARE(panel.dashboard_page()->aging_amount(0), QStringLiteral("$80.00"));
-        QCOMPARE(panel.dashboard_page()->aging_amount(4), QStringLiteral("$1,088.00"));
-        QCOMPARE(panel.dashboard_page()->aging_bar_width(4), int(1088.0 / 1318.0 * 100 * 1.2));
+        // Aged by their dates of service (February and January 2026), not by when they were typed.
+        QCOMPARE(panel.dashboard_page()->aging_amount(0), QStringLiteral("$0.00"));
+        QCOMPARE(panel.dashboard_page()->aging_amount(4), QStringLiteral("$1,318.00"));
+        QCOMPARE(panel.dashboard_page()->aging_bar_width(4), int(100 * 1.2));
         QCOMPARE(panel.receivables_page()->total_text(), QStringLiteral("Total Outstanding: $1,318.00"));
         QCOMPARE(cell(panel.receivables_page()->table(), 0, 0), QStringLiteral("Northwind\u2026"));
 
         PaymentsPage* payments = panel.payments_page();
-        payments->from_date()->setDate(QDate(2026, 3, 1));
+        // Posted on the payment's effective date (BPR16 20260228), not the file's (DTM*405).
+        payments->from_date()->setDate(QDate(2026, 2, 28));
         payments->to_date()->setDate(QDate(2026, 3, 31));
         QCOMPARE(payments->table()->model()->rowCount(), 2);
-        QCOMPARE(cell(payments->table(), 0, 0), QStringLiteral("03/01/2026"));
+        QCOMPARE(cell(payments->table(), 0, 0), QStringLiteral("02/28/2026"));
         QCOMPARE(cell(payments->table(), 0, 6), QStringLiteral("$320.00"));
-        payments->to_date()->setDate(QDate(2026, 2, 28));
+        payments->to_date()->setDate(QDate(2026, 2, 27));
         QCOMPARE(payments->table()->model()->rowCount(), 0);
 
         DenialsPage* denials = panel.denials_page();

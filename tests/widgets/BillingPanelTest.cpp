@@ -1,5 +1,8 @@
+#include "widgets/assistant/AssistantChatPage.h"
+#include "widgets/billing/BillingConfigPage.h"
 #include "widgets/billing/BillingPanel.h"
 #include "ScriptedDialogs.h"
+#include "widgets/billing/WorkQueuePage.h"
 #include "widgets/common/VerticalLabel.h"
 #include "WidgetTestRegistry.h"
 
@@ -21,11 +24,11 @@ int checked_count(const BillingPanel& panel)
 class BillingPanelTest final : public QObject {
     Q_OBJECT
 private slots:
-    void starts_open_on_the_dashboard_with_six_pages()
+    void starts_open_on_the_dashboard_with_seven_pages()
     {
         BillingPanel panel;
-        QCOMPARE(panel.tab_buttons().size(), 6);
-        QVERIFY(panel.page(5) != nullptr);
+        QCOMPARE(panel.tab_buttons().size(), 7);
+        QCOMPARE(panel.page(BillingPanel::WorkQueue), static_cast<QWidget*>(panel.work_queue_page()));
         QCOMPARE(panel.current_page(), int(BillingPanel::Dashboard));
         QVERIFY(panel.tab_buttons()[0]->isChecked());
         QCOMPARE(checked_count(panel), 1);
@@ -34,11 +37,26 @@ private slots:
         QVERIFY(!panel.refresh_button()->isCheckable());
     }
 
+    void hidden_pages_are_built_when_first_shown()
+    {
+        BillingPanel panel;
+        QVERIFY(panel.findChild<BillingConfigPage*>() == nullptr);
+        QVERIFY(panel.findChild<AssistantChatPage*>() == nullptr);
+        QTest::mouseClick(panel.tab_buttons()[BillingPanel::Setup], Qt::LeftButton);
+        auto* setup = panel.findChild<BillingConfigPage*>();
+        QVERIFY(setup != nullptr);
+        QCOMPARE(panel.page(BillingPanel::Setup), static_cast<QWidget*>(setup));
+        QCOMPARE(panel.current_page(), int(BillingPanel::Setup));
+        QVERIFY(setup->isVisibleTo(&panel));
+        QVERIFY(panel.findChild<AssistantChatPage*>() == nullptr); // still not asked for
+        QCOMPARE(panel.setup_page(), setup);                        // built once
+    }
+
     void clicking_a_tab_checks_only_that_tab_data()
     {
         QTest::addColumn<int>("index");
-        const char* names[] = {"Dashboard", "A/R", "Payments", "Denials", "AI Agent", "Setup"};
-        for (int i = 0; i < 6; ++i)
+        const char* names[] = {"Dashboard", "A/R", "Payments", "Denials", "AI Agent", "Setup", "Queue"};
+        for (int i = 0; i < 7; ++i)
             QTest::newRow(names[i]) << i;
     }
     void clicking_a_tab_checks_only_that_tab()

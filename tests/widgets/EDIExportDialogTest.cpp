@@ -138,9 +138,9 @@ private slots:
         QVERIFY(validation.contains("  STATUS: ✗ INVALID"));
         QVERIFY(validation.contains("  ISSUES:\n    ✗ Missing required segment: HI\n    ✗ Missing required segment: SV1\n"
                                     "    ✗ Sender ID is the placeholder SENDER"));
-        QVERIFY(validation.contains("\n    ✗ Claim CLM000001: Payer ID is missing (carrier block)\n"));
+        QVERIFY(validation.contains("\n    ✗ Claim CLAIM-1: Payer ID is missing (carrier block)\n"));
         QVERIFY(validation.contains("  WARNINGS:\n    ⚠ Submitter phone is missing (Box 33 phone): 0000000000 is sent\n"));
-        QVERIFY(dialog.preview_area()->toPlainText().startsWith(QString(60, '=') + "\nISA - Interchange Control Header"));
+        QVERIFY(dialog.preview_area()->toPlainText().startsWith("INTERCHANGE "));
     }
 
     void unwritableTargetShowsExportError()
@@ -201,7 +201,8 @@ private slots:
         for (const QString& line : edi.split('\n'))
             if (line.startsWith("CLM*"))
                 accounts << line.section('*', 1, 1);
-        QCOMPARE(accounts, (QStringList{"A-1", "A-2", "Z-1"}));
+        // Each claim's own number: its account and its sequence under it.
+        QCOMPARE(accounts, (QStringList{"A1-1", "A2-1", "Z1-1"}));
         QCOMPARE(count_segments(edi, "ST"), 1);
         QCOMPARE(dialogs.shown.size(), 1);
         QVERIFY(dialogs.shown[0].text.contains("\nClaims: 3\n"));
@@ -255,11 +256,11 @@ private slots:
         QCOMPARE(dialogs.choices_asked.size(), 1);
         const QString asked = dialogs.choices_asked[0].text;
         QVERIFY2(asked.startsWith("1 of 2 claims have errors"), qPrintable(asked));
-        QVERIFY2(asked.contains("no payer (record_nopayer)\n  - 837P: Payer ID is missing (carrier block)\n"),
+        QVERIFY2(asked.contains("no payer (record_nopayer)\n  - Carrier Block - Payer ID: The payer's ID is required"),
                  qPrintable(asked));
         const QString edi = read_file(dir.filePath("batch.edi"));
         QCOMPARE(count_segments(edi, "CLM"), 1);
-        QVERIFY(edi.contains("\nCLM*GOOD-1*"));
+        QVERIFY(edi.contains("\nCLM*GOOD1-1*"));
         QCOMPARE(database.get_record("record_good")->value("status", std::string()), std::string("Submitted"));
         QCOMPARE(database.get_record("record_nopayer")->value("status", std::string()), std::string());
         QVERIFY(dialogs.shown.last().text.contains("Left out (errors): 1"));
@@ -270,7 +271,7 @@ private slots:
         EDIExportDialog single(nullptr, without_payer_id);
         single._export();
         QCOMPARE(cancelling.choices_asked.size(), 1);
-        QVERIFY(cancelling.choices_asked[0].text.contains("837P: Payer ID is missing (carrier block)"));
+        QVERIFY(cancelling.choices_asked[0].text.contains("Carrier Block - Payer ID: The payer's ID is required"));
         QVERIFY(!QFile::exists(dir.filePath("single.edi")));
     }
 
@@ -283,15 +284,15 @@ private slots:
             const char* issue;
         };
         const Fault faults[] = {
-            {"page1_0_header_carrier_id", "", "Claim ACCT-20931: Payer ID is missing (carrier block)"},
-            {"page1_0_28_total_charges_dollars", "150", "Claim ACCT-20931: Box 28 total 150.25 differs from the service lines' 208.25"},
-            {"page1_0_1a_insureds_id", "", "Claim ACCT-20931: Box 1a: insured's ID number is missing"},
-            {"page1_0_33_billing_provider_info_line3", "SPRINGFIELD IL 62702", "Claim ACCT-20931: Box 33: billing provider ZIP code must have 9 digits (ZIP+4)"},
-            {"page1_0_24g_2_days_or_units", "abc", "Claim ACCT-20931: Box 24G line 2: units \"abc\" are not a number"},
-            {"page1_0_24e_2_diagnosis_pointer", "D", "Claim ACCT-20931: Box 24E line 2: diagnosis pointer 4 does not point to a filled Box 21 row"},
-            {"page1_0_3_patients_birth_date_mm_dd_ccyy", "13/45/2024", "Claim ACCT-20931: Box 3: date \"13/45/2024\" cannot be read"},
-            {"page1_0_5_patients_address_no_street", "", "Claim ACCT-20931: Box 5: patient's street address is missing"},
-            {"page1_0_24j_2_provider_id_rendering_npi", "1467503129", "Claim ACCT-20931: Box 24J line 2: NPI 1467503129 is not a valid NPI (10 digits with a check digit)"},
+            {"page1_0_header_carrier_id", "", "Claim ACCT20931-1: Payer ID is missing (carrier block)"},
+            {"page1_0_28_total_charges_dollars", "150", "Claim ACCT20931-1: Box 28 total 150.25 differs from the service lines' 208.25"},
+            {"page1_0_1a_insureds_id", "", "Claim ACCT20931-1: Box 1a: insured's ID number is missing"},
+            {"page1_0_33_billing_provider_info_line3", "SPRINGFIELD IL 62702", "Claim ACCT20931-1: Box 33: billing provider ZIP code must have 9 digits (ZIP+4)"},
+            {"page1_0_24g_2_days_or_units", "abc", "Claim ACCT20931-1: Box 24G line 2: units \"abc\" are not a number"},
+            {"page1_0_24e_2_diagnosis_pointer", "D", "Claim ACCT20931-1: Box 24E line 2: diagnosis pointer 4 does not point to a filled Box 21 row"},
+            {"page1_0_3_patients_birth_date_mm_dd_ccyy", "13/45/2024", "Claim ACCT20931-1: Box 3: date \"13/45/2024\" cannot be read"},
+            {"page1_0_5_patients_address_no_street", "", "Claim ACCT20931-1: Box 5: patient's street address is missing"},
+            {"page1_0_24j_2_provider_id_rendering_npi", "1467503129", "Claim ACCT20931-1: Box 24J line 2: NPI 1467503129 is not a valid NPI (10 digits with a check digit)"},
         };
         auto validation_of = [](const Json& form, const char* sender) {
             EDIExportDialog dialog(nullptr, form);
@@ -346,8 +347,15 @@ private slots:
         QCOMPARE(dialog.tabs()->currentIndex(), 1);
         QVERIFY(dialog.preview_area()->toPlainText().startsWith("ISA*00*"));
         dialog._show_preview(true);
-        QVERIFY(dialog.preview_area()->toPlainText().contains("SV1 - Professional Service\n"));
-        QVERIFY(dialog.preview_area()->toPlainText().contains("  [01] HC:99214:25\n"));
+        // As a clerk reads a claim: loops named, each line with its procedure and amounts.
+        const QString readable = dialog.preview_area()->toPlainText();
+        for (const char* part : {"\nSUBMITTER: ", "\nRECEIVER: ", "\nBILLING PROVIDER\n", "\n  SUBSCRIBER\n",
+                                 "\n    CLAIM ACCT20931-1\n", "\n      LINE 2\n", "        Procedure: 99214, modifiers 25\n",
+                                 "        Line control number: ACCT20931-1-2\n"})
+            QVERIFY2(readable.contains(QString::fromUtf8(part)), part);
+        QVERIFY(!readable.contains("NM1*"));
+        dialog.show_segments()->setChecked(true); // the segment text on demand
+        QVERIFY(dialog.preview_area()->toPlainText().contains("    | SV1*HC:99214:25*"));
     }
 };
 

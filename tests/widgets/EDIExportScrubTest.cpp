@@ -68,8 +68,8 @@ private slots:
         QCOMPARE(dialogs.choices_asked[0].title, QStringLiteral("Claims with Errors"));
         QVERIFY(text.startsWith(QStringLiteral("1 of 1 claim has errors that a clearinghouse rejects:\n\nThe open claim\n"
                                                "  - Box 2 - Patient Name: Patient name is required for claim submission.\n")));
-        // The scrubber's ten errors, then the writer's own for the same claim.
-        QVERIFY2(text.contains(QStringLiteral("  ... and 20 more\n")), qPrintable(text));
+        // The scrubber's fourteen errors, then the writer's own about other boxes.
+        QVERIFY2(text.contains(QStringLiteral("  ... and 11 more\n")), qPrintable(text));
         QVERIFY(text.endsWith(QStringLiteral("Export it anyway, or cancel?")));
         QCOMPARE(dialogs.choices_asked[0].options, QStringList{QStringLiteral("Export Anyway")});
         QVERIFY(dialogs.save_prompts.isEmpty());
@@ -111,7 +111,7 @@ private slots:
                                                 "  - Box 33a - Billing Provider NPI: ")),
                  qPrintable(text));
         QCOMPARE(dialogs.choices_asked[0].options, (QStringList{QStringLiteral("Export Others"), QStringLiteral("Export All")}));
-        QCOMPARE(claim_accounts(store.out("others.edi")), (QStringList{"ACC-1", "ACC-3"}));
+        QCOMPARE(claim_accounts(store.out("others.edi")), (QStringList{"ACC1-1", "ACC3-1"}));
         QVERIFY(dialogs.shown.last().text.contains(QStringLiteral("\nClaims: 2\nLeft out (errors): 1\n")));
 
         // The two claims written are marked as sent now; the next batches take them again.
@@ -122,7 +122,8 @@ private slots:
         // (Marking them touched the two claims, so they now come after the older ACC-2.)
         QStringList all = claim_accounts(store.out("all.edi"));
         all.sort();
-        QCOMPARE(all, (QStringList{"ACC-1", "ACC-2", "ACC-3"}));
+        // The claims sent keep the numbers they were sent with.
+        QCOMPARE(all, (QStringList{"ACC1-1", "ACC2-1", "ACC3-1"}));
 
         dialogs.files = {store.out("none.edi")};
         dialogs.choices = {std::nullopt};

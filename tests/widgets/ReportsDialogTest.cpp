@@ -10,12 +10,15 @@
 #include "widgets/reports/ReportsLauncher.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QApplication>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -187,6 +190,115 @@ private slots:
         QVERIFY(dialogs.shown.last().text.startsWith(QStringLiteral("Failed to generate report:\n")));
         QCOMPARE(lines.size(), 0);
         QVERIFY(bar.isHidden());
+    }
+
+    // Dates are taken as typed, whatever the other field or today says; the range is checked
+    // when a report is chosen.
+    void typed_dates_stay_as_typed_and_a_reversed_range_is_said()
+    {
+        ReportsDialog dialog;
+        dialog.show();
+        dialog.all_claims_box()->setChecked(false);
+        QSignalSpy chosen(&dialog, &ReportsDialog::report_chosen);
+        // Into fields showing 01/01/2027, the cursor at the start as a click there leaves it.
+        const auto type = [](QLineEdit* edit, const QString& text) {
+            edit->setFocus();
+            edit->setText(QStringLiteral("01/01/2027"));
+            edit->setCursorPosition(0);
+            QTest::keyClicks(edit, text);
+        };
+        type(dialog.from_edit(), QStringLiteral("12/20/2026"));
+        type(dialog.to_edit(), QStringLiteral("12312027"));
+        QCOMPARE(ReportsDialog::typed_date(dialog.from_edit()->text()), QDate(2026, 12, 20));
+        QCOMPARE(ReportsDialog::typed_date(dialog.to_edit()->text()), QDate(2027, 12, 31)); // past today: the user's choice
+        dialog.button_for(QStringLiteral("Monthly Summary"))->click();
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(dialog.range()->from, QDate(2026, 12, 20));
+
+        ScriptedDialogs dialogs;
+        type(dialog.to_edit(), QStringLiteral("01/05/2026"));
+        dialog.button_for(QStringLiteral("Monthly Summary"))->click();
+        QCOMPARE(chosen.size(), 1); // not run
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown.first().title, QStringLiteral("Date Range"));
+        QCOMPARE(dialogs.shown.first().text,
+                 QStringLiteral("From 12/20/2026 is after To 01/05/2026. Choose a From date on or before the To date."));
+        QCOMPARE(dialog.from_edit()->text(), QStringLiteral("12/20/2026")); // neither field was changed for the user
+
+        // What is no date says so.
+        type(dialog.to_edit(), QStringLiteral("13/45/2026"));
+        dialog.button_for(QStringLiteral("Monthly Summary"))->click();
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(dialogs.shown.last().text, QStringLiteral("To \"13/45/2026\" is not a date: type it as MM/DD/YYYY."));
+        QCOMPARE(ReportsDialog::typed_date(QStringLiteral("3/5/2026")), QDate(2026, 3, 5));
+    }
+
+    void the_range_chosen_is_offered_the_next_time()
+    {
+        const ReportRunner::Range offered{QDate(2026, 2, 1), QDate(2026, 2, 28)};
+        ReportsDialog dialog(nullptr, offered);
+        QVERIFY(!dialog.all_claims_box()->isChecked());
+        QVERIFY(dialog.from_edit()->isEnabled());
+        QCOMPARE(dialog.range()->from, offered.from);
+        QCOMPARE(dialog.range()->to, offered.to);
+        ReportsDialog all_claims;
+        QVERIFY(all_claims.all_claims_box()->isChecked());
+        QVERIFY(!all_claims.from_edit()->isEnabled());
+
+        // The launcher remembers the range of the report it ran and offers it again.
+        Store store;
+        ReportReadyBar bar;
+        ReportsLauncher launcher(&bar, nullptr);
+        launcher.set_database(store.database.get());
+        QVERIFY(!launcher.last_range());
+        QTimer::singleShot(0, [&] {
+            auto* shown = qobject_cast<ReportsDialog*>(QApplication::activeModalWidget());
+            QVERIFY(shown);
+            QVERIFY(shown->all_claims_box()->isChecked());
+            shown->all_claims_box()->setChecked(false);
+            shown->from_edit()->setText(QStringLiteral("01/01/2026"));
+            shown->to_edit()->setText(QStringLiteral("03/07/2026"));
+            shown->button_for(QStringLiteral("Monthly Summary"))->click();
+        });
+        launcher._show_reports_dialog();
+        QVERIFY(launcher.last_range());
+        QCOMPARE(launcher.last_range()->to, QDate(2026, 3, 7));
+        QFile::remove(bar.current_report_path());
+        QTimer::singleShot(0, [&] {
+            auto* shown = qobject_cast<ReportsDialog*>(QApplication::activeModalWidget());
+            QVERIFY(shown);
+            QVERIFY(!shown->all_claims_box()->isChecked());
+            QCOMPARE(shown->from_edit()->text(), QStringLiteral("01/01/2026"));
+            shown->reject();
+        });
+        launcher._show_reports_dialog();
+    }
+
+    void a_report_without_a_store_or_that_fails_says_what_failed()
+    {
+        ReportReadyBar bar;
+        ReportsLauncher launcher(&bar, nullptr);
+        ScriptedDialogs dialogs;
+        launcher._run_report_and_close(QStringLiteral("Payment Analysis"), nullptr);
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown.first().title, QStringLiteral("No Data"));
+        QVERIFY(dialogs.shown.first().text.contains(QStringLiteral("No claims store is open")));
+
+        Store store;
+        launcher.set_database(store.database.get());
+        const QByteArray old_tmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", "/proc");
+        launcher._run_report_and_close(QStringLiteral("Payment Analysis"), nullptr);
+        if (old_tmp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", old_tmp);
+        const ScriptedDialogs::Shown& failure = dialogs.shown.last();
+        QCOMPARE(failure.title, QStringLiteral("Error"));
+        QVERIFY(failure.details.contains(QStringLiteral("Report: Payment Analysis")));
+        QVERIFY(failure.details.contains(QStringLiteral("File: /proc/Payment_Analysis_")));
+        QVERIFY(failure.details.contains(QStringLiteral("Claims: 7")));
+        QVERIFY(failure.details.contains(QStringLiteral("Failure: Could not write")));
     }
 
 private:

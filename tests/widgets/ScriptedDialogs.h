@@ -14,6 +14,7 @@ public:
         Icon icon;
         QString title;
         QString text;
+        QString details; // a detailed message's unfolding text
     };
     struct SavePrompt {
         QString caption;
@@ -42,11 +43,16 @@ public:
 
     void message(QWidget*, Icon icon, const QString& title, const QString& text) override
     {
-        shown.append({icon, title, text});
+        shown.append({icon, title, text, QString()});
+    }
+    void detailed_message(QWidget*, Icon icon, const QString& title, const QString& text,
+                          const QString& details) override
+    {
+        shown.append({icon, title, text, details});
     }
     bool question(QWidget*, const QString& title, const QString& text, bool) override
     {
-        shown.append({Icon::Question, title, text});
+        shown.append({Icon::Question, title, text, QString()});
         asked_titles << title;
         return pop(questions, false);
     }

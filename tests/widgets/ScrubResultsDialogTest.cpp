@@ -1,4 +1,4 @@
-#include "scrubber/ClaimScrubber.h"
+#include "rules/ClaimScrubber.h"
 #include "widgets/form/ScrubResultsDialog.h"
 #include "widgets/main/MainWindow.h"
 #include "widgets/form/PDFFormView.h"
@@ -58,7 +58,7 @@ private slots:
         ScrubResultsDialog dialog(ClaimScrubber::validate(Json::object()));
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Claim Scrubbing Results"));
         QCOMPARE(dialog.verdict_label()->text(), QStringLiteral(u"❌ CLAIM FAILED VALIDATION"));
-        QCOMPARE(dialog.counts_label()->text(), QStringLiteral("Errors: 10 | Warnings: 5 | Passed: 0"));
+        QCOMPARE(dialog.counts_label()->text(), QStringLiteral("Errors: 14 | Warnings: 5 | Passed: 0"));
         const QStringList shown = texts(dialog.finding_labels());
         QCOMPARE(shown.first(), QStringLiteral(u"🔴 ERRORS (Must Fix)"));
         QCOMPARE(shown.at(1), QStringLiteral(u"❌ Box 2 - Patient Name"));
@@ -69,7 +69,7 @@ private slots:
         QCOMPARE(shown.at(warnings_at + 1), QStringLiteral(u"⚠️ Box 1 - Insurance Type"));
         QCOMPARE(shown.at(warnings_at + 2), QStringLiteral("No insurance type selected. This may cause claim rejection."));
         QVERIFY(!shown.contains(QStringLiteral(u"🟢 PASSED CHECKS")));
-        QCOMPARE(shown.filter(QStringLiteral(u"💡")).size(), 10); // one hint per error, none for warnings
+        QCOMPARE(shown.filter(QStringLiteral(u"💡")).size(), 14); // one hint per error, none for warnings
         QVERIFY(dialog.minimumWidth() >= 600 && dialog.minimumHeight() >= 500);
     }
 

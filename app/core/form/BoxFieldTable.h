@@ -8,8 +8,8 @@
 enum class BoxValue {
     Text,         // the cell's text as stored
     Money,        // dollars cell and cents cell -> "150.00"
-    Date,         // a date as typed or spaced by the calendar -> MM/DD/YYYY, two-digit years in the 2000s
-    BirthDate,    // as Date, but a two-digit year later than this year's falls in the 1900s
+    Date,         // a date as typed or spaced by the calendar -> MM/DD/YYYY, read by common/DateReader
+    BirthDate,    // as Date, read as a birth date (a two-digit year never lies after this year)
     DateMonth,    // the MM, DD or YY part of a date
     DateDay,
     DateYear2,

@@ -1,21 +1,17 @@
 #include "form/CalendarDate.h"
 
 #include <QRegularExpression>
-#include <QStringList>
+
+#include "common/DateReader.h"
+
 
 QDate CalendarDate::from_text(const QString& text)
 {
-    QString digits = text;
-    digits.remove(QLatin1Char(' ')).remove(QLatin1Char('/')).remove(QLatin1Char('-'));
-    if (digits.size() < 8)
+    const std::string typed = text.toStdString();
+    const auto parts = DateReader::split(typed);
+    if (!parts || parts->two_digit_year)
         return QDate();
-    bool month_ok = false, day_ok = false, year_ok = false;
-    const int month = digits.mid(0, 2).toInt(&month_ok);
-    const int day = digits.mid(2, 2).toInt(&day_ok);
-    const int year = digits.mid(4, 4).toInt(&year_ok);
-    if (!month_ok || !day_ok || !year_ok)
-        return QDate();
-    return QDate(year, month, day); // invalid for an impossible date
+    return DateReader::read(typed);
 }
 
 QString CalendarDate::spaced(const QString& field_id, const QDate& date)
@@ -67,11 +63,7 @@ std::optional<CalendarDate::Parts> CalendarDate::parts(const QString& text)
 
 QDate CalendarDate::from_typed(const QString& text)
 {
-    const std::optional<Parts> date = parts(text);
-    if (!date)
-        return QDate();
-    const int full_year = date->year.size() == 2 ? 2000 + date->year.toInt() : date->year.toInt();
-    return QDate(full_year, date->month.toInt(), date->day.toInt()); // invalid for an impossible date
+    return DateReader::read(text.toStdString());
 }
 
 bool CalendarDate::is_service_date(const QString& field_id)

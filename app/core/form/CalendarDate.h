@@ -12,11 +12,12 @@ class CalendarDate final {
 public:
     // The spaced text for the box of field_id (any id scheme).
     static QString spaced(const QString& field_id, const QDate& date);
-    // A typed or stored date with a four-digit year (MMDDYYYY, blanks, "/" or "-" between),
-    // to open the calendar on; invalid for anything else.
+    // A typed or stored date with a four-digit year, to open the calendar on; invalid for
+    // anything else (a two-digit year included). Read by common/DateReader.
     static QDate from_text(const QString& text);
-    // A date as a clerk types it: "030726", "03072026", "3/7/26", "03-07-2026", "03 07 26",
-    // or already spaced. Two-digit years are this century's. Invalid when the text is no date.
+    // A service date as a clerk types it: "030726", "03072026", "3/7/26", "03-07-2026",
+    // "03 07 26", or already spaced; read by common/DateReader (two-digit years are this
+    // century's). Invalid when the text is no date.
     static QDate from_typed(const QString& text);
     // The month, day and year groups of a date as typed, stored or spaced ("03 07 26",
     // "3/7/2026", "030726", "03072026"), as written (digits only, not checked against the

@@ -1,11 +1,9 @@
 #include "form/ClaimFieldReader.h"
 
+#include "common/DateReader.h"
+#include "claim/PersonName.h"
 #include "common/JsonText.h"
-#include "records/ProviderCredentials.h"
 #include "form/BoxFieldTable.h"
-
-#include <QDate>
-#include <QDateTime>
 
 #include <cctype>
 #include <algorithm>
@@ -95,206 +93,36 @@ std::string money(std::string_view dollars_cell, std::string_view cents_cell)
 
 // ---- dates ----
 
-struct DateParts {
-    int month = 0;
-    int day = 0;
-    int year = 0; // as written: two or four digits
-    bool two_digit_year = false;
-};
-
-int number_of(std::string_view digits)
-{
-    int value = 0;
-    for (char c : digits)
-        value = value * 10 + (c - '0');
-    return value;
-}
-
-// Dates written by the calendar ("  03      07       26"), typed with slashes ("3/7/2026") or
-// typed as digits only ("030726", "03072026"). Anything else is not taken apart.
-bool split_date(std::string_view text, DateParts& parts)
-{
-    // Runs of digits between blanks or slashes; a fourth run makes it no date.
-    std::string_view groups[3];
-    size_t count = 0;
-    size_t start = 0;
-    for (size_t i = 0; i <= text.size(); ++i) {
-        const char c = i < text.size() ? text[i] : ' ';
-        if (std::isdigit(static_cast<unsigned char>(c)))
-            continue;
-        if (c != ' ' && c != '/')
-            return false;
-        if (i > start) {
-            if (count == 3)
-                return false;
-            groups[count++] = text.substr(start, i - start);
-        }
-        start = i + 1;
-    }
-
-    std::string_view month;
-    std::string_view day;
-    std::string_view year;
-    if (count == 3) {
-        month = groups[0];
-        day = groups[1];
-        year = groups[2];
-    } else if (count == 1 && (groups[0].size() == 6 || groups[0].size() == 8)) {
-        month = groups[0].substr(0, 2);
-        day = groups[0].substr(2, 2);
-        year = groups[0].substr(4);
-    } else {
-        return false;
-    }
-    if (month.size() > 2 || day.size() > 2 || (year.size() != 2 && year.size() != 4))
-        return false;
-    parts.month = number_of(month);
-    parts.day = number_of(day);
-    parts.year = number_of(year);
-    parts.two_digit_year = year.size() == 2;
-    return parts.month >= 1 && parts.month <= 12 && parts.day >= 1 && parts.day <= 31;
-}
-
-// This year in local time. Asking Qt for the local date looks up the time zone each time, and
-// every birth date of every claim asks, so the year is kept until the next local midnight.
-int current_year()
-{
-    thread_local int year = 0;
-    thread_local qint64 computed_at = 0;
-    thread_local qint64 valid_until = 0;
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (now >= valid_until || now < computed_at) { // a clock set back also asks again
-        const QDate today = QDate::currentDate();
-        year = today.year();
-        computed_at = now;
-        valid_until = QDateTime(today.addDays(1), QTime(0, 0)).toMSecsSinceEpoch();
-    }
-    return year;
-}
-
-int full_year(const DateParts& parts, bool birth_date)
-{
-    if (!parts.two_digit_year)
-        return parts.year;
-    // A birth date cannot lie in the future, so "85" is 1985; other dates are this century's.
-    if (birth_date && parts.year > current_year() % 100)
-        return 1900 + parts.year;
-    return 2000 + parts.year;
-}
-
 std::string two_digits(int value)
 {
     return (value < 10 ? "0" : "") + std::to_string(value);
 }
 
+DateKind date_kind(bool birth_date)
+{
+    return birth_date ? DateKind::Birth : DateKind::Event;
+}
+
+// A date as MM/DD/YYYY; text that is no date stays as it is.
 std::string date_value(std::string_view cell, bool birth_date)
 {
     const std::string_view text = trimmed(cell);
-    DateParts parts;
-    if (!split_date(text, parts))
+    const QDate date = DateReader::read(text, date_kind(birth_date));
+    if (!date.isValid())
         return std::string(text);
-    return two_digits(parts.month) + "/" + two_digits(parts.day) + "/" + std::to_string(full_year(parts, birth_date));
+    return two_digits(date.month()) + "/" + two_digits(date.day()) + "/" + std::to_string(date.year());
 }
 
 std::string date_part(std::string_view cell, BoxValue kind)
 {
-    DateParts parts;
-    if (!split_date(trimmed(cell), parts))
+    const QDate date = DateReader::read(trimmed(cell));
+    if (!date.isValid())
         return std::string();
     if (kind == BoxValue::DateMonth)
-        return two_digits(parts.month);
+        return two_digits(date.month());
     if (kind == BoxValue::DateDay)
-        return two_digits(parts.day);
-    return two_digits(full_year(parts, false) % 100);
-}
-
-// ---- names ----
-
-struct NameParts {
-    std::string last;
-    std::string first;
-    std::string middle;
-};
-
-std::string without_trailing_dot(std::string word)
-{
-    while (!word.empty() && word.back() == '.')
-        word.pop_back();
-    return word;
-}
-
-// "Last, First MI" as the form asks for it; "First MI Last" when there is no comma.
-NameParts person_name(std::string_view cell)
-{
-    NameParts parts;
-    const std::string_view text = trimmed(cell);
-    const auto comma = text.find(',');
-    if (comma != std::string_view::npos) {
-        parts.last = std::string(trimmed(text.substr(0, comma)));
-        const auto rest = words(text.substr(comma + 1));
-        if (!rest.empty())
-            parts.first = rest[0];
-        if (rest.size() > 1)
-            parts.middle = without_trailing_dot(rest[1]);
-        return parts;
-    }
-    const auto all = words(text);
-    if (all.size() == 1) {
-        parts.last = all[0];
-    } else if (all.size() >= 2) {
-        parts.first = all.front();
-        parts.last = all.back();
-        if (all.size() >= 3)
-            parts.middle = without_trailing_dot(all[1]);
-    }
-    return parts;
-}
-
-bool is_title_or_credential(const std::string& word)
-{
-    return ProviderCredentials::is_title(word) || ProviderCredentials::is_credential(word);
-}
-
-// A provider's name ("SMITH, JOHN A", "DR JOHN A SMITH MD", "JOHN SMITH, MD") without its title
-// and credentials.
-NameParts provider_name(std::string_view cell)
-{
-    NameParts parts;
-    const std::string_view text = trimmed(cell);
-    const auto comma = text.find(',');
-    if (comma != std::string_view::npos) {
-        std::vector<std::string> rest;
-        for (const auto& word : words(text.substr(comma + 1))) {
-            if (!is_title_or_credential(word))
-                rest.push_back(word);
-        }
-        if (!rest.empty()) {
-            std::vector<std::string> before;
-            for (const auto& word : words(text.substr(0, comma))) {
-                if (!is_title_or_credential(word))
-                    before.push_back(word);
-            }
-            parts.last = joined(before, 0, before.size());
-            parts.first = rest[0];
-            return parts;
-        }
-    }
-    std::vector<std::string> kept;
-    for (const auto& word : words(text)) {
-        if (!is_title_or_credential(word))
-            kept.push_back(word);
-    }
-    for (auto& word : kept) {
-        if (!word.empty() && word.back() == ',')
-            word.pop_back();
-    }
-    if (kept.size() == 1) {
-        parts.last = kept[0];
-    } else if (kept.size() >= 2) {
-        parts.first = kept.front();
-        parts.last = kept.back();
-    }
-    return parts;
+        return two_digits(date.day());
+    return two_digits(date.year() % 100);
 }
 
 // ---- city, state, ZIP ----
@@ -446,15 +274,15 @@ struct ClaimFieldReader::Impl {
         case BoxValue::DateYear2:
             return date_part(cell(cells[0]), binding.kind);
         case BoxValue::PersonLast:
-            return person_name(cell(cells[0])).last;
+            return PersonName::of_person(cell(cells[0])).last;
         case BoxValue::PersonFirst:
-            return person_name(cell(cells[0])).first;
+            return PersonName::of_person(cell(cells[0])).first;
         case BoxValue::PersonMiddle:
-            return person_name(cell(cells[0])).middle;
+            return PersonName::of_person(cell(cells[0])).middle;
         case BoxValue::ProviderLast:
-            return provider_name(cell(cells[0])).last;
+            return PersonName::of_provider(cell(cells[0])).last;
         case BoxValue::ProviderFirst:
-            return provider_name(cell(cells[0])).first;
+            return PersonName::of_provider(cell(cells[0])).first;
         case BoxValue::Choice:
             for (size_t i = 0; i < cells.size() && i < binding.codes.size(); ++i) {
                 if (is_ticked(cell(cells[i])))

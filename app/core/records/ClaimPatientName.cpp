@@ -1,7 +1,7 @@
 #include "records/ClaimPatientName.h"
 
+#include "claim/ClaimCodec.h"
 #include "common/JsonText.h"
-#include "form/BoxFieldTable.h"
 
 #include <initializer_list>
 
@@ -32,16 +32,9 @@ QString ClaimPatientName::from_form_data(const Json& data)
 {
     if (!data.is_object())
         return QString();
-    static const std::vector<std::string> box2_keys = [] {
-        const BoxCell* box2 = BoxFieldTable::cell("_2_patient_s_name");
-        return box2 ? BoxFieldTable::keys_of(*box2) : std::vector<std::string>();
-    }();
-    for (const std::string& key : box2_keys) {
-        const QString name = trimmed_text(JsonText::member(data, key.c_str()));
-        if (!name.isEmpty())
-            return name;
-    }
-    QString name = first_under_key_containing(data, {"_2_patient", "name"});
+    QString name = QString::fromStdString(ClaimCodec::read_data(data).patient.name).trimmed();
+    if (name.isEmpty())
+        name = first_under_key_containing(data, {"_2_patient", "name"});
     if (name.isEmpty())
         name = first_under_key_containing(data, {"patient", "name"});
     return name;

@@ -2,7 +2,13 @@
 
 #include "common/Text.h"
 #include "common/TimeStamp.h"
+#include "billing/AgeingRule.h"
 #include "reports/ClaimBalances.h"
+#include "billing/ClaimStatusRule.h"
+#include "records/ClaimCompleteness.h"
+#include "reports/CatalogueStory.h"
+#include "reports/PostingSections.h"
+#include "reports/figures/PostingActivity.h"
 #include "reports/ClaimSheet.h"
 #include "reports/ReportFormat.h"
 #include "reports/ReportGenerator.h"
@@ -65,65 +71,9 @@ private:
     std::unordered_map<std::string, size_t> m_index;
 };
 
-std::vector<double> inches(std::initializer_list<double> widths)
-{
-    std::vector<double> points;
-    for (double width : widths)
-        points.push_back(width * kInch);
-    return points;
-}
+std::vector<double> inches(std::initializer_list<double> widths) { return CatalogueStory::inches(widths); }
 
-// One catalogue report being built: the heading, the sections and, at the end, the claim
-// detail table over every claim.
-class Story {
-public:
-    Story(const ReportGenerator& generator, const ClaimSheet& sheet, const QString& title, const QString& subtitle,
-          const QString& range)
-        : m_generator(generator), m_sheet(sheet), m_doc(generator.new_document(1, 1, 1.0, 0.5))
-    {
-        m_generator._create_header(m_doc, title, subtitle, range);
-    }
-
-    void section(const QString& title) { m_doc.add_paragraph(title, ReportStyles::SectionHeader()); }
-    void body(const QString& text) { m_doc.add_paragraph(text, ReportStyles::BodyText()); }
-    void paragraph(const QString& text, const ParagraphStyle& style) { m_doc.add_paragraph(text, style); }
-    void spacer(double inch) { m_doc.add_spacer(inch * kInch); }
-
-    void table(std::vector<double> widths, QStringList header, std::vector<QStringList> rows)
-    {
-        ReportDocument::Table table;
-        table.look = ReportGenerator::_get_table_style(int(widths.size()));
-        table.widths = std::move(widths);
-        table.rows.reserve(rows.size() + 1);
-        table.rows.push_back(std::move(header));
-        for (auto& row : rows)
-            table.rows.push_back(std::move(row));
-        m_doc.add(std::move(table));
-    }
-
-    void summary(const std::vector<std::pair<QString, QString>>& metrics, std::vector<double> widths = inches({3, 2}))
-    {
-        section(QStringLiteral("Summary"));
-        std::vector<QStringList> rows;
-        for (const auto& [metric, value] : metrics)
-            rows.push_back({metric, value});
-        table(std::move(widths), {QStringLiteral("Metric"), QStringLiteral("Value")}, std::move(rows));
-    }
-
-    ReportOutcome finish(const QString& path)
-    {
-        spacer(0.5);
-        m_generator._add_claims_detail_table(m_doc, m_sheet);
-        spacer(0.3);
-        paragraph(QStringLiteral("— End of Report —"), ReportStyles::ReportSubtitle());
-        return ReportGenerator::write(m_doc, path);
-    }
-
-private:
-    const ReportGenerator& m_generator;
-    const ClaimSheet& m_sheet;
-    ReportDocument m_doc;
-};
+using Story = CatalogueStory;
 
 // "{n} ({share, one decimal}%)"
 QString count_share(long long n, long long total, const QString& when_empty = QStringLiteral("0"))
@@ -140,7 +90,7 @@ std::vector<QStringList> charge_rows(const std::vector<Group>& groups, long long
     std::vector<QStringList> rows;
     for (size_t i = 0; i < groups.size() && i < limit; ++i) {
         const Group& g = groups[i];
-        const QString label = cut > 0 ? ReportFormat::cut(g.key, cut) : q(g.key);
+        const QString label = cut > 0 ? ReportFormat::cut_name(g.key, cut) : q(g.key);
         rows.push_back({label, count_text(g.count), money(g.cents),
                         ReportFormat::percent(double(g.cents), double(total_cents))});
     }
@@ -197,15 +147,33 @@ std::string patient_text(const ClaimSheet& sheet, size_t i)
 
 QString claim_name(const ClaimSheet& sheet, size_t i, int cut)
 {
-    return ReportFormat::cut(sheet.member(i, "name"), cut);
+    return ReportFormat::cut_name(sheet.member(i, "name"), cut);
 }
 
 bool blank(const std::string& text) { return text::trimmed(text).empty(); }
 
+ClaimCompleteness completeness(const ClaimSheet& sheet, size_t i)
+{
+    return ClaimCompleteness([&sheet, i](std::string_view key) { return sheet.value(i, key); });
+}
+
+// How the posting rows name each claim: its name, else its id.
+std::unordered_map<std::string, std::string> claim_names(const ClaimSheet& sheet)
+{
+    std::unordered_map<std::string, std::string> names;
+    for (size_t i = 0; i < sheet.size(); ++i) {
+        const std::string name = sheet.member(i, "name");
+        names.emplace(sheet.member(i, "id"), name.empty() ? sheet.member(i, "id") : name);
+    }
+    return names;
+}
+
 } // namespace
 
-CatalogueReports::CatalogueReports(const ReportGenerator& generator, Json postings)
-    : m_generator(generator), m_postings(postings.is_array() ? std::move(postings) : Json::array())
+CatalogueReports::CatalogueReports(const ReportGenerator& generator, Json postings,
+                                   std::optional<ReportPeriod> period)
+    : m_generator(generator), m_postings(postings.is_array() ? std::move(postings) : Json::array()),
+      m_period(std::move(period))
 {
 }
 
@@ -269,27 +237,23 @@ ReportOutcome CatalogueReports::generate_ar_aging_report(const Json& claims, con
     ClaimSheet sheet(claims);
     const ClaimBalances balances(sheet, m_postings);
     const char* const names[] = {"0-30 Days", "31-60 Days", "61-90 Days", "91-120 Days", "120+ Days"};
-    const int bounds[] = {30, 60, 90, 120};
     struct Bucket {
         long long count = 0, cents = 0, open_cents = 0;
-    } buckets[5];
-    long long total = 0;
+    } buckets[AgeingRule::kBuckets];
+    long long open_total = 0;
+    const QDate today = m_generator.now().date();
     for (size_t i = 0; i < sheet.size(); ++i) {
-        const auto dos = ReportFormat::service_date(sheet.value(i, "box24a_1_dos_from"));
-        const long long age = dos ? ReportFormat::days_from(*dos, m_generator.now()) : 999;
-        int bucket = 4;
-        for (int b = 0; b < 4; ++b) {
-            if (age <= bounds[b]) {
-                bucket = b;
-                break;
-            }
-        }
-        const long long cents = sheet.total_cents(i);
+        // The one ageing rule: first date of service, creation time only without one.
+        const auto age = AgeingRule::age_days(AgeingRule::first_service_date_of([&](const std::string& key) { return sheet.value(i, key); }, today),
+                                              TimeStamp::parse(sheet.member(i, "createdAt")), m_generator.now());
+        if (!age)
+            continue;
+        const int bucket = AgeingRule::bucket_of(*age);
+        const long long open = balances.balance_cents(i);
         buckets[bucket].count += 1;
-        buckets[bucket].cents += cents;
-        // An overpaid claim owes nothing; it does not lower what the others owe.
-        buckets[bucket].open_cents += std::max(0LL, balances.balance_cents(i));
-        total += cents;
+        buckets[bucket].cents += sheet.total_cents(i);
+        buckets[bucket].open_cents += open;
+        open_total += open;
     }
     Story story(m_generator, sheet, QStringLiteral("Payment Analysis Report"),
                 QStringLiteral("A/R Aging and Payment Tracking"), range);
@@ -297,12 +261,14 @@ ReportOutcome CatalogueReports::generate_ar_aging_report(const Json& claims, con
     std::vector<QStringList> rows;
     for (int b = 0; b < 5; ++b) {
         rows.push_back({QString::fromLatin1(names[b]), count_text(buckets[b].count), money(buckets[b].cents),
-                        money(buckets[b].open_cents), ReportFormat::percent(double(buckets[b].cents), double(total))});
+                        money(buckets[b].open_cents),
+                        ReportFormat::percent(double(buckets[b].open_cents), double(open_total))});
     }
-    story.table(inches({1.5, 1, 1.5, 1.5, 1}),
+    story.table(inches({1.3, 0.8, 1.4, 1.4, 1.6}),
                 {QStringLiteral("Aging Bucket"), QStringLiteral("Claims"), QStringLiteral("Charges"),
-                 QStringLiteral("Open Balance"), QStringLiteral("% of Total")},
+                 QStringLiteral("Open Balance"), QStringLiteral("% of Open Balance")},
                 std::move(rows));
+    PostingSections::add_payment_tracking(story, PostingActivity(m_postings, m_period, claim_names(sheet)), m_period);
     return story.finish(path);
 }
 
@@ -387,10 +353,18 @@ ReportOutcome CatalogueReports::generate_claim_status_report(const Json& claims,
 {
     ClaimSheet sheet(claims);
     Groups statuses;
-    for (const char* known : {"Pending", "Submitted", "In Process", "Paid", "Denied"})
+    for (const char* known : {"Pending", "Submitted", "Partially Paid", "Patient Balance", "Paid", "Denied"})
         statuses.at(known);
-    for (size_t i = 0; i < sheet.size(); ++i)
-        statuses.add(sheet.has_member(i, "status") ? sheet.member(i, "status") : "Pending", sheet.total_cents(i));
+    const ClaimBalances balances(sheet, m_postings);
+    for (size_t i = 0; i < sheet.size(); ++i) {
+        std::string status = sheet.has_member(i, "status") ? sheet.member(i, "status") : "Pending";
+        // A claim with postings is where its money says, by the one status rule (a claim paid
+        // in part says so), whatever status was stored before the last posting.
+        const ClaimBalance balance = balances.balance(i);
+        if (balance.has_postings)
+            status = ClaimStatusRule::status_for(balance, status).value_or(status);
+        statuses.add(status, sheet.total_cents(i));
+    }
     Story story(m_generator, sheet, QStringLiteral("Claims by Status Report"), QStringLiteral("Claim Status Distribution"),
                 range);
     story.section(QStringLiteral("Status Summary"));
@@ -409,13 +383,14 @@ ReportOutcome CatalogueReports::generate_claim_status_report(const Json& claims,
 ReportOutcome CatalogueReports::generate_missing_data_report(const Json& claims, const QString& path,
                                                              const QString& range) const
 {
-    static const std::pair<const char*, const char*> fields[] = {
-        {"box2_patient_last_name", "Patient Name"}, {"box3_patient_dob", "Patient DOB"},
-        {"box5_patient_address", "Patient Address"}, {"box11_insured_policy", "Policy Number"},
-        {"box21_diagnosis_1", "Diagnosis Code"},    {"box24a_1_dos_from", "Date of Service"},
-        {"box24d_cpt_1", "CPT Code"},               {"box24f_charges_1", "Charges"},
-        {"box28_total_charge", "Total Charge"},     {"box33_billing_name", "Billing Provider"},
-        {"box33a_billing_npi", "Billing NPI"}};
+    using Part = ClaimCompleteness::Part;
+    static const std::pair<Part, const char*> fields[] = {
+        {Part::PatientName, "Patient Name"},       {Part::PatientBirthDate, "Patient DOB"},
+        {Part::PatientAddress, "Patient Address"}, {Part::PolicyNumber, "Policy Number"},
+        {Part::Diagnosis, "Diagnosis Code"},       {Part::ServiceDate, "Date of Service"},
+        {Part::Procedure, "CPT Code"},             {Part::Charges, "Charges"},
+        {Part::TotalCharge, "Total Charge"},       {Part::BillingProvider, "Billing Provider"},
+        {Part::BillingNpi, "Billing NPI"}};
     ClaimSheet sheet(claims);
     long long misses[11] = {};
     struct Incomplete {
@@ -424,9 +399,10 @@ ReportOutcome CatalogueReports::generate_missing_data_report(const Json& claims,
     };
     std::vector<Incomplete> incomplete;
     for (size_t i = 0; i < sheet.size(); ++i) {
+        const ClaimCompleteness claim = completeness(sheet, i);
         QStringList labels;
         for (size_t f = 0; f < 11; ++f) {
-            if (blank(sheet.value(i, fields[f].first))) {
+            if (claim.missing(fields[f].first)) {
                 ++misses[f];
                 labels << QString::fromLatin1(fields[f].second);
             }
@@ -620,7 +596,7 @@ ReportOutcome CatalogueReports::generate_high_value_claims_report(const Json& cl
         std::vector<QStringList> rows;
         for (size_t k = 0; k < high.size() && k < 50; ++k) {
             const size_t i = high[k].first;
-            rows.push_back({claim_name(sheet, i, 25), ReportFormat::cut(patient_text(sheet, i), 20),
+            rows.push_back({claim_name(sheet, i, 25), ReportFormat::cut_name(patient_text(sheet, i), 20),
                             q(sheet.value(i, "box24a_1_dos_from")), money(high[k].second)});
         }
         story.section(QStringLiteral("High-Value Claims Detail (All)"));
@@ -1173,7 +1149,7 @@ ReportOutcome CatalogueReports::generate_emergency_claims_report(const Json& cla
         std::vector<QStringList> rows;
         for (size_t k = 0; k < emergencies.size() && k < 50; ++k) {
             const size_t i = emergencies[k];
-            rows.push_back({claim_name(sheet, i, 25), ReportFormat::cut(patient_text(sheet, i), 20),
+            rows.push_back({claim_name(sheet, i, 25), ReportFormat::cut_name(patient_text(sheet, i), 20),
                             q(sheet.value(i, "box24a_1_dos_from")), money(sheet.total_cents(i))});
         }
         story.section(QStringLiteral("Emergency Claims Detail"));
@@ -1251,15 +1227,17 @@ ReportOutcome CatalogueReports::generate_authorization_report(const Json& claims
 ReportOutcome CatalogueReports::generate_denial_reasons_report(const Json& claims, const QString& path,
                                                                const QString& range) const
 {
-    static const std::pair<const char*, const char*> checks[] = {
-        {"Missing NPI", "box33a_billing_npi"},          {"Missing Diagnosis", "box21_diagnosis_1"},
-        {"Missing DOS", "box24a_1_dos_from"},           {"Missing Charges", "box28_total_charge"},
-        {"Missing Patient Info", "box2_patient_last_name"}, {"Missing Insurance Info", "box11_insured_policy"}};
+    using Part = ClaimCompleteness::Part;
+    static const std::pair<const char*, Part> checks[] = {
+        {"Missing NPI", Part::BillingNpi},         {"Missing Diagnosis", Part::Diagnosis},
+        {"Missing DOS", Part::ServiceDate},        {"Missing Charges", Part::Charges},
+        {"Missing Patient Info", Part::PatientName}, {"Missing Insurance Info", Part::InsuredId}};
     ClaimSheet sheet(claims);
     Groups issues;
     for (size_t i = 0; i < sheet.size(); ++i) {
-        for (const auto& [label, key] : checks) {
-            if (sheet.value(i, key).empty())
+        const ClaimCompleteness claim = completeness(sheet, i);
+        for (const auto& [label, part] : checks) {
+            if (claim.missing(part))
                 issues.add(label, 0);
         }
     }
@@ -1278,22 +1256,9 @@ ReportOutcome CatalogueReports::generate_denial_reasons_report(const Json& claim
                     {QStringLiteral("Issue"), QStringLiteral("Claims Affected"), QStringLiteral("% of Total")},
                     std::move(rows));
     }
+    PostingSections::add_posted_denials(story, PostingActivity(m_postings, m_period, claim_names(sheet)), m_period);
     return story.finish(path);
 }
-
-namespace {
-
-bool any_value(const ClaimSheet& sheet, size_t i, const char* prefix, const char* suffix, bool letters)
-{
-    for (int k = 0; k < (letters ? 12 : 6); ++k) {
-        const std::string middle = letters ? std::string(1, kLetters[k]) : std::to_string(k + 1);
-        if (!sheet.value(i, prefix + middle + suffix).empty())
-            return true;
-    }
-    return false;
-}
-
-} // namespace
 
 ReportOutcome CatalogueReports::generate_billing_audit_report(const Json& claims, const QString& path,
                                                               const QString& range) const
@@ -1303,12 +1268,11 @@ ReportOutcome CatalogueReports::generate_billing_audit_report(const Json& claims
                                   "Missing Date of Service", "Missing Patient Name",    "Missing Insurance ID"};
     long long issues[6] = {};
     for (size_t i = 0; i < sheet.size(); ++i) {
-        const bool failed[6] = {sheet.value(i, "box33a_billing_npi").empty(),
-                                !any_value(sheet, i, "box21_", "_icd", true),
-                                !any_value(sheet, i, "box24f_charges_", "", false),
-                                sheet.value(i, "box24a_dos_from_1").empty(),
-                                sheet.value(i, "box2_patient_name").empty(),
-                                sheet.value(i, "box1a_insured_id").empty()};
+        using Part = ClaimCompleteness::Part;
+        const ClaimCompleteness claim = completeness(sheet, i);
+        const bool failed[6] = {claim.missing(Part::BillingNpi),  claim.missing(Part::Diagnosis),
+                                claim.missing(Part::Charges),     claim.missing(Part::ServiceDate),
+                                claim.missing(Part::PatientName), claim.missing(Part::InsuredId)};
         for (int c = 0; c < 6; ++c)
             issues[c] += failed[c] ? 1 : 0;
     }
@@ -1346,17 +1310,14 @@ ReportOutcome CatalogueReports::generate_claim_accuracy_report(const Json& claim
     };
     std::vector<Scored> scored;
     for (size_t i = 0; i < sheet.size(); ++i) {
+        using Part = ClaimCompleteness::Part;
+        const ClaimCompleteness claim = completeness(sheet, i);
         const std::pair<bool, const char*> checks[kChecks] = {
-            {!sheet.value(i, "box2_patient_name").empty(), "No patient name"},
-            {!sheet.value(i, "box1a_insured_id").empty(), "No insurance ID"},
-            {!sheet.value(i, "box33a_billing_npi").empty(), "No billing NPI"},
-            {!sheet.value(i, "box24a_dos_from_1").empty(), "No DOS"},
-            {any_value(sheet, i, "box21_", "_icd", true), "No diagnosis"},
-            {any_value(sheet, i, "box24d_cpt_", "", false), "No CPT codes"},
-            {any_value(sheet, i, "box24f_charges_", "", false), "No charges"},
-            {!sheet.value(i, "box25_federal_tax_id").empty(), "No tax ID"},
-            {!sheet.value(i, "box26_patient_account").empty(), "No account #"},
-            {!sheet.value(i, "box3_patient_birth_date").empty(), "No DOB"}};
+            {claim.holds(Part::PatientName), "No patient name"},  {claim.holds(Part::InsuredId), "No insurance ID"},
+            {claim.holds(Part::BillingNpi), "No billing NPI"},    {claim.holds(Part::ServiceDate), "No DOS"},
+            {claim.holds(Part::Diagnosis), "No diagnosis"},       {claim.holds(Part::Procedure), "No CPT codes"},
+            {claim.holds(Part::Charges), "No charges"},           {claim.holds(Part::TaxId), "No tax ID"},
+            {claim.holds(Part::Account), "No account #"},         {claim.holds(Part::PatientBirthDate), "No DOB"}};
         Scored entry{i, 0, {}};
         for (const auto& [passed, issue] : checks) {
             if (passed)

@@ -2,18 +2,24 @@
 
 #include "common/Json.h"
 #include "reports/ReportOutcome.h"
+#include "reports/ReportPeriod.h"
 
 #include <QString>
+
+#include <optional>
 
 class ReportGenerator;
 
 // The analysis reports of the reports dialog. Each takes the claims (sanitized), the output
 // path and the date-range text printed under the subtitle, writes one PDF and answers it.
-// None filters by date: every claim handed in is counted. Payment Analysis also reads the
-// postings to show what is still owed.
+// None filters claims by date: every claim handed in is counted. Payment Analysis and the
+// denial report also read the postings: what is still owed, and what was posted in the period
+// (by the posting's date; every posting without a period). Claims by Status reads a claim's
+// status from its postings.
 class CatalogueReports final {
 public:
-    explicit CatalogueReports(const ReportGenerator& generator, Json postings = Json::array());
+    explicit CatalogueReports(const ReportGenerator& generator, Json postings = Json::array(),
+                              std::optional<ReportPeriod> period = std::nullopt);
 
     using Method = ReportOutcome (CatalogueReports::*)(const Json&, const QString&, const QString&) const;
 
@@ -58,4 +64,5 @@ public:
 private:
     const ReportGenerator& m_generator;
     Json m_postings;
+    std::optional<ReportPeriod> m_period;
 };

@@ -1,23 +1,24 @@
 #pragma once
 
+#include "billing/ClaimBalance.h"
+#include "billing/Ledger.h"
 #include "common/Json.h"
 
 #include <string>
-#include <unordered_map>
 
 class ClaimSheet;
 
-// What each claim still owes, by the one balance rule of the postings (PostingsReader): billed
-// (Box 28, else the sum of the Box 24F line charges) less the payments and adjustments posted
-// against it (a payment's amount and its contractual adjustment, an adjustment's amount).
-// Denials and collections do not change a balance.
+// What each claim of a report's sheet owes, by the one posting rule (Ledger): charges (Box 28,
+// else the sum of the Box 24F line charges) split into paid, adjusted, patient open and
+// insurance open, so a report shows the figures of the billing pages and `veradesk-cli balance`.
 class ClaimBalances final {
 public:
     ClaimBalances(const ClaimSheet& claims, const Json& postings);
-    // Cents; an overpaid claim owes a negative amount.
-    long long balance_cents(size_t claim_index) const;
+    ClaimBalance balance(size_t claim_index) const;
+    // Cents still open on both sides; an overpaid claim owes nothing.
+    long long balance_cents(size_t claim_index) const { return balance(claim_index).open().cents(); }
 
 private:
     const ClaimSheet& m_claims;
-    std::unordered_map<std::string, long long> m_credited; // claim id -> cents paid or adjusted
+    Ledger m_ledger;
 };

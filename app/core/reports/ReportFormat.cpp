@@ -81,6 +81,17 @@ QString ReportFormat::created_date(const std::string& created_at)
     return cut(created_at, 10);
 }
 
+QString ReportFormat::cut_name(const QString& text, int count)
+{
+    if (text.size() <= count || count < 2)
+        return cut(text, count);
+    static const QRegularExpression trailing_id(QStringLiteral(" \\(\\d+\\)$"));
+    const QRegularExpressionMatch id = trailing_id.match(text);
+    if (id.hasMatch() && count - id.capturedLength() >= 2)
+        return cut_name(text.left(id.capturedStart()), count - id.capturedLength()) + id.captured(0);
+    return cut(text, count - 1).trimmed() + QChar(0x2026);
+}
+
 QString ReportFormat::amount(long long cents)
 {
     // The sign after the dollar sign, as the reports have always printed a credit.

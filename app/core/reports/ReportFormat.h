@@ -21,6 +21,11 @@ public:
     // The first `count` characters.
     static QString cut(const QString& text, int count);
     static QString cut(const std::string& text, int count) { return cut(QString::fromStdString(text), count); }
+    // A name (patient, claim, payer, provider) in at most `count` characters: cut, it ends with
+    // "…"; an identifier in parentheses at its end ("(1245319500)", an NPI) stays whole and the
+    // name before it is cut instead.
+    static QString cut_name(const QString& text, int count);
+    static QString cut_name(const std::string& text, int count) { return cut_name(QString::fromStdString(text), count); }
 
     // A date of service or birth: the first of MM/DD/YYYY, YYYY-MM-DD and MM-DD-YYYY that fits
     // the whole text (one- or two-digit month and day).

@@ -284,13 +284,13 @@ void ReportGenerator::_add_claims_detail_table(ReportDocument& story, const Clai
             return text.empty() ? std::string("0") : text;
         }();
         const std::optional<Money> charges = Money::parse(charges_text);
-        table.rows.push_back({QString::number(i + 1), ReportFormat::cut(patient, 22),
+        table.rows.push_back({QString::number(i + 1), ReportFormat::cut_name(patient, 22),
                               ReportFormat::cut(claims.first_of(i, {"box24a_1_dos_from", "box24a_dos_from_1"}), 10),
                               ReportFormat::cut(claims.first_of(i, {"box24d_cpt_1", "box_24d_cpt_1"}), 8),
                               ReportFormat::cut(claims.first_of(i, {"box21_a_icd", "box21_diagnosis_1",
                                                                     "box_21_diagnosis_1"}), 10),
-                              ReportFormat::cut(claims.first_of(i, {"box33_billing_name",
-                                                                    "box_33_billing_provider_name"}), 22),
+                              ReportFormat::cut_name(claims.first_of(i, {"box33_billing_name",
+                                                                         "box_33_billing_provider_name"}), 22),
                               charges ? ReportFormat::amount(charges->cents()) : QString::fromStdString(charges_text)});
     }
     TableLook& look = table.look;
@@ -369,7 +369,7 @@ ReportOutcome ReportGenerator::generate_claims_report(const Json& claims_in, con
                                          ? claim["name"].get<std::string>()
                                          : std::string("Unnamed");
             const std::string created = claim.value("createdAt", std::string());
-            table.rows.push_back({QString::number(++position), ReportFormat::cut(name, 40),
+            table.rows.push_back({QString::number(++position), ReportFormat::cut_name(name, 40),
                                   ReportFormat::created_date(created),
                                   ReportFormat::cut(_extract_diagnoses(claim), 50),
                                   ReportFormat::cut(_extract_procedures(claim), 40)});
@@ -385,7 +385,7 @@ ReportOutcome ReportGenerator::generate_claims_report(const Json& claims_in, con
         story.add(std::move(table));
     }
     story.add_spacer(0.5 * kInch);
-    story.add_paragraph(QStringLiteral("— End of Report —"), ReportStyles::ReportSubtitle());
+    story.add_paragraph(QStringLiteral("— End of Report —"), ReportStyles::EndOfReport());
     return write(story, path);
 }
 
@@ -450,7 +450,7 @@ ReportOutcome ReportGenerator::generate_statistics_report(const Json& statistics
             std::string name = claim.value("name", std::string());
             if (name.empty())
                 name = "Unnamed";
-            table.rows.push_back({ReportFormat::cut(name, 35),
+            table.rows.push_back({ReportFormat::cut_name(name, 35),
                                   ReportFormat::created_date(claim.value("createdAt", std::string())),
                                   ReportFormat::cut(_extract_diagnoses(claim), 30)});
         }
@@ -461,7 +461,7 @@ ReportOutcome ReportGenerator::generate_statistics_report(const Json& statistics
         story.add(std::move(table));
     }
     story.add_spacer(0.5 * kInch);
-    story.add_paragraph(QStringLiteral("— End of Report —"), ReportStyles::ReportSubtitle());
+    story.add_paragraph(QStringLiteral("— End of Report —"), ReportStyles::EndOfReport());
     return write(story, path);
 }
 
@@ -517,13 +517,13 @@ ReportOutcome ReportGenerator::generate_grouped_report(const std::vector<std::pa
     table.widths = inches({2.5, 1, 1.5, 1});
     table.rows.push_back({group_label, QStringLiteral("Count"), QStringLiteral("Charges"), QStringLiteral("% of Total")});
     for (size_t i = 0; i < groups.size(); ++i) {
-        table.rows.push_back({ReportFormat::cut(groups[i].first, 40), QString::number(figures[i].first),
+        table.rows.push_back({ReportFormat::cut_name(groups[i].first, 40), QString::number(figures[i].first),
                               ReportFormat::amount(figures[i].second),
                               ReportFormat::percent(double(figures[i].second), double(total_cents))});
     }
     table.look = _get_table_style(4);
     story.add(std::move(table));
     story.add_spacer(0.5 * kInch);
-    story.add_paragraph(QStringLiteral("— End of Report —"), ReportStyles::ReportSubtitle());
+    story.add_paragraph(QStringLiteral("— End of Report —"), ReportStyles::EndOfReport());
     return write(story, path);
 }

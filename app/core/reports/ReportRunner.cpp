@@ -1,5 +1,6 @@
 #include "reports/ReportRunner.h"
 
+#include "claim/TemplateRule.h"
 #include "reports/CatalogueReports.h"
 #include "reports/ClaimSheet.h"
 #include "reports/ReportCatalogue.h"
@@ -34,7 +35,8 @@ Json ReportRunner::claims_of_patients(const Json& patients, const Json& claims)
     std::unordered_map<std::string, std::vector<const Json*>> by_patient;
     if (claims.is_array()) {
         for (const Json& claim : claims)
-            by_patient[patient_of(claim)].push_back(&claim);
+            if (TemplateRule::is_claim(claim)) // a template is not a claim of any report
+                by_patient[patient_of(claim)].push_back(&claim);
     }
     Json out = Json::array();
     if (!patients.is_array())
@@ -56,7 +58,7 @@ Json ReportRunner::claims_in_range(const Json& claims, const Range& range)
     ClaimSheet sheet(claims);
     for (size_t i = 0; i < sheet.size(); ++i) {
         const auto date = ReportFormat::service_date(sheet.value(i, "box24a_1_dos_from"));
-        if (date && *date >= range.from && *date <= range.to)
+        if (date && range.contains(*date))
             out.push_back(sheet.claim(i));
     }
     return out;
@@ -84,7 +86,7 @@ QString ReportRunner::file_name(const QString& prefix, const QDateTime& now)
 
 ReportOutcome ReportRunner::run(const QString& key, Json& claims, const Json& postings, const Json& practice,
                                 const QString& path, const QString& date_range, const QDateTime& now,
-                                const QString& assets_dir)
+                                const QString& assets_dir, const std::optional<Range>& range)
 {
     const ReportCatalogue::Entry* entry = ReportCatalogue::find(key);
     if (!entry) {
@@ -97,6 +99,6 @@ ReportOutcome ReportRunner::run(const QString& key, Json& claims, const Json& po
         claims = Json::array();
     ReportGenerator::_sanitize_claims(claims);
     const ReportGenerator generator(practice, now, assets_dir);
-    const CatalogueReports reports(generator, postings);
+    const CatalogueReports reports(generator, postings, range);
     return (reports.*(entry->method))(claims, path, date_range);
 }

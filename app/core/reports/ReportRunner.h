@@ -2,6 +2,7 @@
 
 #include "common/Json.h"
 #include "reports/ReportOutcome.h"
+#include "reports/ReportPeriod.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -13,13 +14,10 @@
 // command line share. Works on the lists as loaded from the store.
 class ReportRunner final {
 public:
-    struct Range {
-        QDate from;
-        QDate to;
-    };
+    using Range = ReportPeriod;
 
     // The claims of every patient, patient by patient in stored order and each patient's claims
-    // in stored order; claims of no stored patient are left out. One pass over each list.
+    // in stored order; claims of no stored patient and templates are left out. One pass over each list.
     static Json claims_of_patients(const Json& patients, const Json& claims);
     // The claims whose first date of service (line 1 of Box 24A) falls in the range, both ends
     // included; claims without a readable date are left out.
@@ -32,8 +30,10 @@ public:
     // "{prefix}_YYYYMMDD_HHMMSS.pdf"
     static QString file_name(const QString& prefix, const QDateTime& now);
 
-    // Sanitizes the claims in place and writes the report of `key` to `path`.
+    // Sanitizes the claims in place and writes the report of `key` to `path`. `range` is the
+    // period the postings sections cover (every posting without one); the claims come already
+    // chosen by it.
     static ReportOutcome run(const QString& key, Json& claims, const Json& postings, const Json& practice,
                              const QString& path, const QString& date_range, const QDateTime& now = QDateTime(),
-                             const QString& assets_dir = QString());
+                             const QString& assets_dir = QString(), const std::optional<Range>& range = std::nullopt);
 };

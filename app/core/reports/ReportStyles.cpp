@@ -46,8 +46,21 @@ const ParagraphStyle& ReportStyles::PracticeInfo()
 
 const ParagraphStyle& ReportStyles::SectionHeader()
 {
-    static const ParagraphStyle s =
-        style("SectionHeader", true, 12, 18, Qt::AlignLeft, QColor(0x33, 0x33, 0x33), 12, 6, 4);
+    static const ParagraphStyle s = [] {
+        ParagraphStyle made = style("SectionHeader", true, 12, 18, Qt::AlignLeft, QColor(0x33, 0x33, 0x33), 12, 6, 4);
+        made.keep_with_next = true;
+        return made;
+    }();
+    return s;
+}
+
+const ParagraphStyle& ReportStyles::EndOfReport()
+{
+    static const ParagraphStyle s = [] {
+        ParagraphStyle made = ReportSubtitle();
+        made.keep_with_previous = true;
+        return made;
+    }();
     return s;
 }
 

@@ -12,4 +12,6 @@ public:
     static const ParagraphStyle& SectionHeader();
     static const ParagraphStyle& TableCell();
     static const ParagraphStyle& BodyText();
+    // "— End of Report —": ReportSubtitle, kept on the page of the last rows.
+    static const ParagraphStyle& EndOfReport();
 };

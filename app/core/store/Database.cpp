@@ -5,7 +5,7 @@
 #include "store/ClaimQueries.h"
 #include "store/CustomCodeStore.h"
 #include "store/JsonFile.h"
-#include "store/PostingsReader.h"
+#include "billing/PostingsReader.h"
 #include "common/TimeStamp.h"
 
 #include <QDateTime>
@@ -68,7 +68,7 @@ bool copy_keeping_times(const QString& from, const QString& to)
 
 } // namespace
 
-Database::Database(const QString& data_dir)
+Database::Database(const QString& data_dir, ClaimsReading reading)
     : m_data_dir(QDir::cleanPath(data_dir.isEmpty() ? paths::DATA_LOCAL_DIR() : data_dir))
 {
     QDir().mkpath(m_data_dir);
@@ -98,11 +98,20 @@ Database::Database(const QString& data_dir)
         ensure_cms1500_form();
     }
     m_templates = m_patients_file->read();
+    migrate_pdf_paths();
+    m_custom_codes = m_codes_file->read();
+    m_reading_claims = reading == ClaimsReading::Later;
+    if (reading == ClaimsReading::Now)
+        read_claims();
+}
+
+void Database::read_claims()
+{
+    m_records = Json::array();
     m_records = m_claims_file->read(&m_record_places);
     m_claim_index_valid = false;
     ++m_records_revision;
-    migrate_pdf_paths();
-    m_custom_codes = m_codes_file->read();
+    m_reading_claims = false;
 }
 
 Database::~Database() = default;
@@ -525,31 +534,86 @@ WriteResult Database::update_posting(std::size_t index, const Json& members)
     return written;
 }
 
+WriteResult Database::change_claims(const std::function<bool(const std::string& id, Json& claim)>& change)
+{
+    reload_records();
+    bool any = false;
+    for (std::size_t index = 0; index < m_records.size(); ++index) {
+        Json& claim = m_records[index];
+        const auto id = claim.find("id");
+        if (id == claim.end() || !id->is_string() || !change(id->get_ref<const std::string&>(), claim))
+            continue;
+        m_record_places.changed(index);
+        any = true;
+    }
+    if (!any)
+        return {};
+    m_claim_index_valid = false;
+    ++m_records_revision;
+    WriteResult written = save_records();
+    if (!written) { // memory holds changes the disk does not: take the disk's
+        m_records = Json::array();
+        m_records = m_claims_file->read(&m_record_places);
+    }
+    return written;
+}
+
 WriteResult Database::set_claim_statuses(const std::vector<std::pair<std::string, std::string>>& statuses)
 {
     if (statuses.empty())
         return {};
-    reload_records();
     std::unordered_map<std::string, const std::string*> wanted;
     for (const auto& [id, status] : statuses)
         wanted[id] = &status;
     const std::string now = TimeStamp::now_iso();
-    for (std::size_t index = 0; index < m_records.size(); ++index) {
-        Json& claim = m_records[index];
-        const auto id = claim.find("id");
-        if (id == claim.end() || !id->is_string())
-            continue;
-        const auto found = wanted.find(id->get_ref<const std::string&>());
+    return change_claims([&](const std::string& id, Json& claim) {
+        const auto found = wanted.find(id);
         if (found == wanted.end())
-            continue;
-        m_record_places.changed(index);
+            return false;
         claim["status"] = *found->second;
         claim["updatedAt"] = now;
-    }
-    m_claim_index_valid = false;
-    ++m_records_revision;
-    WriteResult written = save_records();
-    if (!written) // memory holds statuses the disk does not: take the disk's
-        m_records = m_claims_file->read(&m_record_places);
-    return written;
+        return true;
+    });
+}
+
+WriteResult Database::set_claim_members(const std::vector<std::pair<std::string, Json>>& members)
+{
+    if (members.empty())
+        return {};
+    std::unordered_map<std::string, const Json*> wanted;
+    for (const auto& [id, changes] : members)
+        wanted[id] = &changes;
+    const std::string now = TimeStamp::now_iso();
+    return change_claims([&](const std::string& id, Json& claim) {
+        const auto found = wanted.find(id);
+        if (found == wanted.end() || !claim.is_object())
+            return false;
+        for (const auto& change : found->second->items())
+            claim[change.key()] = change.value();
+        claim["updatedAt"] = now;
+        return true;
+    });
+}
+
+WriteResult Database::restore_claim_members(const std::vector<std::pair<std::string, Json>>& before,
+                                            const std::vector<std::string>& names)
+{
+    if (before.empty())
+        return {};
+    std::unordered_map<std::string, const Json*> saved;
+    for (const auto& [id, members] : before)
+        saved[id] = &members;
+    return change_claims([&](const std::string& id, Json& claim) {
+        const auto found = saved.find(id);
+        if (found == saved.end() || !claim.is_object())
+            return false;
+        for (const std::string& name : names) {
+            const auto kept = found->second->find(name);
+            if (kept != found->second->end())
+                claim[name] = *kept;
+            else
+                claim.erase(name);
+        }
+        return true;
+    });
 }

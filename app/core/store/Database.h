@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,7 +25,11 @@ class JsonFile;
 // written is not parsed again.
 class Database final {
 public:
-    explicit Database(const QString& data_dir = QString());
+    // Later: the constructor leaves claims.json for read_claims(), so that a window can be shown
+    // before a year of claims is read.
+    enum class ClaimsReading { Now, Later };
+
+    explicit Database(const QString& data_dir = QString(), ClaimsReading reading = ClaimsReading::Now);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -37,6 +42,11 @@ public:
     const FolderLock::Outcome& folder_access() const { return m_lock->outcome(); }
     // Whether another process holds the data folder, found without reading any file.
     static bool folder_in_use(const QString& data_dir);
+
+    // Reads claims.json (a store opened with ClaimsReading::Later). It may run on another thread
+    // while nothing else calls this store; is_reading_claims() tells the others to wait.
+    void read_claims();
+    bool is_reading_claims() const { return m_reading_claims.load(); }
 
     // Patients
     const Json& get_templates();                                   // reloads
@@ -83,6 +93,13 @@ public:
     WriteResult update_posting(std::size_t index, const Json& members);
     // Sets each claim's `status` (and `updatedAt`) in one write of claims.json.
     WriteResult set_claim_statuses(const std::vector<std::pair<std::string, std::string>>& statuses);
+    // Sets the given members of each claim (and its `updatedAt`) in one write of claims.json.
+    WriteResult set_claim_members(const std::vector<std::pair<std::string, Json>>& members);
+    // Puts the members `names` of each claim back as `before` holds them (id, then an object of
+    // those members; a member it lacks is taken out of the claim), in one write of claims.json:
+    // how a change of many claims is taken back.
+    WriteResult restore_claim_members(const std::vector<std::pair<std::string, Json>>& before,
+                                      const std::vector<std::string>& names);
 
     // Custom codes (in memory, saved after each change)
     Json get_custom_codes(const std::string& type = std::string()) const;
@@ -120,6 +137,9 @@ private:
     // postings.json as on disk (parsed again only when the file changed).
     const Json& postings();
     const std::vector<std::size_t>& claim_positions_of(const std::string& patient_id);
+    // Changes the claims whose ids `change` knows (it answers whether it changed the claim) and
+    // writes claims.json once; after a failed write memory is read again from the disk.
+    WriteResult change_claims(const std::function<bool(const std::string& id, Json& claim)>& change);
 
     QString m_data_dir;
     std::unique_ptr<FolderLock> m_lock;
@@ -136,6 +156,7 @@ private:
     std::unordered_map<std::string, std::vector<std::size_t>> m_claims_by_patient;
     bool m_claim_index_valid = false;
     std::uint64_t m_records_revision = 0;
+    std::atomic<bool> m_reading_claims{false};
     // Where each claim stands in claims.json: a save copies the claims that did not change from
     // there and serialises only the others.
     ListPlaces m_record_places;

@@ -1,6 +1,10 @@
 #include "x12/EDI837PGenerator.h"
 
-#include "records/ProviderCredentials.h"
+#include "claim/ClaimNumber.h"
+#include "claim/PracticeIdentity.h"
+#include "claim/ProviderCredentials.h"
+#include "common/DateReader.h"
+#include "common/Money.h"
 #include "form/ClaimFieldReader.h"
 #include "x12/CityStateZip.h"
 #include "x12/EdiClaim.h"
@@ -12,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <list>
 #include <map>
 #include <unordered_map>
@@ -173,6 +178,40 @@ bool is_credential(std::string_view word)
     return ProviderCredentials::is_credential(word) || ProviderCredentials::is_suffix(word);
 }
 
+// A word that begins a surname of several words.
+bool is_surname_particle(std::string_view word)
+{
+    static const std::string_view particles[] = {"DE", "DEL", "DELLA", "DA", "DI", "DOS", "DAS", "DU",  "LA",
+                                                 "LE", "VAN", "VON", "DER", "DEN", "TER", "ST", "SAINT", "BIN"};
+    return std::find(std::begin(particles), std::end(particles), word) != std::end(particles);
+}
+
+// Box 17's qualifier typed before the name ("DN  JAMES R O'BRIEN MD"): DN referring, DK
+// ordering, DQ supervising. Empty when the box does not begin with one; `name` is the rest.
+// The qualifier may also stand in its own cell left of the name (`cell`).
+std::string_view box17_qualifier(std::string_view box17, std::string_view cell, std::string_view& name)
+{
+    auto code_of = [](std::string_view code) -> std::string_view {
+        auto is = [&](const char* q) {
+            return code.size() == 2 && (code[0] == q[0] || code[0] == q[0] + 32) && (code[1] == q[1] || code[1] == q[1] + 32);
+        };
+        for (const char* q : {"DN", "DK", "DQ"})
+            if (is(q))
+                return q;
+        return {};
+    };
+    const std::string_view text = trimmed(box17);
+    name = text;
+    if (text.size() >= 4 && text[2] == ' ') {
+        const std::string_view typed = code_of(text.substr(0, 2));
+        if (!typed.empty()) {
+            name = trimmed(text.substr(3));
+            return typed;
+        }
+    }
+    return code_of(trimmed(cell));
+}
+
 // ---------------------------------------------------------------------------------------------
 // The X12 character set
 
@@ -296,11 +335,23 @@ public:
         std::fill(m_values.begin(), m_values.end(), std::string_view());
         m_owned.clear();
         m_id.clear();
+        m_claim_number.clear();
+        std::fill(m_line_controls.begin(), m_line_controls.end(), std::string());
         if (!claim.is_object())
             return;
         const auto id = claim.find("id");
         if (id != claim.end() && id->is_string())
             m_id = id->get<std::string>();
+        const auto number = claim.find(ClaimNumber::kMember);
+        if (number != claim.end() && number->is_string())
+            m_claim_number = number->get<std::string>();
+        const auto controls = claim.find(ClaimNumber::kLinesMember);
+        if (controls != claim.end() && controls->is_object())
+            for (int line = 1; line <= kLines; ++line) {
+                const auto control = controls->find(std::to_string(line));
+                if (control != controls->end() && control->is_string())
+                    m_line_controls[size_t(line - 1)] = control->get<std::string>();
+            }
         const auto data = claim.find("data");
         if (data == claim.end() || !data->is_object())
             return;
@@ -320,12 +371,18 @@ public:
     {
         m_owned.clear();
         m_id = claim.id;
+        m_claim_number = claim.claim_number;
+        for (size_t i = 0; i < m_line_controls.size(); ++i)
+            m_line_controls[i] = i < claim.line_controls.size() ? claim.line_controls[i] : std::string();
         for (size_t slot = 0; slot < m_values.size(); ++slot)
             m_values[slot] = slot < claim.values.size() ? trimmed(claim.values[slot]) : std::string_view();
     }
 
     std::string_view operator[](int slot) const { return m_values[slot]; }
     const std::string& id() const { return m_id; }
+    // CLM01 and the REF*6R numbers when the caller gave them ("" when not).
+    const std::string& claim_number() const { return m_claim_number; }
+    const std::string& line_control(int line) const { return m_line_controls[size_t(line - 1)]; }
 
     std::string_view first(std::initializer_list<int> slots) const
     {
@@ -345,6 +402,8 @@ private:
     std::vector<std::string_view> m_values;
     std::list<std::string> m_owned; // numbers written out as text
     std::string m_id;
+    std::string m_claim_number;
+    std::array<std::string, kLines> m_line_controls;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -441,63 +500,14 @@ std::string EDI837PGenerator::_clean_zip(std::string_view value)
 
 std::string EDI837PGenerator::_clean_date(std::string_view value, const QDate& today, bool birth_date)
 {
-    const std::string stripped = _strip_separators(value);
-    const std::string_view s = stripped;
-    if (s.empty())
-        return {};
-
-    std::string year, month, day;
-    auto take = [&](std::string_view m, std::string_view d, std::string_view y) {
-        month = std::string(trimmed(m));
-        day = std::string(trimmed(d));
-        year = std::string(trimmed(y));
-    };
-    // Up to three parts between separators; false when there are more or fewer.
-    std::string_view parts[3];
-    auto split3 = [&](char sep, bool skip_empty) {
-        size_t count = 0, start = 0;
-        for (size_t i = 0; i <= s.size(); ++i) {
-            if (i < s.size() && s[i] != sep)
-                continue;
-            const std::string_view part = s.substr(start, i - start);
-            start = i + 1;
-            if (skip_empty && trimmed(part).empty())
-                continue;
-            if (count == 3)
-                return false;
-            parts[count++] = part;
-        }
-        return count == 3;
-    };
-    if (s.find('/') != std::string_view::npos || s.find(' ') != std::string_view::npos) {
-        if (!split3(s.find('/') != std::string_view::npos ? '/' : ' ', true))
-            return {};
-        take(parts[0], parts[1], parts[2]);
-    } else if (s.find('-') != std::string_view::npos) {
-        if (!split3('-', false))
-            return {};
-        if (trimmed(parts[0]).size() == 4)
-            take(parts[1], parts[2], parts[0]); // CCYY-M-D
-        else
-            take(parts[0], parts[1], parts[2]); // M-D-YY
-    } else if (all_digits(s) && (s.size() == 6 || s.size() == 8)) {
-        take(s.substr(0, 2), s.substr(2, 2), s.substr(4));
-    } else {
-        return {};
-    }
-    if (year.size() == 2 && all_digits(year)) {
-        year = "20" + year;
-        if (birth_date && std::stoi(year) > today.year())
-            year[0] = '1', year[1] = '9';
-    }
     // Only real calendar dates go out.
-    if (year.size() != 4 || !all_digits(year) || month.empty() || month.size() > 2 || !all_digits(month) ||
-        day.empty() || day.size() > 2 || !all_digits(day))
-        return {};
-    const QDate date(std::stoi(year), std::stoi(month), std::stoi(day));
+    const QDate date = DateReader::read(_strip_separators(value), birth_date ? DateKind::Birth : DateKind::Event,
+                                        today.year());
     if (!date.isValid())
         return {};
-    return year + two_digits(month) + two_digits(day);
+    char ccyymmdd[16];
+    std::snprintf(ccyymmdd, sizeof ccyymmdd, "%04d%02d%02d", date.year(), date.month(), date.day());
+    return ccyymmdd;
 }
 
 std::string EDI837PGenerator::_strip_separators(std::string_view value)
@@ -570,6 +580,8 @@ EDI837PGenerator::PersonName EDI837PGenerator::split_provider_name(std::string_v
         const auto words = split_words(after);
         if (!words.empty())
             result.first = std::string(words.front());
+        if (words.size() >= 2 && !is_credential(words[1]))
+            result.middle = std::string(words[1]);
     } else {
         const std::string cleaned = _clean(name, 60);
         std::vector<std::string_view> words;
@@ -579,14 +591,20 @@ EDI837PGenerator::PersonName EDI837PGenerator::split_provider_name(std::string_v
         if (words.size() >= 2) {
             result.first = std::string(words.front());
             // "FIRST [MI] LAST [CREDENTIAL]": the last word is a credential only when it reads as one.
-            if (!is_credential(words.back())) {
-                result.last = std::string(words.back());
-            } else {
-                std::string_view last = words[words.size() - 2];
-                if (ProviderCredentials::is_credential(last) && words.size() >= 3)
-                    last = words[words.size() - 3];
-                result.last = std::string(last);
+            size_t end = words.size(); // one past the last name's last word
+            if (is_credential(words.back())) {
+                --end;
+                if (ProviderCredentials::is_credential(words[end - 1]) && end >= 3)
+                    --end;
             }
+            // A surname with particles ("DE LA CRUZ", "VAN DER BERG") is taken whole.
+            size_t start = end - 1;
+            while (start >= 2 && is_surname_particle(words[start - 1]))
+                --start;
+            for (size_t i = start; i < end; ++i)
+                result.last += (i > start ? " " : "") + std::string(words[i]);
+            if (start >= 2)
+                result.middle = std::string(words[1]);
         } else if (words.size() == 1) {
             result.last = std::string(words.front());
         } else {
@@ -595,6 +613,7 @@ EDI837PGenerator::PersonName EDI837PGenerator::split_provider_name(std::string_v
     }
     result.last = std::string(trimmed(cut_chars(result.last, 60)));
     result.first = std::string(trimmed(cut_chars(result.first, 35)));
+    result.middle = std::string(trimmed(cut_chars(result.middle, 25)));
     return result;
 }
 
@@ -724,6 +743,26 @@ bool is_blue_plan(std::string_view payer_name)
            upper_name.find("BCBS") != std::string::npos;
 }
 
+// Box 4 names an organisation (a workers' compensation employer) rather than a person: no
+// comma between last and first name, and either a workers' compensation claim or a word only a
+// business name carries.
+bool is_organisation_name(std::string_view box4, bool workers_comp)
+{
+    const std::string name = EDI837PGenerator::_clean(box4);
+    if (name.empty() || box4.find(',') != std::string_view::npos)
+        return false;
+    if (workers_comp)
+        return true;
+    static const std::string_view business[] = {"LLC", "INC",  "CORP",  "CORPORATION", "CO",      "COMPANY", "LTD",
+                                                "LLP", "PLLC", "GROUP", "ASSOCIATES",  "SERVICES", "INDUSTRIES"};
+    for (auto word : split_words(name)) {
+        const std::string bare = without(std::string(word), '.');
+        if (std::find(std::begin(business), std::end(business), bare) != std::end(business))
+            return true;
+    }
+    return false;
+}
+
 // Box 6 as the 837P individual relationship code; self when nothing is ticked.
 std::string relationship_code(std::string_view box6)
 {
@@ -829,6 +868,11 @@ std::string EDI837PGenerator::claim_identifier(const Json& claim, int position)
         if (id != claim.end() && id->is_string())
             stored_id = id->get<std::string>();
     }
+    // A claim sent under its own number answers with it; one sent before numbers were stored,
+    // with what it carried then.
+    const std::string number = ClaimNumber::stored(claim);
+    if (!number.empty())
+        return identifier_from(number, {}, position);
     const ClaimFieldReader reader(*data);
     return identifier_from(reader.value("box26_patient_account"), stored_id, position);
 }
@@ -851,6 +895,11 @@ void EDI837PGenerator::reset()
     m_now = QDateTime::currentDateTime();
     m_today = m_now.date();
     m_taxonomy = _strip_separators(setting("taxonomy", "207Q00000X"));
+    m_provider_taxonomy = m_taxonomy;
+    // A fixed day for the dates' rules (tests, veradesk-cli --today), else the real one.
+    const QDate fixed = QDate::fromString(QString::fromStdString(setting("today")), Qt::ISODate);
+    if (fixed.isValid())
+        m_today = fixed;
 }
 
 namespace {
@@ -864,7 +913,7 @@ std::string billing_key(std::string_view npi, std::string_view tax_id)
 
 // Box 33a and Box 25 of a claim, read without indexing the whole claim (the same keys, in the
 // same order of preference, as ClaimFields gives them).
-void billing_identity_of(const Json& claim, std::string& npi, std::string& tax_id)
+void billing_identity_of(const Json& claim, std::string& npi, std::string& tax_id, std::string& name)
 {
     if (!claim.is_object())
         return;
@@ -872,14 +921,14 @@ void billing_identity_of(const Json& claim, std::string& npi, std::string& tax_i
     if (data == claim.end() || !data->is_object())
         return;
     std::list<std::string> owned;
-    std::string_view found[4];
-    static const std::string_view keys[4] = {"box33a_billing_npi", "box_33a_npi", "box25_federal_tax_id",
-                                             "box_25_federal_tax_id"};
+    std::string_view found[6];
+    static const std::string_view keys[6] = {"box33a_billing_npi",    "box_33a_npi",        "box25_federal_tax_id",
+                                             "box_25_federal_tax_id", "box33_billing_name", "box_33_billing_provider_name"};
     for (auto it = data->begin(); it != data->end(); ++it) {
         const std::string& key = it.key();
         if (key.size() < 11 || key[0] != 'b' || key[1] != 'o' || key[2] != 'x')
             continue;
-        for (int k = 0; k < 4; ++k)
+        for (int k = 0; k < 6; ++k)
             if (key == keys[k]) {
                 const std::string_view text = trimmed(text_of(it.value(), owned));
                 if (!text.empty())
@@ -888,6 +937,7 @@ void billing_identity_of(const Json& claim, std::string& npi, std::string& tax_i
     }
     npi = std::string(found[0].empty() ? found[1] : found[0]);
     tax_id = std::string(found[2].empty() ? found[3] : found[2]);
+    name = std::string(found[4].empty() ? found[5] : found[4]);
 }
 
 } // namespace
@@ -897,7 +947,10 @@ std::string EDI837PGenerator::generate_batch(const Json& claims)
     static const Json no_claims = Json::array();
     const Json& list = claims.is_array() ? claims : no_claims;
     return write_batch(
-        list.size(), [&](size_t i, std::string& npi, std::string& tax_id) { billing_identity_of(list[i], npi, tax_id); },
+        list.size(),
+        [&](size_t i, std::string& npi, std::string& tax_id, std::string& name) {
+            billing_identity_of(list[i], npi, tax_id, name);
+        },
         [&](size_t i, ClaimFields& fields) { fields.read(list[i]); });
 }
 
@@ -913,9 +966,10 @@ std::string EDI837PGenerator::generate_batch(const std::vector<EdiClaim>& claims
     };
     return write_batch(
         claims.size(),
-        [&](size_t i, std::string& npi, std::string& tax_id) {
+        [&](size_t i, std::string& npi, std::string& tax_id, std::string& name) {
             npi = first(i, K_box33a_billing_npi, K_box_33a_npi);
             tax_id = first(i, K_box25_federal_tax_id, K_box_25_federal_tax_id);
+            name = first(i, K_box33_billing_name, K_box_33_billing_provider_name);
         },
         [&](size_t i, ClaimFields& fields) { fields.read(claims[i]); });
 }
@@ -932,10 +986,18 @@ std::string EDI837PGenerator::write_batch(size_t count, const BillingIdentityOf&
     std::vector<std::string> group_order;
     std::map<std::string, std::vector<size_t>> groups;
     ClaimFields fields;
+    const std::string settings_name = setting("name");
     for (size_t i = 0; i < count; ++i) {
-        std::string npi, tax_id;
-        billing_identity(i, npi, tax_id);
-        const std::string key = billing_key(npi.empty() ? settings_npi : npi, tax_id.empty() ? settings_tax_id : tax_id);
+        std::string npi, tax_id, name;
+        billing_identity(i, npi, tax_id, name);
+        // The settings' identity fills only the settings' practice's own claims.
+        const bool practice = PracticeIdentity::is_settings_practice(name, settings_name, npi, settings_npi);
+        if (practice && npi.empty())
+            npi = settings_npi;
+        if (practice && tax_id.empty())
+            tax_id = settings_tax_id;
+        // Without an NPI the name tells practices apart.
+        const std::string key = billing_key(npi, tax_id) + (npi.empty() ? "|" + _clean(practice ? settings_name : name) : "");
         auto& members = groups[key];
         if (members.empty())
             group_order.push_back(key);
@@ -1008,6 +1070,13 @@ std::string EDI837PGenerator::setting(const char* key, const char* fallback) con
     return std::string(trimmed(text).empty() ? std::string_view(fallback) : text);
 }
 
+bool EDI837PGenerator::fills_from_settings(const ClaimFields& c) const
+{
+    return PracticeIdentity::is_settings_practice(c.first({K_box33_billing_name, K_box_33_billing_provider_name}),
+                                                  setting("name"), c.first({K_box33a_billing_npi, K_box_33a_npi}),
+                                                  setting("npi"));
+}
+
 std::string EDI837PGenerator::date_or_issue(std::string_view text, bool birth_date, const std::string& box,
                                             ClaimIssues& issues)
 {
@@ -1057,14 +1126,25 @@ void EDI837PGenerator::write_billing_provider(const ClaimFields& c, ClaimIssues&
 {
     m_billing_hl = ++m_hl_count;
     segment({"HL", std::to_string(m_billing_hl), "", "20", "1"});
-    segment({"PRV", "BI", "PXC", m_taxonomy});
+    const bool practice = fills_from_settings(c);
+    // Each billing provider's own taxonomy (Box 33b, "ZZ" or "PXC" before it), else the
+    // settings' for the settings' practice.
+    std::string taxonomy = without(_strip_separators(c[K_box33b_taxonomy]), ' ');
+    for (const char* qualifier : {"PXC", "ZZ"})
+        if (taxonomy.size() == 10 + std::strlen(qualifier) && taxonomy.rfind(qualifier, 0) == 0)
+            taxonomy.erase(0, std::strlen(qualifier));
+    if (taxonomy.size() != 10)
+        taxonomy = practice ? m_taxonomy : std::string();
+    m_provider_taxonomy = taxonomy;
+    if (!taxonomy.empty())
+        segment({"PRV", "BI", "PXC", taxonomy});
 
     std::string_view name = c.first({K_box33_billing_name, K_box_33_billing_provider_name});
     const std::string settings_name = setting("name");
     if (name.empty())
         name = settings_name;
     std::string_view npi_text = c.first({K_box33a_billing_npi, K_box_33a_npi});
-    const std::string settings_npi = setting("npi");
+    const std::string settings_npi = practice ? setting("npi") : std::string();
     if (npi_text.empty())
         npi_text = settings_npi;
     const std::string npi = _clean(npi_text, 10);
@@ -1083,7 +1163,7 @@ void EDI837PGenerator::write_billing_provider(const ClaimFields& c, ClaimIssues&
         issues.errors.push_back("Box 33: billing provider name is missing");
 
     std::string_view street = c[K_box_33_billing_provider_address];
-    const std::string settings_street = setting("address");
+    const std::string settings_street = practice ? setting("address") : std::string();
     if (street.empty())
         street = settings_street;
     const std::string address = _clean(street, 55);
@@ -1094,7 +1174,7 @@ void EDI837PGenerator::write_billing_provider(const ClaimFields& c, ClaimIssues&
 
     Place place = place_of(c[K_box33_billing_city_state_zip], c[K_box_33_billing_provider_city],
                            c[K_box_33_billing_provider_state], c[K_box_33_billing_provider_zip]);
-    if (place.city.empty() && place.state.empty() && place.zip.empty())
+    if (practice && place.city.empty() && place.state.empty() && place.zip.empty())
         place = place_of({}, setting("city"), setting("state"), setting("zip"));
     if (place.city.empty() || place.state.empty())
         issues.errors.push_back("Box 33: billing provider city and state are missing");
@@ -1104,7 +1184,7 @@ void EDI837PGenerator::write_billing_provider(const ClaimFields& c, ClaimIssues&
         segment({"N4", place.city, place.state, place.zip});
 
     std::string_view tax_id = c.first({K_box25_federal_tax_id, K_box_25_federal_tax_id});
-    const std::string settings_tax_id = setting("tax_id");
+    const std::string settings_tax_id = practice ? setting("tax_id") : std::string();
     if (tax_id.empty())
         tax_id = settings_tax_id;
     const std::string cleaned_tax_id = without(_clean(tax_id, 50), '-');
@@ -1112,6 +1192,11 @@ void EDI837PGenerator::write_billing_provider(const ClaimFields& c, ClaimIssues&
         issues.errors.push_back("Box 25: federal tax ID is missing");
     else
         segment({"REF", person ? "SY" : "EI", cleaned_tax_id});
+
+    // Another practice than the submitter's is reached at its own number (Box 33 phone).
+    const std::string phone = _clean_phone(c[K_box33_billing_phone]);
+    if (!practice && phone.size() == 10)
+        segment({"PER", "IC", _clean(name, 60), "TE", phone});
 }
 
 namespace {
@@ -1172,6 +1257,9 @@ void EDI837PGenerator::write_claim(const ClaimFields& c, ClaimIssues& issues)
             continue;
         }
         const std::string_view charge = c.line(n, L_charges, L_charges_);
+        if (!charge.empty() && !Money::parse(charge))
+            issues.errors.push_back("Box 24F line " + std::to_string(n) + ": charge \"" + _strip_separators(charge) +
+                                    "\" is not an amount");
         Line line{n, code, charge.empty() ? std::string("0.00") : _clean_num(charge)};
         total_cents += cents_of(line.charge);
         lines.push_back(std::move(line));
@@ -1183,7 +1271,8 @@ void EDI837PGenerator::write_claim(const ClaimFields& c, ClaimIssues& issues)
     if (!box28.empty() && _clean_num(box28) != total)
         issues.errors.push_back("Box 28 total " + _clean_num(box28) + " differs from the service lines' " + total);
 
-    issues.claim_id = identifier_from(c[K_box26_patient_account], c.id(), issues.position);
+    issues.claim_id = c.claim_number().empty() ? identifier_from(c[K_box26_patient_account], c.id(), issues.position)
+                                               : identifier_from(c.claim_number(), {}, issues.position);
     std::string place = digits_of(lines.empty() ? std::string_view() : c.line(lines.front().form_line, L_pos, L_pos_))
                             .substr(0, 2);
     if (place.empty())
@@ -1305,20 +1394,26 @@ void EDI837PGenerator::write_subscriber(const ClaimFields& c, bool self, ClaimIs
     if (_clean(group) == "NONE")
         group.clear();
     const std::string_view payer = payer_name_of(c[K_box_carrier_name], plan);
+    // Workers' compensation: an employment-related claim (Box 10a) to Other or FECA (Box 1).
+    const bool workers_comp = yes(c[K_box10a_employment_related]) && (ticked(c[K_box1_other]) || ticked(c[K_box1_feca]));
     segment({"SBR", "P", self ? "18" : "", group, std::string(cut_chars(_strip_separators(plan), 60)), "", "", "", "",
-             filing_indicator(c[K_box1_medicare], c[K_box1_medicaid], c[K_box1_tricare], c[K_box1_champva],
-                              c[K_box1_group_health], c[K_box1_feca], c[K_box1_other], is_blue_plan(payer))});
+             workers_comp ? "WC"
+                          : filing_indicator(c[K_box1_medicare], c[K_box1_medicaid], c[K_box1_tricare], c[K_box1_champva],
+                                             c[K_box1_group_health], c[K_box1_feca], c[K_box1_other], is_blue_plan(payer))});
 
+    const bool organisation = !self && is_organisation_name(c[K_box4_insured_name], workers_comp);
     const PersonName subscriber =
         self ? split_subscriber_name(c[K_box2_patient_last_name], c[K_box2_patient_first_name],
                                      c.first({K_box2_patient_name, K_box_2_patient_name}))
-             : split_subscriber_name({}, {}, c[K_box4_insured_name]);
+        : organisation ? PersonName{_clean(c[K_box4_insured_name], 60), {}, {}}
+                       : split_subscriber_name({}, {}, c[K_box4_insured_name]);
     if (subscriber.last.empty())
         issues.errors.push_back(self ? "Box 2: patient's name is missing" : "Box 4: insured's name is missing");
     const std::string member_id = without(_clean(c.first({K_box1a_insured_id, K_box_1a_insured_id}), 80), ' ');
     if (member_id.empty())
         issues.errors.push_back("Box 1a: insured's ID number is missing");
-    segment({"NM1", "IL", "1", subscriber.last, subscriber.first, "", "", "", member_id.empty() ? "" : "MI", member_id});
+    segment({"NM1", "IL", organisation ? "2" : "1", subscriber.last, subscriber.first, "", "", "",
+             member_id.empty() ? "" : "MI", member_id});
 
     if (self) {
         write_patient_address_and_birth(c, issues);
@@ -1330,7 +1425,7 @@ void EDI837PGenerator::write_subscriber(const ClaimFields& c, bool self, ClaimIs
             segment({"N4", place.city, place.state, place.zip});
         }
         const std::string birth = date_or_issue(c[K_box11a_insured_dob], true, "Box 11a", issues);
-        if (!birth.empty())
+        if (!birth.empty() && !organisation)
             segment({"DMG", "D8", birth, sex_code(c[K_box11a_insured_sex])});
     }
 
@@ -1378,16 +1473,22 @@ void EDI837PGenerator::write_patient_address_and_birth(const ClaimFields& c, Cla
 void EDI837PGenerator::write_providers(const ClaimFields& c, const std::string& rendering_npi, ClaimIssues& issues)
 {
     // NM108 and NM109 go together: a provider without an id is written without the qualifier.
-    const std::string_view referring = c.first({K_box17_referring_name, K_box17_name});
-    if (!referring.empty()) {
-        const PersonName name = split_provider_name(referring, "");
-        const std::string id = _clean(c.first({K_box17a_other_id, K_box17a_referring_id}), 10);
-        check_npi(id, "Box 17b", issues.errors);
-        segment({"NM1", "DN", "1", name.last, name.first, "", "", "", id.empty() ? "" : "XX", id});
+    // Box 17 names the referring provider (DN, 2310A), the supervising one (DQ, 2310D) or the
+    // ordering one (DK), who is named on each service line (2420E).
+    std::string_view referring_name;
+    const std::string_view qualifier =
+        box17_qualifier(c.first({K_box17_referring_name, K_box17_name}), c[K_box17a_qualifier], referring_name);
+    const std::string box17_npi = _clean(c.first({K_box17a_other_id, K_box17a_referring_id}), 10);
+    if (!referring_name.empty())
+        check_npi(box17_npi, "Box 17b", issues.errors);
+    if (!referring_name.empty() && qualifier != "DK" && qualifier != "DQ") {
+        const PersonName name = split_provider_name(referring_name, "");
+        segment({"NM1", "DN", "1", name.last, name.first, name.middle, "", "", box17_npi.empty() ? "" : "XX",
+                 box17_npi});
     }
 
     std::string billing_npi = _clean(c.first({K_box33a_billing_npi, K_box_33a_npi}), 10);
-    if (billing_npi.empty())
+    if (billing_npi.empty() && fills_from_settings(c))
         billing_npi = _clean(setting("npi"), 10);
     if (!rendering_npi.empty() && rendering_npi != billing_npi) {
         check_npi(rendering_npi, "Box 24J", issues.errors);
@@ -1395,7 +1496,8 @@ void EDI837PGenerator::write_providers(const ClaimFields& c, const std::string& 
         if (name.last.empty())
             issues.errors.push_back("Box 31: the rendering provider's name is missing (Box 24J differs from Box 33a)");
         segment({"NM1", "82", "1", name.last, name.first, "", "", "", "XX", rendering_npi});
-        segment({"PRV", "PE", "PXC", m_taxonomy});
+        if (!m_provider_taxonomy.empty())
+            segment({"PRV", "PE", "PXC", m_provider_taxonomy});
     }
 
     const std::string_view facility_text = c[K_box_32_facility_name];
@@ -1433,7 +1535,11 @@ void EDI837PGenerator::write_providers(const ClaimFields& c, const std::string& 
 
     const std::string_view supervising = c[K_box24j_supervising_name];
     const std::string_view supervising_npi = c[K_box24j_supervising_npi];
-    if (!supervising.empty() && !supervising_npi.empty()) {
+    if (!referring_name.empty() && qualifier == "DQ") {
+        const PersonName name = split_provider_name(referring_name, "");
+        segment({"NM1", "DQ", "1", name.last, name.first, name.middle, "", "", box17_npi.empty() ? "" : "XX",
+                 box17_npi});
+    } else if (!supervising.empty() && !supervising_npi.empty()) {
         const PersonName name = split_provider_name(supervising, "PROVIDER");
         segment({"NM1", "DQ", "1", name.last, name.first, "", "", "", "XX", _clean(supervising_npi, 10)});
     }
@@ -1506,6 +1612,8 @@ void EDI837PGenerator::write_service_line(const ClaimFields& c, const Line& line
     if (!is_number(units)) {
         issues.errors.push_back("Box 24G line " + number + ": units \"" + units + "\" are not a number");
         units.clear();
+    } else if (units.find_first_not_of("0.") == std::string::npos) {
+        issues.errors.push_back("Box 24G line " + number + ": units \"" + units + "\" must be more than zero");
     }
     std::string place = digits_of(c.line(n, L_pos, L_pos_)).substr(0, 2);
     if (place.empty())
@@ -1530,6 +1638,14 @@ void EDI837PGenerator::write_service_line(const ClaimFields& c, const Line& line
     else if (!from.empty())
         segment({"DTP", "472", "D8", from});
 
+    // The line item control number the acknowledgements and remittances answer a line with.
+    std::string control = c.line_control(n);
+    if (control.empty())
+        control = ClaimNumber::line_control_number(issues.claim_id, n);
+    control = without(_clean(control, 50), ' ');
+    if (!control.empty())
+        segment({"REF", "6R", control});
+
     const std::string_view supplemental = c.line(n, L_supplemental);
     if (is_ndc_text(supplemental)) {
         Ndc ndc;
@@ -1553,6 +1669,14 @@ void EDI837PGenerator::write_service_line(const ClaimFields& c, const Line& line
         issues.warnings.push_back("Box 24J line " + number + ": rendering NPI " + line_npi +
                                   " differs from the claim's; the form names only one rendering provider (Box 31)");
         segment({"NM1", "82", "1", name.last, name.first, "", "", "", "XX", line_npi});
+    }
+
+    std::string_view ordering_name;
+    if (box17_qualifier(c.first({K_box17_referring_name, K_box17_name}), c[K_box17a_qualifier], ordering_name) == "DK" &&
+        !ordering_name.empty()) {
+        const PersonName name = split_provider_name(ordering_name, "");
+        const std::string npi = _clean(c.first({K_box17a_other_id, K_box17a_referring_id}), 10);
+        segment({"NM1", "DK", "1", name.last, name.first, name.middle, "", "", npi.empty() ? "" : "XX", npi});
     }
 }
 
@@ -1672,6 +1796,16 @@ EDI837PGenerator::ValidationResult EDI837PGenerator::validate(const std::string&
     result.service_line_count = count("SV1");
     if (result.claim_count == 0)
         result.issues.push_back("No CLM (claim) segments found");
+
+    // Each claim's own number: a remittance answers by it, so two claims cannot share one.
+    std::map<std::string, int> claim_numbers;
+    for (const auto& s : segments)
+        if (identifier_of(s) == "CLM") {
+            const auto e = split_on(s, '*');
+            if (e.size() > 1 && ++claim_numbers[std::string(e[1])] == 2)
+                result.issues.push_back("Claim number " + std::string(e[1]) +
+                                        " (CLM01) is sent for more than one claim; each claim needs its own");
+        }
 
     // What a clearinghouse refuses on sight, whoever wrote the text.
     for (const auto& s : segments) {

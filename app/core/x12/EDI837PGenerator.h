@@ -46,10 +46,12 @@ public:
     struct PersonName {
         std::string last;
         std::string first;
+        std::string middle; // for providers: the word after the first name ("JAMES R O'BRIEN")
     };
 
     // sender_settings: sender_id, receiver_id, receiver_name, name, tax_id, contact_name, phone,
-    // npi, taxonomy, address, city, state, zip, usage_indicator ("T" for a test file, else "P").
+    // npi, taxonomy, address, city, state, zip, usage_indicator ("T" for a test file, else "P"),
+    // today (YYYY-MM-DD: the day the dates' rules count from, when not the real one).
     // Anything that is not an object counts as empty.
     explicit EDI837PGenerator(const Json& sender_settings = Json::object());
 
@@ -103,7 +105,7 @@ private:
     class ClaimFields;
     struct Line;
 
-    using BillingIdentityOf = std::function<void(size_t, std::string& npi, std::string& tax_id)>;
+    using BillingIdentityOf = std::function<void(size_t, std::string& npi, std::string& tax_id, std::string& name)>;
     using ReadClaim = std::function<void(size_t, ClaimFields&)>;
     std::string write_batch(size_t count, const BillingIdentityOf& billing_identity, const ReadClaim& read_claim);
     void reset();
@@ -123,6 +125,8 @@ private:
     void write_service_line(const ClaimFields& claim, const Line& line, const std::string& rendering_npi,
                             ClaimIssues& issues);
     void write_trailer();
+    // Whether the settings' identity fills what the claim's Box 33a, 25 and 33 leave empty.
+    bool fills_from_settings(const ClaimFields& claim) const;
     std::string date_or_issue(std::string_view text, bool birth_date, const std::string& box, ClaimIssues& issues);
 
     Json m_settings;
@@ -141,4 +145,5 @@ private:
     std::string m_gs_control;
     std::string m_st_control;
     std::string m_taxonomy;
+    std::string m_provider_taxonomy; // of the billing provider being written
 };

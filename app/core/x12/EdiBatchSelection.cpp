@@ -1,5 +1,6 @@
 #include "x12/EdiBatchSelection.h"
 
+#include "claim/TemplateRule.h"
 #include "common/JsonText.h"
 #include "records/PatientDisplayName.h"
 
@@ -11,11 +12,7 @@
 
 namespace {
 
-bool is_template(const Json& record)
-{
-    const auto found = record.find("is_template");
-    return found != record.end() && found->is_boolean() && found->get<bool>();
-}
+bool is_template(const Json& record) { return TemplateRule::is_template(record); }
 
 std::string patient_of(const Json& record)
 {

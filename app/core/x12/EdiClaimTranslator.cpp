@@ -171,6 +171,8 @@ const std::vector<FixedField>& fixed_fields()
         // Boxes the writer reads under the bridge's own key names.
         {"box33_billing_city_state_zip", {"box33_billing_city_state_zip"}},
         {"box33_billing_phone", {"box33_billing_phone"}},
+        {"box33b_taxonomy", {"box33b_taxonomy"}},
+        {"box17a_qualifier", {"box17a_qualifier"}},
         {"box25_id_type", {"box25_id_type"}},
         {"_header_carrier_name", {"box_carrier_name"}},
         {"_header_carrier_id", {"box_carrier_id"}},

@@ -30,7 +30,8 @@
     X(box17a_referring_id) X(box_32_facility_name) X(box_32_facility_address)                    \
     X(box_32_facility_city) X(box_32_facility_state) X(box_32_facility_zip)                      \
     X(box32_service_facility_city_state_zip) X(box_32a_npi) X(box24j_supervising_name)           \
-    X(box24j_supervising_npi) X(box24a_1_dos_from) X(box23_prior_auth) X(box_23_prior_auth)
+    X(box24j_supervising_npi) X(box24a_1_dos_from) X(box23_prior_auth) X(box_23_prior_auth)          \
+    X(box33b_taxonomy) X(box17a_qualifier)
 
 namespace edi_slots {
 

@@ -1,5 +1,7 @@
 #include "x12/Era835Reader.h"
 
+#include <algorithm>
+
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +14,7 @@ namespace {
 struct Separators {
     char element = '*';
     char segment = '~';
+    char component = ':';
 };
 
 bool is_alnum(char c)
@@ -52,6 +55,7 @@ std::optional<Separators> isa_separators(std::string_view text, std::string* err
         *error = "The ISA segment is incomplete: the file may be truncated.";
         return std::nullopt;
     }
+    s.component = text[i];
     s.segment = text[i + 1];
     if (is_alnum(s.segment) || s.segment == s.element) {
         *error = "The ISA segment does not end with a segment terminator.";
@@ -139,10 +143,9 @@ private:
 };
 
 struct ServiceLine {
-    Money charge;
+    EraServiceLine paid;
     std::optional<Money> allowed; // AMT*B6
     Money contractual;
-    std::string date;
 };
 
 class EraParser {
@@ -165,13 +168,19 @@ public:
         if (!m_in_remittance)
             return true;
         if (tag == "BPR")
-            m_bpr_date = iso_date(m_segment[16]);
-        else if (tag == "TRN" && m_check_number.empty())
+            return payment_header();
+        else if (tag == "TRN" && m_check_number.empty()) {
             m_check_number = trimmed(m_segment[2]);
+            m_payer_id = trimmed(m_segment[3]);
+        } else if (tag == "PLB")
+            return provider_adjustments();
         else if (tag == "DTM")
             return date(m_segment[1], m_segment[2]);
-        else if (tag == "N1" && m_segment[1] == "PR")
+        else if (tag == "N1" && m_segment[1] == "PR") {
             m_payer = trimmed(m_segment[2]);
+            if (m_payer_id.empty())
+                m_payer_id = trimmed(m_segment[4]);
+        }
         else if (tag == "CLP")
             return start_claim();
         else if (m_claim) {
@@ -183,6 +192,14 @@ public:
                 return service_line();
             else if (tag == "AMT" && m_segment[1] == "B6" && !m_lines.empty())
                 return line_allowed();
+            else if (tag == "LQ" && m_segment[1] == "HE")
+                remark(m_segment[2]);
+            else if (tag == "MOA")
+                for (std::size_t i = 3; i <= 7; ++i)
+                    remark(m_segment[i]);
+            else if (tag == "MIA")
+                for (std::size_t i : {5, 20, 21, 22, 23})
+                    remark(m_segment[i]);
         }
         return true;
     }
@@ -195,6 +212,7 @@ public:
     }
 
     std::vector<EraClaimPayment>& payments() { return m_payments; }
+    std::vector<EraTransaction>& transactions() { return m_transactions; }
     const std::string& error() const { return m_error; }
 
 private:
@@ -232,6 +250,9 @@ private:
         m_check_number.clear();
         m_header_date.clear();
         m_bpr_date.clear();
+        m_payer_id.clear();
+        m_bpr_total = Money();
+        m_provider.clear();
         m_transaction.clear();
         m_claim = false;
         return true;
@@ -242,9 +263,25 @@ private:
         if (!m_in_transaction)
             return true;
         finish_claim();
-        const std::string date = m_header_date.empty() ? m_bpr_date : m_header_date;
+        // The payment's effective date; the remittance's production date only without it.
+        const std::string date = m_bpr_date.empty() ? m_header_date : m_bpr_date;
+        if (m_in_remittance) {
+            EraTransaction t;
+            t.control_number = m_control;
+            t.trace = m_check_number;
+            t.payer = m_payer;
+            t.payer_id = m_payer_id;
+            t.date = date;
+            t.total = m_bpr_total;
+            t.claims = int(m_transaction.size());
+            for (const EraClaimPayment& payment : m_transaction)
+                t.claims_paid += payment.paid;
+            t.provider_adjustments = std::move(m_provider);
+            m_transactions.push_back(std::move(t));
+        }
         for (EraClaimPayment& payment : m_transaction) {
             payment.payer = m_payer;
+            payment.payer_id = m_payer_id;
             payment.check_number = m_check_number;
             payment.payment_date = date;
             m_payments.push_back(std::move(payment));
@@ -263,8 +300,8 @@ private:
                 m_header_date = iso;
         } else if (m_claim && !iso.empty()) {
             if ((qualifier == "472" || qualifier == "150") && !m_lines.empty()) {
-                if (m_lines.back().date.empty())
-                    m_lines.back().date = iso;
+                if (m_lines.back().paid.date.empty())
+                    m_lines.back().paid.date = iso;
             } else if (qualifier == "232" && m_claim_date.empty()) {
                 m_claim_date = iso;
             }
@@ -281,6 +318,32 @@ private:
         return true;
     }
 
+    bool payment_header()
+    {
+        m_bpr_date = iso_date(m_segment[16]);
+        if (m_segment[2].empty())
+            return true;
+        return amount(m_segment[2], "The payment total (BPR02)", &m_bpr_total);
+    }
+
+    // PLB*provider*fiscal period*reason:reference*amount, up to six reason/amount pairs.
+    bool provider_adjustments()
+    {
+        for (std::size_t i = 3; i + 1 < m_segment.size() && i <= 13; i += 2) {
+            const std::string_view composite = m_segment[i];
+            if (composite.empty())
+                continue;
+            const auto split = composite.find(m_sep.component);
+            EraProviderAdjustment a;
+            a.reason = trimmed(composite.substr(0, split));
+            a.reference = split == std::string_view::npos ? std::string() : trimmed(composite.substr(split + 1));
+            if (!amount(m_segment[i + 1], "The provider-level adjustment " + a.reason, &a.amount))
+                return false;
+            m_provider.push_back(std::move(a));
+        }
+        return true;
+    }
+
     bool start_claim()
     {
         finish_claim();
@@ -291,6 +354,7 @@ private:
         c.claim_number = trimmed(m_segment[1]);
         c.status_code = trimmed(m_segment[2]);
         c.payer_control_number = trimmed(m_segment[7]);
+        c.place = int(m_transaction.size()) + 1;
         const std::string claim = "claim " + c.claim_number;
         if (!amount(m_segment[3], "The charge (CLP03) of " + claim, &c.billed) ||
             !amount(m_segment[4], "The payment (CLP04) of " + claim, &c.paid))
@@ -327,6 +391,15 @@ private:
         return true;
     }
 
+    // A remark code (RARC) of the claim or one of its lines: kept once, in the order met.
+    void remark(std::string_view element)
+    {
+        const std::string code = trimmed(element);
+        auto& codes = m_current.remark_codes;
+        if (!code.empty() && std::find(codes.begin(), codes.end(), code) == codes.end())
+            codes.push_back(code);
+    }
+
     void patient()
     {
         const std::string last = trimmed(m_segment[3]);
@@ -339,8 +412,27 @@ private:
     bool service_line()
     {
         ServiceLine line;
-        if (!amount(m_segment[2], "The line charge (SVC02) of claim " + m_current.claim_number, &line.charge))
+        if (!amount(m_segment[2], "The line charge (SVC02) of claim " + m_current.claim_number, &line.paid.charge))
             return false;
+        if (!m_segment[3].empty() &&
+            !amount(m_segment[3], "The line payment (SVC03) of claim " + m_current.claim_number, &line.paid.paid))
+            return false;
+        // SVC01: qualifier, procedure, then up to four modifiers.
+        std::string_view procedure = m_segment[1];
+        std::vector<std::string> parts;
+        while (true) {
+            const auto at = procedure.find(m_sep.component);
+            parts.push_back(trimmed(procedure.substr(0, at)));
+            if (at == std::string_view::npos)
+                break;
+            procedure.remove_prefix(at + 1);
+        }
+        if (parts.size() >= 2) {
+            line.paid.procedure = parts[1];
+            for (std::size_t i = 2; i < parts.size() && i < 6; ++i)
+                if (!parts[i].empty())
+                    line.paid.modifiers.push_back(parts[i]);
+        }
         m_lines.push_back(std::move(line));
         return true;
     }
@@ -369,15 +461,21 @@ private:
         if (any_line_allowed) {
             Money sum;
             for (const ServiceLine& line : m_lines)
-                sum += line.allowed ? *line.allowed : line.charge - line.contractual;
+                sum += line.allowed ? *line.allowed : line.paid.charge - line.contractual;
             c.allowed = sum;
         } else {
-            c.allowed = c.billed - c.contractual_total();
+            Money contractual;
+            for (const EraAdjustment& a : c.adjustments)
+                if (a.group == "CO")
+                    contractual += a.amount;
+            c.allowed = c.billed - contractual;
         }
         std::string first;
-        for (const ServiceLine& line : m_lines)
-            if (!line.date.empty() && (first.empty() || line.date < first))
-                first = line.date;
+        for (const ServiceLine& line : m_lines) {
+            if (!line.paid.date.empty() && (first.empty() || line.paid.date < first))
+                first = line.paid.date;
+            c.lines.push_back(line.paid);
+        }
         c.first_service_date = first.empty() ? m_claim_date : first;
         m_transaction.push_back(std::move(c));
         m_current = EraClaimPayment();
@@ -396,7 +494,11 @@ private:
     std::string m_check_number;
     std::string m_header_date;
     std::string m_bpr_date;
+    std::string m_payer_id;
+    Money m_bpr_total;
+    std::vector<EraProviderAdjustment> m_provider;
     std::vector<EraClaimPayment> m_transaction;
+    std::vector<EraTransaction> m_transactions;
 
     bool m_claim = false;
     EraClaimPayment m_current;
@@ -455,6 +557,7 @@ Era835Reader::Result Era835Reader::read_text(std::string_view text)
         return result;
     }
     result.payments = std::move(parser.payments());
+    result.transactions = std::move(parser.transactions());
     return result;
 }
 

@@ -21,6 +21,7 @@ public:
 
     struct Result {
         std::vector<EraClaimPayment> payments;
+        std::vector<EraTransaction> transactions; // each with its BPR02 and provider-level adjustments
         std::string error; // why the file could not be read; empty when it was
         bool ok() const { return error.empty(); }
     };

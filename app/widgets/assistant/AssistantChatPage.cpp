@@ -1,7 +1,7 @@
 #include "widgets/assistant/AssistantChatPage.h"
 
-#include "ai_agent/CMS1500Agent.h"
-#include "ai_agent/answers/DatabasePracticeData.h"
+#include "assistant/CMS1500Agent.h"
+#include "assistant/answers/DatabasePracticeData.h"
 #include "widgets/assistant/ChatMessage.h"
 #include "widgets/assistant/InterfaceThreadPracticeData.h"
 #include "widgets/common/Styles.h"

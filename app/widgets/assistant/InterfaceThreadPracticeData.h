@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ai_agent/answers/PracticeData.h"
+#include "assistant/answers/PracticeData.h"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
 #include "widgets/billing/BillingConfigPage.h"
 
-#include "payments/BillingConfig.h"
+#include "billing/BillingConfig.h"
 #include "widgets/common/Styles.h"
 #include "widgets/common/UserDialogs.h"
 

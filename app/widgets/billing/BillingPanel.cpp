@@ -1,9 +1,12 @@
 #include "widgets/billing/BillingPanel.h"
 
+#include "widgets/billing/AckImportDialog.h"
+#include "widgets/billing/WorkQueuePage.h"
+
 #include "common/TimeStamp.h"
-#include "payments/BillingConfig.h"
-#include "payments/BillingOverview.h"
-#include "payments/ClaimIndex.h"
+#include "billing/BillingConfig.h"
+#include "billing/BillingOverview.h"
+#include "billing/ClaimIndex.h"
 #include "store/Database.h"
 #include "widgets/billing/BillingConfigPage.h"
 #include "widgets/billing/DashboardPage.h"
@@ -60,23 +63,15 @@ BillingPanel::BillingPanel(QWidget* parent)
 
     m_pages = new QStackedWidget(container);
     m_pages->setStyleSheet(Styles::dark_panel_pages());
+    // The dashboard is shown first; the other pages are built on first use (the setup page alone
+    // takes a tenth of a second), each in place of an empty stand-in.
     m_pages->addWidget(_create_dashboard_tab());
-    m_pages->addWidget(_create_ar_tab());
-    m_pages->addWidget(_create_payments_tab());
-    m_pages->addWidget(_create_denials_tab());
-    m_pages->addWidget(_create_ai_tab());
-    m_pages->addWidget(_create_setup_tab());
+    for (int index = Receivables; index <= WorkQueue; ++index)
+        m_pages->addWidget(new QWidget(m_pages));
+    m_page_built.fill(false);
+    m_page_built[Dashboard] = true;
     layout->addWidget(m_pages, 1);
 
-    connect(m_receivables, &ReceivablesPage::refresh_requested, this, &BillingPanel::refresh_pages);
-    connect(m_payments, &PaymentsPage::post_payment_requested, this, &BillingPanel::_show_post_payment_dialog);
-    connect(m_payments, &PaymentsPage::import_era_requested, this, &BillingPanel::_show_import_era_dialog);
-    connect(m_denials, &DenialsPage::setup_requested, this, [this] { _switch_tab(Setup); });
-    connect(m_denials, &DenialsPage::postings_changed, this, &BillingPanel::refresh_pages);
-    connect(m_setup, &BillingConfigPage::lists_changed, this, [this] {
-        m_denials->reload_choices();
-        refresh_pages();
-    });
     _switch_tab(Dashboard);
 
     // Claims are saved and deleted by the form and the browser, which never talk to this panel;
@@ -159,6 +154,10 @@ QFrame* BillingPanel::_create_tab_bar()
     agent->setMinimumWidth(100);
     layout->addWidget(agent);
     layout->addWidget(_add_tab_button(QStringLiteral("Setup"), tab_style, Setup));
+    // Last in page order, shown beside the denials.
+    QPushButton* queue = _add_tab_button(QStringLiteral("Queue"), tab_style, WorkQueue);
+    queue->setToolTip(QStringLiteral("Claims rejected, denied or unanswered"));
+    layout->insertWidget(layout->indexOf(m_tab_buttons[Denials]) + 1, queue);
 
     m_refresh_button = new QPushButton(QStringLiteral("Refresh"), m_tab_bar);
     m_refresh_button->setCheckable(false);
@@ -194,6 +193,67 @@ QWidget* BillingPanel::_create_page(const QString& object_name)
     return page;
 }
 
+QWidget* BillingPanel::built_page(int index)
+{
+    if (index < 0 || index >= int(m_page_built.size()))
+        return nullptr;
+    if (m_page_built[index])
+        return m_pages->widget(index);
+    m_page_built[index] = true;
+    QWidget* page = nullptr;
+    switch (index) {
+    case Receivables:
+        page = _create_ar_tab();
+        connect(m_receivables, &ReceivablesPage::refresh_requested, this, &BillingPanel::refresh_pages);
+        break;
+    case Payments:
+        page = _create_payments_tab();
+        connect(m_payments, &PaymentsPage::post_payment_requested, this, &BillingPanel::_show_post_payment_dialog);
+        connect(m_payments, &PaymentsPage::import_era_requested, this, &BillingPanel::_show_import_era_dialog);
+        break;
+    case Denials:
+        page = _create_denials_tab();
+        connect(m_denials, &DenialsPage::setup_requested, this, [this] { _switch_tab(Setup); });
+        connect(m_denials, &DenialsPage::postings_changed, this, &BillingPanel::refresh_pages);
+        m_denials->set_sources(m_database, m_config.get());
+        break;
+    case Assistant:
+        page = _create_ai_tab();
+        m_reports_launcher->set_database(m_database);
+        m_reports_launcher->set_settings(m_settings);
+        m_chat_page->set_database(m_database);
+        m_chat_page->set_settings(m_settings);
+        if (m_focused_field_name)
+            m_chat_page->on_field_focused(*m_focused_field_name);
+        break;
+    case WorkQueue:
+        page = m_work_queue = new WorkQueuePage(this);
+        connect(m_work_queue, &WorkQueuePage::import_requested, this, &BillingPanel::_show_import_ack_dialog);
+        connect(m_work_queue, &WorkQueuePage::correction_requested, this,
+                &BillingPanel::claim_correction_requested);
+        break;
+    default:
+        page = _create_setup_tab();
+        m_setup->set_config(m_config.get());
+        connect(m_setup, &BillingConfigPage::lists_changed, this, [this] {
+            if (m_denials)
+                m_denials->reload_choices();
+            refresh_pages();
+        });
+        break;
+    }
+    QWidget* stand_in = m_pages->widget(index);
+    const bool current = m_pages->currentIndex() == index;
+    m_pages->insertWidget(index, page);
+    m_pages->removeWidget(stand_in);
+    delete stand_in;
+    if (current)
+        m_pages->setCurrentIndex(index);
+    if (index != Assistant && index != Setup)
+        show_overview_on_built_pages();
+    return page;
+}
+
 QWidget* BillingPanel::_create_dashboard_tab() { return m_dashboard = new DashboardPage(this); }
 QWidget* BillingPanel::_create_ar_tab() { return m_receivables = new ReceivablesPage(this); }
 QWidget* BillingPanel::_create_payments_tab() { return m_payments = new PaymentsPage(this); }
@@ -221,19 +281,23 @@ QWidget* BillingPanel::_create_ai_tab()
 void BillingPanel::set_database(Database* database)
 {
     m_database = database;
-    m_reports_launcher->set_database(database);
-    // The assistant, once created on the first question, is to be handed this store too.
-    m_chat_page->set_database(database);
     m_config = database ? std::make_unique<BillingConfig>(database->data_dir()) : nullptr;
     m_claim_index.reset();
-    m_denials->set_sources(database, m_config.get());
-    m_setup->set_config(m_config.get());
+    if (m_reports_launcher) {
+        m_reports_launcher->set_database(database);
+        // The assistant, once created on the first question, is to be handed this store too.
+        m_chat_page->set_database(database);
+    }
+    if (m_denials)
+        m_denials->set_sources(database, m_config.get());
+    if (m_setup)
+        m_setup->set_config(m_config.get());
     refresh_pages();
 }
 
 void BillingPanel::refresh_if_claims_changed()
 {
-    if (!m_database || !isVisible() || m_collapsed)
+    if (!m_database || m_database->is_reading_claims() || !isVisible() || m_collapsed)
         return;
     m_database->get_records(); // reloads when claims.json changed on disk
     if (m_claim_index && m_claim_index_revision == m_database->records_revision())
@@ -243,18 +307,42 @@ void BillingPanel::refresh_if_claims_changed()
 
 void BillingPanel::refresh_pages()
 {
-    if (!m_database)
+    if (!m_database || m_database->is_reading_claims())
         return;
     const Json& records = m_database->get_records(); // reloads when claims.json changed
     if (!m_claim_index || m_claim_index_revision != m_database->records_revision()) {
         m_claim_index = std::make_unique<ClaimIndex>(records);
         m_claim_index_revision = m_database->records_revision();
     }
+    show_overview_on_built_pages();
+}
+
+void BillingPanel::show_overview_on_built_pages()
+{
+    if (!m_claim_index || !m_database)
+        return;
     const BillingOverview overview(*m_claim_index, m_database->get_postings(), TimeStamp::now());
     m_dashboard->show_overview(overview);
-    m_receivables->show_overview(overview);
-    m_payments->show_overview(overview);
-    m_denials->show_overview(overview);
+    if (m_receivables)
+        m_receivables->show_overview(overview);
+    if (m_payments)
+        m_payments->show_overview(overview);
+    if (m_denials)
+        m_denials->show_overview(overview);
+    if (m_work_queue)
+        m_work_queue->show_queue(m_database, m_settings);
+}
+
+void BillingPanel::_show_import_ack_dialog()
+{
+    if (!m_database)
+        return;
+    AckImportDialog dialog(m_database->data_dir(), this);
+    connect(&dialog, &AckImportDialog::acknowledgements_applied, this, &BillingPanel::refresh_pages);
+    dialog.browse();
+    if (dialog.plan().file_name.empty())
+        return; // no file chosen
+    dialog.exec();
 }
 
 void BillingPanel::_show_import_era_dialog()
@@ -274,18 +362,21 @@ void BillingPanel::_show_post_payment_dialog()
 void BillingPanel::set_settings(Settings* settings)
 {
     m_settings = settings;
-    m_reports_launcher->set_settings(settings);
-    m_chat_page->set_settings(settings);
+    if (m_reports_launcher) {
+        m_reports_launcher->set_settings(settings);
+        m_chat_page->set_settings(settings);
+    }
 }
 
 int BillingPanel::current_page() const { return m_pages->currentIndex(); }
 
-QWidget* BillingPanel::page(int index) const { return m_pages->widget(index); }
+QWidget* BillingPanel::page(int index) { return built_page(index); }
 
 void BillingPanel::_switch_tab(int index)
 {
     if (index < 0 || index >= m_pages->count())
         return;
+    built_page(index);
     m_pages->setCurrentIndex(index);
     for (int i = 0; i < m_tab_buttons.size(); ++i)
         m_tab_buttons[i]->setChecked(i == index);
@@ -294,12 +385,14 @@ void BillingPanel::_switch_tab(int index)
 void BillingPanel::on_field_focused(const QString& field_id, const QVariantMap&)
 {
     m_focused_field_name = field_id;
-    m_chat_page->on_field_focused(field_id);
+    if (m_chat_page)
+        m_chat_page->on_field_focused(field_id);
 }
 
 void BillingPanel::on_code_filled(const QString& field_id, const QString& text, bool found, bool filled)
 {
-    m_chat_page->on_code_filled(field_id, text, found, filled);
+    if (m_chat_page)
+        m_chat_page->on_code_filled(field_id, text, found, filled);
 }
 
 void BillingPanel::_toggle_collapse()
@@ -309,6 +402,8 @@ void BillingPanel::_toggle_collapse()
     _show_collapsed_look(collapse);
     m_collapsed = collapse;
     emit panel_collapsed(m_collapsed);
+    if (!collapse)
+        refresh_if_claims_changed(); // figures left until the panel is open again
 }
 
 void BillingPanel::_show_collapsed_look(bool collapsed)
@@ -353,6 +448,7 @@ void BillingPanel::_refresh_data()
 CMS1500Agent* BillingPanel::_get_agent()
 {
     // Created by the chat on the first question, with the store and settings handed over so far.
+    built_page(Assistant);
     return m_chat_page->agent();
 }
 

@@ -5,6 +5,8 @@
 #include <QVariantMap>
 #include <QWidget>
 
+#include <array>
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -30,6 +32,7 @@ class ReportReadyBar;
 class ReportsLauncher;
 class Settings;
 class VerticalLabel;
+class WorkQueuePage;
 
 // The dark panel on the right of the main window: a header with the collapse button and the
 // title, a tab bar of six pages plus "Refresh", and the pages. It collapses to a narrow
@@ -37,7 +40,7 @@ class VerticalLabel;
 class BillingPanel final : public QWidget {
     Q_OBJECT
 public:
-    enum Page { Dashboard = 0, Receivables = 1, Payments = 2, Denials = 3, Assistant = 4, Setup = 5 };
+    enum Page { Dashboard = 0, Receivables = 1, Payments = 2, Denials = 3, Assistant = 4, Setup = 5, WorkQueue = 6 };
     static constexpr int kCollapsedWidth = 52;
     static constexpr int kChangeWatchMs = 1000;
     // At or below this width (reached by dragging the splitter) the panel shows its ribbon.
@@ -60,12 +63,13 @@ public:
     QPushButton* refresh_button() const { return m_refresh_button; }
     QFrame* collapsed_ribbon() const { return m_ribbon; }
     VerticalLabel* collapsed_label() const { return m_vertical_label; }
-    QWidget* page(int index) const;
+    // The page (built on first use, as every page but the dashboard is).
+    QWidget* page(int index);
     // The assistant page's report bar, ready bar and the runner behind them.
-    ReportBar* report_bar() const { return m_report_bar; }
-    ReportReadyBar* report_ready_bar() const { return m_report_ready_bar; }
-    ReportsLauncher* reports_launcher() const { return m_reports_launcher; }
-    AssistantChatPage* chat_page() const { return m_chat_page; }
+    ReportBar* report_bar() { return built_page(Assistant) ? m_report_bar : nullptr; }
+    ReportReadyBar* report_ready_bar() { return built_page(Assistant) ? m_report_ready_bar : nullptr; }
+    ReportsLauncher* reports_launcher() { return built_page(Assistant) ? m_reports_launcher : nullptr; }
+    AssistantChatPage* chat_page() { return built_page(Assistant) ? m_chat_page : nullptr; }
 
     // The id of the form field that last had keyboard focus; absent until one has.
     std::optional<QString> focused_field_name() const { return m_focused_field_name; }
@@ -78,15 +82,20 @@ public:
     // The money pages and the configuration lists (present once a store is set).
     BillingConfig* config() const { return m_config.get(); }
     DashboardPage* dashboard_page() const { return m_dashboard; }
-    ReceivablesPage* receivables_page() const { return m_receivables; }
-    PaymentsPage* payments_page() const { return m_payments; }
-    DenialsPage* denials_page() const { return m_denials; }
-    BillingConfigPage* setup_page() const { return m_setup; }
+    ReceivablesPage* receivables_page() { return built_page(Receivables) ? m_receivables : nullptr; }
+    PaymentsPage* payments_page() { return built_page(Payments) ? m_payments : nullptr; }
+    DenialsPage* denials_page() { return built_page(Denials) ? m_denials : nullptr; }
+    BillingConfigPage* setup_page() { return built_page(Setup) ? m_setup : nullptr; }
+    WorkQueuePage* work_queue_page() { return built_page(WorkQueue) ? m_work_queue : nullptr; }
 
 signals:
     void panel_collapsed(bool collapsed);
     // A code clicked in the assistant, for the form field that last had focus.
     void code_fill_requested(const QString& field_id, const QString& text);
+    // The work queue asks for a claim to be opened as a replacement ("7") or void ("8") of the
+    // payer's claim original_reference.
+    void claim_correction_requested(const QString& claim_id, const QString& frequency,
+                                    const QString& original_reference);
 
 public slots:
     // Reads the stored claims and postings again into the four money pages.
@@ -96,6 +105,7 @@ public slots:
     void refresh_if_claims_changed();
     void _show_import_era_dialog();
     void _show_post_payment_dialog();
+    void _show_import_ack_dialog();
     void _switch_tab(int index);
     // The form's focused field, relayed by the main window; the panel never holds the form view.
     void on_field_focused(const QString& field_id, const QVariantMap& field_info);
@@ -113,6 +123,9 @@ private:
     QFrame* _create_tab_bar();
     QPushButton* _add_tab_button(const QString& label, const QString& style, int index);
     QWidget* _create_page(const QString& object_name);
+    // The page at index, built now when it is still its stand-in.
+    QWidget* built_page(int index);
+    void show_overview_on_built_pages();
     QWidget* _create_dashboard_tab();
     QWidget* _create_ar_tab();
     QWidget* _create_payments_tab();
@@ -152,5 +165,7 @@ private:
     PaymentsPage* m_payments = nullptr;
     DenialsPage* m_denials = nullptr;
     BillingConfigPage* m_setup = nullptr;
+    WorkQueuePage* m_work_queue = nullptr;
     AssistantChatPage* m_chat_page = nullptr;
+    std::array<bool, WorkQueue + 1> m_page_built{};
 };

@@ -1,6 +1,6 @@
 #include "widgets/billing/DashboardPage.h"
 
-#include "payments/BillingOverview.h"
+#include "billing/BillingOverview.h"
 #include "widgets/common/Styles.h"
 
 #include <QDate>

@@ -1,7 +1,7 @@
 #include "widgets/billing/DenialsPage.h"
 
-#include "payments/BillingConfig.h"
-#include "payments/BillingOverview.h"
+#include "billing/BillingConfig.h"
+#include "billing/BillingOverview.h"
 #include "store/Database.h"
 #include "widgets/billing/BillingTableView.h"
 #include "widgets/billing/DenialsTableModel.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "payments/BillingOverview.h"
+#include "billing/BillingOverview.h"
 #include "widgets/billing/BillingRowsModel.h"
 
 #include <functional>

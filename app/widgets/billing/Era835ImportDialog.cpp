@@ -1,8 +1,8 @@
 #include "widgets/billing/Era835ImportDialog.h"
 
-#include "payments/ClaimIndex.h"
-#include "payments/RemittanceMatcher.h"
-#include "payments/RemittancePoster.h"
+#include "billing/ClaimIndex.h"
+#include "billing/RemittanceMatcher.h"
+#include "billing/RemittancePoster.h"
 #include "store/Database.h"
 #include "widgets/billing/BillingTableView.h"
 #include "widgets/billing/RemittanceReviewModel.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "payments/RemittanceMatch.h"
-#include "payments/RemittancePoster.h"
+#include "billing/RemittanceMatch.h"
+#include "billing/RemittancePoster.h"
 #include "x12/EraClaimPayment.h"
 
 #include <QDialog>

@@ -1,7 +1,7 @@
 #include "widgets/billing/PaymentsPage.h"
 #include "widgets/billing/ShortDateDelegate.h"
 
-#include "payments/BillingOverview.h"
+#include "billing/BillingOverview.h"
 #include "widgets/billing/BillingTableView.h"
 #include "widgets/billing/PaymentsTableModel.h"
 #include "widgets/common/Styles.h"

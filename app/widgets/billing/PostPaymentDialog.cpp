@@ -1,8 +1,8 @@
 #include "widgets/billing/PostPaymentDialog.h"
 
 #include "common/Money.h"
-#include "payments/BillingConfig.h"
-#include "payments/ManualPayment.h"
+#include "billing/BillingConfig.h"
+#include "billing/ManualPayment.h"
 #include "store/Database.h"
 #include "widgets/common/Styles.h"
 #include "widgets/common/UserDialogs.h"

@@ -1,6 +1,6 @@
 #include "widgets/billing/ReceivablesPage.h"
 
-#include "payments/BillingOverview.h"
+#include "billing/BillingOverview.h"
 #include "widgets/billing/BillingTableView.h"
 #include "widgets/billing/ReceivablesTableModel.h"
 #include "widgets/common/Styles.h"

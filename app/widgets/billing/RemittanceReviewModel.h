@@ -1,6 +1,6 @@
 #pragma once
 
-#include "payments/RemittanceMatch.h"
+#include "billing/RemittanceMatch.h"
 #include "widgets/billing/BillingRowsModel.h"
 #include "x12/EraClaimPayment.h"
 

@@ -1,5 +1,7 @@
 #include "widgets/browser/DatabaseView.h"
 
+#include "widgets/browser/ClaimHistoryView.h"
+
 #include "widgets/common/Styles.h"
 #include "widgets/common/UserFolders.h"
 #include "widgets/browser/NewPatientDialog.h"
@@ -7,6 +9,7 @@
 #include "widgets/browser/PatientRowWidget.h"
 #include "widgets/common/UserDialogs.h"
 
+#include "claim/TemplateRule.h"
 #include "common/JsonText.h"
 #include "form/ClaimCellLookup.h"
 #include "form/ClaimColumns.h"
@@ -66,11 +69,7 @@ std::string text_member(const Json& record, const char* key)
     return JsonText::member_as_written(record, key);
 }
 
-bool is_template_claim(const Json& claim)
-{
-    auto it = claim.find("is_template");
-    return it != claim.end() && it->is_boolean() && it->get<bool>();
-}
+bool is_template_claim(const Json& claim) { return TemplateRule::is_template(claim); }
 
 QFont segoe(int point_size, bool bold = false)
 {
@@ -160,12 +159,16 @@ void DatabaseView::build_ui()
     m_scroll->setWidget(m_list);
     m_list->installEventFilter(this);
     layout->addWidget(m_scroll, 1);
+    m_history = new ClaimHistoryView(this);
+    layout->addWidget(m_history);
 }
 
 // ---- refresh -----------------------------------------------------------------------------
 
 void DatabaseView::refresh()
 {
+    if (m_db && m_db->is_reading_claims())
+        return; // the main window refreshes the list once the claims are in
     try {
         rebuild_list();
     } catch (const std::exception& e) {
@@ -382,6 +385,10 @@ QWidget* DatabaseView::build_patient_section(const Json& patient, const Json& cl
     } else {
         auto* table = new ClaimsTable(claims, {m_active_record_id, m_highlighted_record_id}, section);
         connect(table, &ClaimsTable::claim_opened, this, &DatabaseView::record_selected);
+        connect(table, &QTableWidget::cellClicked, this, [this, table](int row, int) {
+            if (QTableWidgetItem* number = table->item(row, ClaimsTable::kColNumber))
+                m_history->show_claim(m_db, number->data(ClaimsTable::kRecordIdRole).toString());
+        });
         connect(table, &ClaimsTable::delete_requested, this, &DatabaseView::_delete_record);
         // The clerk's sort of the claims holds across refreshes and visits.
         if (m_claim_sort_column >= 0)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+class ClaimHistoryView;
 class Database;
 class QLabel;
 class QScrollArea;
@@ -31,6 +32,8 @@ public:
 
     // Rebuilds the whole list from the store.
     void refresh();
+    // The chosen claim's history, below the list.
+    ClaimHistoryView* history_view() const { return m_history; }
 
     // View state the main window reads and sets. Empty text means none.
     QString expanded_template_id() const { return m_expanded_template_id; }
@@ -131,6 +134,7 @@ private:
 
     QLabel* m_sort_label = nullptr;
     QScrollArea* m_scroll = nullptr;
+    ClaimHistoryView* m_history = nullptr;
     QWidget* m_list = nullptr;
     QVBoxLayout* m_list_layout = nullptr;
     QPointer<QWidget> m_section;

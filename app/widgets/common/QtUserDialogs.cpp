@@ -42,6 +42,14 @@ void QtUserDialogs::message(QWidget* parent, Icon icon, const QString& title, co
     box.exec();
 }
 
+void QtUserDialogs::detailed_message(QWidget* parent, Icon icon, const QString& title, const QString& text,
+                                     const QString& details)
+{
+    QMessageBox box(to_qt(icon), title, text, QMessageBox::Ok, parent);
+    box.setDetailedText(details);
+    box.exec();
+}
+
 bool QtUserDialogs::question(QWidget* parent, const QString& title, const QString& text, bool default_yes)
 {
     const auto answer = QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No,

@@ -6,6 +6,8 @@
 class QtUserDialogs final : public UserDialogs {
 public:
     void message(QWidget* parent, Icon icon, const QString& title, const QString& text) override;
+    void detailed_message(QWidget* parent, Icon icon, const QString& title, const QString& text,
+                          const QString& details) override;
     bool question(QWidget* parent, const QString& title, const QString& text, bool default_yes) override;
     std::optional<QString> text_input(QWidget* parent, const QString& title, const QString& label,
                                       const QString& initial) override;

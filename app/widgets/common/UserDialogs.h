@@ -17,6 +17,13 @@ public:
     virtual ~UserDialogs() = default;
 
     virtual void message(QWidget* parent, Icon icon, const QString& title, const QString& text) = 0;
+    // A message with detail text the user can unfold (what exactly failed, and where).
+    virtual void detailed_message(QWidget* parent, Icon icon, const QString& title, const QString& text,
+                                  const QString& details)
+    {
+        (void)details;
+        message(parent, icon, title, text);
+    }
     // Yes/No question; true for Yes.
     virtual bool question(QWidget* parent, const QString& title, const QString& text, bool default_yes = false) = 0;
     // Text prompt; absent when cancelled.
@@ -52,6 +59,10 @@ public:
     static void critical(QWidget* parent, const QString& title, const QString& text)
     {
         instance().message(parent, Icon::Critical, title, text);
+    }
+    static void critical(QWidget* parent, const QString& title, const QString& text, const QString& details)
+    {
+        instance().detailed_message(parent, Icon::Critical, title, text, details);
     }
     static bool ask(QWidget* parent, const QString& title, const QString& text, bool default_yes = false)
     {

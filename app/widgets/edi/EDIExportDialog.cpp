@@ -3,15 +3,16 @@
 #include "widgets/common/Styles.h"
 #include "widgets/common/UserDialogs.h"
 #include "widgets/common/UserFolders.h"
+#include "common/JsonText.h"
 #include "common/TextFile.h"
-#include "scrubber/ExportScrubGate.h"
 #include "x12/EdiBatchSelection.h"
 #include "x12/EdiIdentities.h"
 #include "x12/EdiClaimTranslator.h"
-#include "x12/EdiExportBatch.h"
+#include "x12/EdiReadableView.h"
 #include "form/ClaimFieldReader.h"
 #include "store/Database.h"
 #include "store/Settings.h"
+#include "billing/SubmittedBatch.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -45,6 +46,15 @@ QString export_failure(const QString& error)
 {
     return QStringLiteral("Failed to export 837P file:\n\n") + error +
            QStringLiteral("\n\nPlease verify all required fields are filled in on the CMS-1500 form.");
+}
+
+// The stored ids of the claims in an interchange, in their order, for the submission log.
+std::vector<std::string> stored_ids(const Json& claims)
+{
+    std::vector<std::string> ids;
+    for (const auto& claim : claims)
+        ids.push_back(json_text(claim.value("id", Json())).toStdString());
+    return ids;
 }
 
 } // namespace
@@ -133,12 +143,18 @@ void EDIExportDialog::build_ui()
     auto* preview_buttons = new QHBoxLayout;
     auto* raw_button = new QPushButton(QStringLiteral("Raw EDI"));
     auto* readable_button = new QPushButton(QStringLiteral("Human Readable"));
+    m_show_segments = new QCheckBox(QStringLiteral("Show segments"));
     preview_buttons->addWidget(raw_button);
     preview_buttons->addWidget(readable_button);
+    preview_buttons->addWidget(m_show_segments);
     preview_layout->addLayout(preview_buttons);
     m_tabs->addTab(preview_page, QStringLiteral("Preview"));
     connect(raw_button, &QPushButton::clicked, this, [this] { _show_preview(false); });
     connect(readable_button, &QPushButton::clicked, this, [this] { _show_preview(true); });
+    connect(m_show_segments, &QCheckBox::toggled, this, [this] {
+        if (m_readable)
+            _show_preview(true);
+    });
 
     // Validation
     m_validation = new QTextEdit;
@@ -230,25 +246,40 @@ bool EDIExportDialog::is_batch() const
     return !m_current_only->isChecked();
 }
 
-std::string EDIExportDialog::write_interchange(const Json& claims, const Json& first_form_values)
+std::vector<ExportGate::Offer> EDIExportDialog::offers() const
 {
-    EDI837PGenerator writer(writer_settings(first_form_values));
-    std::string edi = writer.generate_batch(claims);
-    m_claim_issues = writer.claim_issues();
-    return edi;
+    if (!is_batch())
+        return {ExportGate::Offer{Json{{"data", m_form_values}}, "The open claim"}};
+    if (!m_database)
+        return {};
+    const Json patients = m_patients.empty() ? m_database->get_templates() : m_patients;
+    return ExportGate::offers_of(
+        EdiBatchSelection::claims_for_batch(patients, m_database->get_records(), m_include_sent->isChecked()));
+}
+
+ExportGate::Decision EDIExportDialog::decide(const std::vector<ExportGate::Offer>& offers, bool force) const
+{
+    ExportGate::Options options;
+    options.force = force;
+    options.test_file = m_test_file->isChecked();
+    return ExportGate::decide(offers, m_database ? m_database->get_records() : Json::array(), identities(), options);
 }
 
 std::string EDIExportDialog::_generate_edi()
 {
-    if (!is_batch())
-        return write_interchange(Json::array({_build_claim_dict(m_form_values)}), m_form_values);
-    Json first_form_values = Json::object();
-    const Json claims = batch_claims(&first_form_values);
-    return write_interchange(claims, first_form_values);
+    if (!m_written_edi.empty())
+        return m_written_edi;
+    const auto offered = offers();
+    ExportGate::Decision decision = decide(offered, false);
+    if (decision.edi.empty())
+        decision = decide(offered, true);
+    m_claim_issues = decision.issues;
+    return decision.edi;
 }
 
 void EDIExportDialog::update_claims_summary()
 {
+    m_written_edi.clear(); // another export is being set up: the preview follows it
     m_include_sent->setEnabled(is_batch());
     if (!is_batch()) {
         m_claims_summary->setText(QStringLiteral("1 claim will be exported: the claim on the form."));
@@ -266,77 +297,34 @@ void EDIExportDialog::update_claims_summary()
                                   .arg(m_include_sent->isChecked() ? QString() : QStringLiteral(" (not sent before)")));
 }
 
-void EDIExportDialog::mark_submitted(const Json& claims)
+bool EDIExportDialog::hand_over(const std::vector<std::pair<std::string, Json>>& marks, const QString& path,
+                                const std::string& edi)
 {
-    if (!m_database)
-        return;
-    QStringList failed;
-    for (const auto& claim : claims) {
-        const auto found = claim.find("id");
-        const std::string id = found != claim.end() && found->is_string() ? found->get<std::string>() : std::string();
-        if (!id.empty() && !m_database->update_record(id, Json{{"status", EdiBatchSelection::kSubmitted}}).written)
-            failed << QString::fromStdString(id);
+    SubmittedBatch::Outcome outcome;
+    if (m_database) {
+        outcome = SubmittedBatch::hand_over(*m_database, marks, path, edi);
+        m_written_edi = outcome.interchange;
+    } else {
+        m_written_edi = edi;
+        QString error;
+        if (!TextFile::save(path, edi, &error))
+            outcome.file = WriteResult::failure(error.toStdString());
     }
-    if (!failed.isEmpty())
-        UserDialogs::warning(this, QStringLiteral("Export Error"),
-                             QStringLiteral("Failed to mark the exported claims as submitted:\n\n") +
-                                 failed.join(QStringLiteral(", ")));
-    update_claims_summary();
+    if (!outcome.ok()) {
+        UserDialogs::critical(this, QStringLiteral("Export Error"), export_failure(outcome.failure()));
+        return false;
+    }
+    if (!marks.empty())
+        update_claims_summary();
+    return true;
 }
 
-namespace {
-
-// "Claim name (record id)", or the id alone: how the scrubber's list names a stored claim.
-std::string claim_label(const Json& record)
+bool EDIExportDialog::ask_about_held_back(bool batch, const std::vector<ExportGate::Offer>& offered,
+                                          ExportGate::Decision& decision)
 {
-    auto text = [&record](const char* key) {
-        const auto found = record.find(key);
-        return found != record.end() && found->is_string() ? found->get<std::string>() : std::string();
-    };
-    const std::string name = text("name");
-    return name.empty() ? text("id") : name + " (" + text("id") + ")";
-}
-
-} // namespace
-
-Json EDIExportDialog::batch_claims(Json* first_form_values, std::vector<Json>* form_values,
-                                   std::vector<std::string>* labels) const
-{
-    if (!m_database)
-        return Json::array();
-    const Json patients = m_patients.empty() ? m_database->get_templates() : m_patients;
-    const Json records =
-        EdiBatchSelection::claims_for_batch(patients, m_database->get_records(), m_include_sent->isChecked());
-    if (form_values || labels) {
-        for (const auto& record : records) {
-            if (form_values)
-                form_values->push_back(EdiBatchSelection::form_values_of(record));
-            if (labels)
-                labels->push_back(claim_label(record));
-        }
-    }
-    return EdiExportBatch::translate(records, first_form_values);
-}
-
-bool EDIExportDialog::scrub_before_export(bool batch, Json& claims, const Json& first_form_values,
-                                          const std::vector<Json>& values, const std::vector<std::string>& labels,
-                                          size_t* skipped, std::string* checked_edi)
-{
-    auto failures = ExportScrubGate::failures(values, labels);
-    // The writer's own checks (the payer ID, Box 28 against the lines, ...) reject a claim as
-    // surely as the scrubber's: they are asked about before the file is written, not after.
-    std::string edi = write_interchange(batch ? claims : Json::array({_build_claim_dict(m_form_values)}),
-                                        batch ? first_form_values : m_form_values);
-    for (const auto& issues : m_claim_issues) {
-        const size_t index = size_t(std::max(1, issues.position) - 1);
-        ExportScrubGate::add_errors(failures, index, index < labels.size() ? labels[index] : std::string(),
-                                    "837P", issues.errors);
-    }
-    if (failures.empty()) {
-        *checked_edi = std::move(edi);
+    if (decision.held_back.empty())
         return true;
-    }
-    QString text = QString::fromStdString(ExportScrubGate::summary(failures, values.size()));
+    QString text = QString::fromStdString(ExportGate::summary(decision.held_back, offered.size()));
     text += batch ? QStringLiteral("\nExport the claims without errors, export all of them, or cancel?")
                   : QStringLiteral("\nExport it anyway, or cancel?");
     const QStringList options = batch ? QStringList{QStringLiteral("Export Others"), QStringLiteral("Export All")}
@@ -346,13 +334,10 @@ bool EDIExportDialog::scrub_before_export(bool batch, Json& claims, const Json& 
     if (!choice)
         return false;
     if (!batch || *choice == 1) {
-        *checked_edi = std::move(edi);
+        decision = decide(offered, true);
         return true;
     }
-    for (auto it = failures.rbegin(); it != failures.rend(); ++it)
-        claims.erase(claims.begin() + std::ptrdiff_t(it->index));
-    *skipped = failures.size();
-    if (claims.empty()) {
+    if (decision.edi.empty()) {
         UserDialogs::warning(this, QStringLiteral("Export Error"),
                              QStringLiteral("Failed to export 837P file:\n\nEvery claim of the export has errors; "
                                             "nothing was written."));
@@ -363,9 +348,11 @@ bool EDIExportDialog::scrub_before_export(bool batch, Json& claims, const Json& 
 
 void EDIExportDialog::_show_preview(bool readable)
 {
+    m_readable = readable;
     try {
         const std::string edi = _generate_edi();
-        m_preview->setPlainText(QString::fromStdString(readable ? EDI837PGenerator::to_human_readable(edi) : edi));
+        m_preview->setPlainText(
+            QString::fromStdString(readable ? EdiReadableView::render(edi, m_show_segments->isChecked()) : edi));
     } catch (const std::exception& e) {
         m_preview->setPlainText(QStringLiteral("Error generating preview:\n\n") + QString::fromUtf8(e.what()));
     }
@@ -408,19 +395,12 @@ void EDIExportDialog::_export()
 {
     _save_settings();
 
-    const bool batch = !m_current_only->isChecked();
-    Json batch_form_values = Json::object();
-    Json claims;
-    std::vector<Json> batch_values;
-    std::vector<std::string> batch_labels;
-    if (batch) {
-        try {
-            claims = batch_claims(&batch_form_values, &batch_values, &batch_labels);
-        } catch (const std::exception& e) {
-            UserDialogs::critical(this, QStringLiteral("Export Error"), export_failure(QString::fromUtf8(e.what())));
-            return;
-        }
-        if (claims.empty()) {
+    const bool batch = is_batch();
+    std::vector<ExportGate::Offer> offered;
+    ExportGate::Decision decision;
+    try {
+        offered = offers();
+        if (batch && offered.empty()) {
             UserDialogs::warning(this, QStringLiteral("Export Error"),
                                  m_include_sent->isChecked()
                                      ? QStringLiteral("Failed to export 837P file:\n\nThere are no stored claims to export.")
@@ -428,15 +408,14 @@ void EDIExportDialog::_export()
                                                       "before. Tick \"Include claims sent before\" to send them again."));
             return;
         }
-    }
-
-    size_t skipped = 0;
-    std::string checked_edi; // the interchange the check wrote, when every claim it held goes out
-    if (batch ? !scrub_before_export(true, claims, batch_form_values, batch_values, batch_labels, &skipped,
-                                     &checked_edi)
-              : !scrub_before_export(false, claims, m_form_values, {m_form_values}, {"The open claim"}, &skipped,
-                                     &checked_edi))
+        decision = decide(offered, false);
+    } catch (const std::exception& e) {
+        UserDialogs::critical(this, QStringLiteral("Export Error"), export_failure(QString::fromUtf8(e.what())));
         return;
+    }
+    if (!ask_about_held_back(batch, offered, decision))
+        return;
+    const size_t skipped = offered.size() - decision.leaving.size();
 
     const QString proposed = UserFolders::in_documents(
         QStringLiteral("837P_") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")) + ".edi");
@@ -447,26 +426,22 @@ void EDIExportDialog::_export()
         return;
 
     try {
-        // Claims left out of the batch change the interchange: it is written again without them.
-        std::string edi = !checked_edi.empty() ? std::move(checked_edi) : write_interchange(claims, batch_form_values);
-        QString error;
-        if (!TextFile::save(path, edi, &error)) {
-            UserDialogs::critical(this, QStringLiteral("Export Error"), export_failure(error));
+        if (!hand_over(batch ? decision.marks : std::vector<std::pair<std::string, Json>>{}, path, decision.edi))
             return;
-        }
-        if (batch)
-            mark_submitted(claims);
+        // The preview and the validation show the file that was written.
+        const std::string& edi = m_written_edi;
+        m_claim_issues = decision.issues;
+        if (m_show_readable->isChecked())
+            m_preview->setPlainText(QString::fromStdString(EdiReadableView::render(edi, m_show_segments->isChecked())));
         if (m_validate_after->isChecked())
             _show_validation(edi);
-        if (m_show_readable->isChecked())
-            m_preview->setPlainText(QString::fromStdString(EDI837PGenerator::to_human_readable(edi)));
 
         QStringList message;
         message << QStringLiteral("837P file exported successfully!") << QString();
         message << QStringLiteral("File: ") + path;
         message << QStringLiteral("Segments: %1").arg(std::count(edi.begin(), edi.end(), '~'));
         if (batch)
-            message << QStringLiteral("Claims: %1").arg(claims.size());
+            message << QStringLiteral("Claims: %1").arg(decision.leaving.size());
         if (skipped > 0)
             message << QStringLiteral("Left out (errors): %1").arg(skipped);
         message << QStringLiteral("Standard: HIPAA 5010 (005010X222A1)");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Json.h"
+#include "rules/ExportGate.h"
 #include "x12/EDI837PGenerator.h"
 
 #include <QDialog>
@@ -30,7 +31,8 @@ public:
 
     Json _build_claim_dict(const Json& form_values) const;
     EDI837PGenerator _get_generator() const;
-    // The interchange an export would write now (the open claim, or the whole batch); what its
+    // The file the last export wrote; before any, the interchange an export would write now
+    // (the claims the gate lets leave, or all of them when it holds every one back). What its
     // claims lack is kept for the validation display.
     std::string _generate_edi();
     void _show_preview(bool readable);
@@ -44,6 +46,7 @@ public:
     QCheckBox* show_readable_preview() const { return m_show_readable; }
     QCheckBox* include_sent_claims() const { return m_include_sent; }
     QCheckBox* test_file() const { return m_test_file; }
+    QCheckBox* show_segments() const { return m_show_segments; }
     QLabel* claims_summary() const { return m_claims_summary; }
     QTabWidget* tabs() const { return m_tabs; }
     QTextEdit* preview_area() const { return m_preview; }
@@ -54,21 +57,18 @@ private:
     void _load_settings();
     void _save_settings();
     Json identities() const;
-    // The claims of a batch export, translated, with the form values of the first one (and,
-    // when asked, every claim's form values and label).
-    Json batch_claims(Json* first_form_values, std::vector<Json>* form_values = nullptr,
-                      std::vector<std::string>* labels = nullptr) const;
-    // Runs the scrubber and the writer's own checks over the export's claims; when any has
-    // errors the user exports the others, all or nothing. False: write nothing. Drops the
-    // claims left out from claims. first_form_values: the batch's first claim's form values.
-    // checked_edi gets the interchange the check wrote when no claim was left out.
-    bool scrub_before_export(bool batch, Json& claims, const Json& first_form_values, const std::vector<Json>& values,
-                             const std::vector<std::string>& labels, size_t* skipped, std::string* checked_edi);
+    // The claims of the export: the open claim, or the stored claims of a batch.
+    std::vector<ExportGate::Offer> offers() const;
+    ExportGate::Decision decide(const std::vector<ExportGate::Offer>& offers, bool force) const;
+    // When the gate holds claims back the user exports the others, all or nothing. False:
+    // write nothing; else `decision` is what to write.
+    bool ask_about_held_back(bool batch, const std::vector<ExportGate::Offer>& offers, ExportGate::Decision& decision);
     bool is_batch() const;
     Json writer_settings(const Json& form_values) const;
-    std::string write_interchange(const Json& claims, const Json& first_form_values);
     void update_claims_summary();
-    void mark_submitted(const Json& claims);
+    // Saves the interchange; a batch's stored claims take their marks first (SubmittedBatch).
+    // False (and the user told why) when nothing was exported.
+    bool hand_over(const std::vector<std::pair<std::string, Json>>& marks, const QString& path, const std::string& edi);
 
     Json m_form_values;
     Json m_patient;
@@ -88,6 +88,9 @@ private:
     QCheckBox* m_show_readable = nullptr;
     QCheckBox* m_include_sent = nullptr;
     QCheckBox* m_test_file = nullptr;
+    QCheckBox* m_show_segments = nullptr;
+    bool m_readable = false;    // the preview shows the readable view
+    std::string m_written_edi;  // the file the last export wrote
     QLabel* m_claims_summary = nullptr;
     std::vector<EDI837PGenerator::ClaimIssues> m_claim_issues; // of the last generation
     QTabWidget* m_tabs = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scrubber/ScrubResult.h"
+#include "rules/ScrubResult.h"
 
 #include <QDialog>
 

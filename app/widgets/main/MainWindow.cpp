@@ -1,5 +1,5 @@
 #include "widgets/main/MainWindow.h"
-#include "scrubber/ClaimScrubber.h"
+#include "rules/ClaimScrubber.h"
 #include "widgets/form/FormWidgetValues.h"
 #include "widgets/form/PrintDialog.h"
 #include "records/NewClaimPrefill.h"
@@ -7,6 +7,7 @@
 #include "widgets/form/ScrubResultsDialog.h"
 
 #include "widgets/edi/EDIExportDialog.h"
+#include "billing/ClaimHistory.h"
 
 #include "widgets/billing/BillingPanel.h"
 #include "widgets/browser/DatabaseView.h"
@@ -296,6 +297,25 @@ void MainWindow::_setup_status_bar()
     statusBar()->showMessage(QStringLiteral("Ready"));
 }
 
+void MainWindow::set_store_loading(bool loading)
+{
+    if (loading == is_store_loading())
+        return;
+    centralWidget()->setEnabled(!loading);
+    if (loading) {
+        m_store_loading = new QLabel(QStringLiteral("Loading claims…"), statusBar());
+        statusBar()->addPermanentWidget(m_store_loading);
+        return;
+    }
+    statusBar()->removeWidget(m_store_loading);
+    delete m_store_loading;
+    m_store_loading = nullptr;
+    m_database_view->refresh();
+    // The panel's figures are worked out when it is shown (its watch looks once a second).
+    if (m_billing_panel->isVisible() && !m_billing_panel->is_collapsed())
+        m_billing_panel->refresh_pages();
+}
+
 void MainWindow::_connect_signals()
 {
     connect(m_new_patient_button, &QPushButton::clicked, this, &MainWindow::_on_new_patient);
@@ -331,6 +351,24 @@ void MainWindow::_connect_signals()
 
     connect(m_billing_panel, &BillingPanel::panel_collapsed, this, &MainWindow::_on_panel_collapsed);
     connect(m_billing_panel, &BillingPanel::code_fill_requested, this, &MainWindow::_fill_code_into_form);
+    // "Correct Claim" / "Void Claim" of the work queue: the claim opens with Box 22 naming the
+    // payer's claim it replaces or voids.
+    connect(m_billing_panel, &BillingPanel::claim_correction_requested, this,
+            [this](const QString& claim_id, const QString& frequency, const QString& original_reference) {
+                open_claim(Json{{"id", claim_id.toStdString()}});
+                if (text_member(m_form_view->current_record(), "id") != claim_id)
+                    return; // not opened (patient missing, edits kept)
+                m_form_view->set_field_value(QStringLiteral("page1_0_22_medicaid_resubmission_code"), frequency);
+                m_form_view->set_field_value(QStringLiteral("page1_0_22_medicaid_resubmission_original_ref_number"),
+                                             original_reference);
+            });
+    // Every save is a line of the claim's history.
+    connect(m_form_view, &PDFFormView::record_saved, this, [this](const QString& claim) {
+        const Json record = DatabaseView::record_from_payload(claim);
+        if (m_database)
+            ClaimHistory::record(m_database->data_dir(), text_member(record, "id").toStdString(), "saved",
+                                 "Saved as " + text_member(record, "name").toStdString());
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -721,7 +759,10 @@ void MainWindow::_open_print_dialog()
     PrintDialog dialog(this, m_form_view->_get_form_data(), m_form_view->field_widgets(), m_form_view->scene(),
                        m_settings, claim_name);
     dialog.set_blank_form(m_form_view->form_pdf_path());
-    dialog.exec();
+    // The dialog closes itself once the claim went to the printer or into a PDF.
+    if (dialog.exec() == QDialog::Accepted && m_database)
+        ClaimHistory::record(m_database->data_dir(), text_member(record, "id").toStdString(), "printed",
+                             "Printed, or saved as a PDF");
 }
 
 // ---------------------------------------------------------------------------------------------

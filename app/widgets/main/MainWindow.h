@@ -36,6 +36,11 @@ public:
     BillingPanel* billing_panel() const { return m_billing_panel; }
     QSplitter* splitter() const { return m_splitter; }
 
+    // While the store reads its claims the window is shown but says so and takes no input, so
+    // nothing reaches a half-read store; when loading ends the views read the store.
+    void set_store_loading(bool loading);
+    bool is_store_loading() const { return m_store_loading != nullptr; }
+
     // 1 while the form view is shown, 2 while the browser is.
     int current_page() const;
     // The page the navigation bar currently marks as active.
@@ -141,4 +146,5 @@ private:
     QLabel* m_form_tab_label = nullptr;
     QLabel* m_database_tab_number = nullptr;
     QLabel* m_database_tab_label = nullptr;
+    QLabel* m_store_loading = nullptr;
 };

@@ -2,16 +2,17 @@
 
 #include "reports/ReportCatalogue.h"
 #include "widgets/common/Styles.h"
+#include "widgets/common/UserDialogs.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
+#include <QLineEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-ReportsDialog::ReportsDialog(QWidget* parent) : QDialog(parent)
+ReportsDialog::ReportsDialog(QWidget* parent, const std::optional<ReportRunner::Range>& offered) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Generate Reports"));
     setFixedSize(850, 850);
@@ -25,7 +26,7 @@ ReportsDialog::ReportsDialog(QWidget* parent) : QDialog(parent)
     for (int n = 0; n < int(categories.size()); ++n)
         grid->addWidget(create_category_widget(categories[size_t(n)]), n / 2, n % 2, Qt::AlignTop);
     outer->addLayout(grid);
-    outer->addWidget(create_range_row());
+    outer->addWidget(create_range_row(offered));
     outer->addStretch();
 }
 
@@ -49,29 +50,36 @@ QWidget* ReportsDialog::create_category_widget(const char* category)
         button->setCursor(Qt::PointingHandCursor);
         button->setStyleSheet(Styles::report_button());
         const QString key = QString::fromLatin1(entry.key);
-        connect(button, &QPushButton::clicked, this, [this, key] { emit report_chosen(key); });
+        connect(button, &QPushButton::clicked, this, [this, key] { choose(key); });
         layout->addWidget(button);
     }
     return frame;
 }
 
-QWidget* ReportsDialog::create_range_row()
+QWidget* ReportsDialog::create_range_row(const std::optional<ReportRunner::Range>& offered)
 {
     auto* row = new QWidget(this);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new QLabel(QStringLiteral("Dates of service:"), row));
+    layout->addWidget(new QLabel(QStringLiteral("Dates:"), row));
     m_all_claims = new QCheckBox(QStringLiteral("All claims"), row);
-    m_all_claims->setChecked(true);
+    m_all_claims->setChecked(!offered);
     layout->addWidget(m_all_claims);
     const QDate today = QDate::currentDate();
-    m_from = new QDateEdit(QDate(today.year(), 1, 1), row);
-    m_to = new QDateEdit(today, row);
-    for (QDateEdit* edit : {m_from, m_to}) {
-        edit->setCalendarPopup(true);
-        edit->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
-        edit->setEnabled(false);
-    }
+    const auto date_field = [row](const QDate& date) {
+        auto* field = new QLineEdit(row);
+        // Typing overwrites the field digit by digit: the date typed is the date taken, never one
+        // a bound or another field turned it into on the way.
+        field->setInputMask(QStringLiteral("99/99/9999;_"));
+        field->setText(date.toString(QStringLiteral("MM/dd/yyyy")));
+        field->setPlaceholderText(QStringLiteral("MM/DD/YYYY"));
+        field->setFixedWidth(110);
+        return field;
+    };
+    m_from = date_field(offered ? offered->from : QDate(today.year(), 1, 1));
+    m_to = date_field(offered ? offered->to : today);
+    m_from->setEnabled(!!offered);
+    m_to->setEnabled(!!offered);
     layout->addWidget(new QLabel(QStringLiteral("From"), row));
     layout->addWidget(m_from);
     layout->addWidget(new QLabel(QStringLiteral("To"), row));
@@ -84,15 +92,47 @@ QWidget* ReportsDialog::create_range_row()
     return row;
 }
 
+QDate ReportsDialog::typed_date(const QString& text)
+{
+    const QString typed = text.simplified().remove(QLatin1Char(' '));
+    for (const char* format : {"MM/dd/yyyy", "M/d/yyyy"}) {
+        const QDate date = QDate::fromString(typed, QString::fromLatin1(format));
+        if (date.isValid())
+            return date;
+    }
+    return QDate();
+}
+
 std::optional<ReportRunner::Range> ReportsDialog::range() const
 {
     if (m_all_claims->isChecked())
         return std::nullopt;
-    QDate from = m_from->date();
-    QDate to = m_to->date();
-    if (to < from)
-        std::swap(from, to);
-    return ReportRunner::Range{from, to};
+    return ReportRunner::Range{typed_date(m_from->text()), typed_date(m_to->text())};
+}
+
+QString ReportsDialog::range_problem() const
+{
+    const auto chosen = range();
+    if (!chosen)
+        return QString();
+    if (!chosen->from.isValid())
+        return QStringLiteral("From \"%1\" is not a date: type it as MM/DD/YYYY.").arg(m_from->text());
+    if (!chosen->to.isValid())
+        return QStringLiteral("To \"%1\" is not a date: type it as MM/DD/YYYY.").arg(m_to->text());
+    if (chosen->from > chosen->to)
+        return QStringLiteral("From %1 is after To %2. Choose a From date on or before the To date.")
+            .arg(chosen->from.toString(QStringLiteral("MM/dd/yyyy")), chosen->to.toString(QStringLiteral("MM/dd/yyyy")));
+    return QString();
+}
+
+void ReportsDialog::choose(const QString& key)
+{
+    const QString problem = range_problem();
+    if (!problem.isEmpty()) {
+        UserDialogs::warning(this, QStringLiteral("Date Range"), problem);
+        return;
+    }
+    emit report_chosen(key);
 }
 
 QPushButton* ReportsDialog::button_for(const QString& key) const

@@ -18,9 +18,11 @@ ReportsLauncher::ReportsLauncher(ReportReadyBar* ready_bar, QWidget* dialog_pare
 
 void ReportsLauncher::_show_reports_dialog()
 {
-    ReportsDialog dialog(m_dialog_parent);
-    connect(&dialog, &ReportsDialog::report_chosen, this,
-            [this, &dialog](const QString& key) { _run_report_and_close(key, &dialog, dialog.range()); });
+    ReportsDialog dialog(m_dialog_parent, m_last_range);
+    connect(&dialog, &ReportsDialog::report_chosen, this, [this, &dialog](const QString& key) {
+        m_last_range = dialog.range();
+        _run_report_and_close(key, &dialog, m_last_range);
+    });
     dialog.exec();
 }
 
@@ -30,8 +32,15 @@ void ReportsLauncher::_run_report_and_close(const QString& key, ReportsDialog* d
     if (dialog)
         dialog->accept();
     const ReportCatalogue::Entry* entry = ReportCatalogue::find(key);
-    if (!entry || !m_database)
+    if (!entry) {
+        UserDialogs::warning(m_dialog_parent, QStringLiteral("Error"), QStringLiteral("Unknown report: %1").arg(key));
         return;
+    }
+    if (!m_database) {
+        UserDialogs::warning(m_dialog_parent, QStringLiteral("No Data"),
+                             QStringLiteral("No claims store is open, so there are no claims to report on."));
+        return;
+    }
     Json claims;
     try {
         claims = ReportRunner::claims_of_patients(m_database->get_templates(), m_database->get_records());
@@ -52,13 +61,17 @@ void ReportsLauncher::_run_report_and_close(const QString& key, ReportsDialog* d
     ReportOutcome outcome;
     try {
         outcome = ReportRunner::run(key, claims, m_database->get_all_postings(), practice, path, date_range, now,
-                                    paths::ASSETS_DIR());
+                                    paths::ASSETS_DIR(), range);
     } catch (const std::exception& error) {
         outcome.error = QString::fromUtf8(error.what());
     }
     if (!outcome.ok()) {
         UserDialogs::critical(m_dialog_parent, QStringLiteral("Error"),
-                              QStringLiteral("Failed to generate report:\n") + outcome.error);
+                              QStringLiteral("Failed to generate report:\n") + outcome.error,
+                              QStringLiteral("Report: %1\nFile: %2\nDates: %3\nClaims: %4\nFailure: %5")
+                                  .arg(key, path, date_range)
+                                  .arg(claims.size())
+                                  .arg(outcome.error));
         return;
     }
     emit chat_line(QStringLiteral("✅ %1 report generated successfully!").arg(key));

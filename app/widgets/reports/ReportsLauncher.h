@@ -24,6 +24,7 @@ public:
     void set_settings(Settings* settings) { m_settings = settings; }
 
     void _show_reports_dialog();
+    std::optional<ReportRunner::Range> last_range() const { return m_last_range; }
     // Closes the dialog (when given) and runs one report over the claims in the range.
     void _run_report_and_close(const QString& key, ReportsDialog* dialog,
                                const std::optional<ReportRunner::Range>& range = std::nullopt);
@@ -37,4 +38,6 @@ private:
     QWidget* m_dialog_parent;
     Database* m_database = nullptr;
     Settings* m_settings = nullptr;
+    // The range chosen last, offered the next time the dialog opens (while the application runs).
+    std::optional<ReportRunner::Range> m_last_range;
 };

@@ -16,4 +16,8 @@ struct ParagraphStyle {
     double space_before = 0;
     double space_after = 0;
     double border_padding = 0;
+    // A heading starts on the page where what it heads starts (a table's first row).
+    bool keep_with_next = false;
+    // A closing line shares its page with the last line or row before it.
+    bool keep_with_previous = false;
 };

@@ -139,16 +139,22 @@ public:
 
     int pages() const { return m_page; }
 
-    void place(const ReportDocument::Block& block)
+    void place_all(const std::vector<ReportDocument::Block>& blocks)
     {
-        if (const auto* paragraph = std::get_if<ReportDocument::Paragraph>(&block))
-            place_paragraph(*paragraph);
-        else if (const auto* spacer = std::get_if<ReportDocument::Spacer>(&block))
-            m_y += spacer->height;
-        else if (const auto* image = std::get_if<ReportDocument::Image>(&block))
-            place_image(*image);
-        else
-            place_table(std::get<ReportDocument::Table>(block));
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            const ReportDocument::Block& block = blocks[i];
+            if (const auto* paragraph = std::get_if<ReportDocument::Paragraph>(&block)) {
+                if (paragraph->style.keep_with_next && !at_page_top() && m_y + lead_height(blocks, i) > bottom())
+                    next_page();
+                place_paragraph(*paragraph, tail_height(blocks, i));
+            } else if (const auto* spacer = std::get_if<ReportDocument::Spacer>(&block)) {
+                m_y += spacer->height;
+            } else if (const auto* image = std::get_if<ReportDocument::Image>(&block)) {
+                place_image(*image);
+            } else {
+                place_table(std::get<ReportDocument::Table>(block), tail_height(blocks, i));
+            }
+        }
     }
 
 private:
@@ -185,7 +191,85 @@ private:
         }
     }
 
-    void place_paragraph(const ReportDocument::Paragraph& paragraph)
+    QStringList paragraph_lines(const ReportDocument::Paragraph& paragraph, const QFontMetricsF& metrics)
+    {
+        const ParagraphStyle& style = paragraph.style;
+        const QFont font = ReportDocument::font(style.bold, style.size);
+        return wrapped_lines(
+            paragraph.text, font, [&metrics](const QString& text) { return metrics.horizontalAdvance(text); },
+            frame_width() - 2 * style.border_padding, &m_writer);
+    }
+
+    double paragraph_height(const ReportDocument::Paragraph& paragraph)
+    {
+        const ParagraphStyle& style = paragraph.style;
+        const QFontMetricsF metrics(ReportDocument::font(style.bold, style.size), &m_writer);
+        return style.space_before + 2 * style.border_padding +
+               double(paragraph_lines(paragraph, metrics).size()) * style.leading;
+    }
+
+    // A table's header rows and its first body row: what must share a page with its heading.
+    double table_start_height(const ReportDocument::Table& table)
+    {
+        const TableLook& look = table.look;
+        const QFont header_font = ReportDocument::font(look.header_bold, look.header_size);
+        const QFont body_font = ReportDocument::font(false, look.body_size);
+        const QFontMetricsF header_metrics(header_font, &m_writer);
+        const QFontMetricsF body_metrics(body_font, &m_writer);
+        double height = 0;
+        for (size_t i = 0; i < table.rows.size() && i <= size_t(look.header_rows); ++i) {
+            const bool header = int(i) < look.header_rows;
+            height += lay_row(table, i, header ? header_metrics : body_metrics, header ? header_font : body_font,
+                              (header ? look.header_size : look.body_size) * kLineFactor)
+                          .height;
+        }
+        return height;
+    }
+
+    // A heading with what it heads: the paragraphs and spacers after it up to the first rows of
+    // the next table (or the next heading).
+    double lead_height(const std::vector<ReportDocument::Block>& blocks, size_t heading)
+    {
+        double height = paragraph_height(std::get<ReportDocument::Paragraph>(blocks[heading]));
+        for (size_t j = heading + 1; j < blocks.size(); ++j) {
+            if (const auto* paragraph = std::get_if<ReportDocument::Paragraph>(&blocks[j])) {
+                if (paragraph->style.keep_with_next || paragraph->style.keep_with_previous)
+                    break;
+                height += paragraph_height(*paragraph);
+            } else if (const auto* spacer = std::get_if<ReportDocument::Spacer>(&blocks[j])) {
+                height += spacer->height;
+            } else if (const auto* image = std::get_if<ReportDocument::Image>(&blocks[j])) {
+                height += image->height;
+                break;
+            } else {
+                height += table_start_height(std::get<ReportDocument::Table>(blocks[j]));
+                break;
+            }
+        }
+        return height;
+    }
+
+    // The closing lines that must share a page with the end of block `index`: the spacers and
+    // keep-with-previous paragraphs right after it; 0 when none follows.
+    double tail_height(const std::vector<ReportDocument::Block>& blocks, size_t index)
+    {
+        double height = 0;
+        double kept = 0;
+        for (size_t j = index + 1; j < blocks.size(); ++j) {
+            if (const auto* spacer = std::get_if<ReportDocument::Spacer>(&blocks[j])) {
+                height += spacer->height;
+            } else if (const auto* paragraph = std::get_if<ReportDocument::Paragraph>(&blocks[j]);
+                       paragraph && paragraph->style.keep_with_previous) {
+                height += paragraph_height(*paragraph);
+                kept = height;
+            } else {
+                break;
+            }
+        }
+        return kept;
+    }
+
+    void place_paragraph(const ReportDocument::Paragraph& paragraph, double tail)
     {
         const ParagraphStyle& style = paragraph.style;
         if (!at_page_top())
@@ -193,14 +277,14 @@ private:
         const QFont font = ReportDocument::font(style.bold, style.size);
         const QFontMetricsF metrics(font, &m_writer);
         const double width = frame_width() - 2 * style.border_padding;
-        const QStringList lines = wrapped_lines(
-            paragraph.text, font, [&metrics](const QString& text) { return metrics.horizontalAdvance(text); }, width,
-            &m_writer);
+        const QStringList lines = paragraph_lines(paragraph, metrics);
         m_y += style.border_padding;
         use_font(font);
         m_painter.setPen(style.color);
-        for (const QString& line : lines) {
-            if (m_y + style.leading > bottom() && !at_page_top()) {
+        for (int k = 0; k < lines.size(); ++k) {
+            const QString& line = lines[k];
+            const double needed = style.leading + (k + 1 == lines.size() ? tail : 0.0);
+            if (m_y + needed > bottom() && !at_page_top()) {
                 next_page();
                 use_font(font);
                 m_painter.setPen(style.color);
@@ -336,7 +420,7 @@ private:
         return row;
     }
 
-    void place_table(const ReportDocument::Table& table)
+    void place_table(const ReportDocument::Table& table, double tail)
     {
         const TableLook& look = table.look;
         const QFont header_font = ReportDocument::font(look.header_bold, look.header_size);
@@ -365,7 +449,11 @@ private:
         for (const LaidRow& header : headers)
             header_height += header.height;
 
-        if (m_y + header_height > bottom() && !at_page_top())
+        // The header rows start where the first body row fits below them (and, for a table of
+        // one row, the closing lines too): a header never sits alone at the foot of a page.
+        const bool single_row = table.rows.size() <= headers.size() + 1;
+        const double start_height = table_start_height(table) + (single_row ? tail : 0.0);
+        if (m_y + start_height > bottom() && !at_page_top())
             next_page();
         segment_top = m_y;
         draw_headers();
@@ -373,7 +461,7 @@ private:
         // that fit (cells are cut to their reports' lengths, so only extreme data gets here).
         const double leading = look.body_size * kLineFactor;
         const double padding = look.padding_top + look.padding_bottom;
-        const int most_lines = std::max(1, int((bottom() - top() - header_height - padding) / leading));
+        const int most_lines = std::max(1, int((bottom() - top() - header_height - padding - tail) / leading));
         size_t body_index = 0;
         for (size_t i = headers.size(); i < table.rows.size(); ++i, ++body_index) {
             LaidRow row = lay_row(table, i, body_metrics, body_font, leading);
@@ -382,7 +470,9 @@ private:
                     lines = lines.mid(0, most_lines);
                 row.height = padding + most_lines * leading;
             }
-            if (m_y + row.height > bottom() && m_y > segment_top + header_height + 0.01) {
+            // The last row takes the closing lines along to its page.
+            const double needed = row.height + (i + 1 == table.rows.size() ? tail : 0.0);
+            if (m_y + needed > bottom() && m_y > segment_top + header_height + 0.01) {
                 close_segment();
                 next_page();
                 segment_top = m_y;
@@ -516,8 +606,7 @@ std::optional<QString> ReportDocument::write(const QString& path, int* pages, QS
         if (!painter.begin(&writer))
             return QStringLiteral("Could not start the PDF %1").arg(path);
         Paginator paginator(writer, painter, m_margins, m_hook);
-        for (const Block& block : m_blocks)
-            paginator.place(block);
+        paginator.place_all(m_blocks);
         page_count = paginator.pages();
         if (!painter.end())
             return QStringLiteral("Could not finish the PDF %1").arg(path);
