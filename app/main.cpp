@@ -11,6 +11,7 @@
 #include "common/paths.h"
 #include "store/Database.h"
 #include "store/Settings.h"
+#include "widgets/common/PlainTextLabels.h"
 #include "widgets/common/UserDialogs.h"
 
 #include <QApplication>
@@ -102,9 +103,24 @@ void prepare_folders()
     QDir::setCurrent(paths::APP_DIR());
 }
 
+// "--data DIR" or "--data=DIR" of the command line, or empty.
+QString data_dir_argument(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == QLatin1String("--data") && i + 1 < argc)
+            return QString::fromLocal8Bit(argv[i + 1]);
+        if (arg.startsWith(QLatin1String("--data=")))
+            return arg.mid(7);
+    }
+    return QString();
+}
+
 // The application entry.
 int application_main(int argc, char* argv[])
 {
+    // Before anything asks for the data folder (the current folder changes below).
+    paths::choose_data_dir(paths::chosen_data_dir_for(data_dir_argument(argc, argv), qEnvironmentVariable("VERADESK_DATA")));
     prepare_folders();
     const auto native_box = [](const QString& message, const QString& log_path) {
 #ifdef Q_OS_WIN
@@ -130,6 +146,7 @@ int application_main(int argc, char* argv[])
         QApplication::setFont(QFont(QStringLiteral("Segoe UI"), 10));
         apply_window_icon(app);
         apply_style_sheet(app);
+        PlainTextLabels::install();
 
         // Another copy already works on this data folder, or it cannot be written: say so
         // before reading any of its files, and leave it alone.
@@ -138,7 +155,7 @@ int application_main(int argc, char* argv[])
         if (access.status != FolderLock::Status::Free)
             return refuse_start(access, data_dir, app_name);
         // The window comes first; a year of claims is read once it has been painted.
-        Database database(QString(), Database::ClaimsReading::Later);
+        Database database(data_dir, Database::ClaimsReading::Later);
         if (database.is_locked_elsewhere())
             return refuse_start(database.folder_access(), data_dir, app_name);
         Settings settings;
@@ -146,12 +163,21 @@ int application_main(int argc, char* argv[])
         window.set_store_loading(true);
         StartupProbe* probe = StartupProbe::install_if_asked(&window);
         auto* loader = new StoreLoader(&database, &window);
-        QObject::connect(loader, &StoreLoader::loaded, &window, [&window, probe] {
+        QObject::connect(loader, &StoreLoader::loaded, &window, [&window, &database, probe, app_name] {
             window.set_store_loading(false);
-            if (probe)
+            if (probe) {
                 probe->store_loaded();
-            else // a first start asks for the practice's details once the window is usable
-                QTimer::singleShot(0, &window, &MainWindow::ask_for_missing_practice_details);
+                return;
+            }
+            // What the opening found and the user must know (files that could not be made
+            // private, a data file that could not be read, an import finished), told once over
+            // the window; then a first start asks for the practice's details.
+            const QStringList notices = database.take_notices();
+            QTimer::singleShot(0, &window, [&window, notices, app_name] {
+                for (const QString& notice : notices)
+                    UserDialogs::warning(&window, app_name, notice);
+                window.ask_for_missing_practice_details();
+            });
         });
         // Without a window manager a maximise request is ignored: start at the screen's size.
         if (const QScreen* screen = QGuiApplication::primaryScreen())

@@ -1,9 +1,8 @@
-// veradesk-cli backup: every patient and claim in one dated file, as "Backup Data" writes it.
+// veradesk-cli backup: every data file of the folder in one dated file, as "Backup Data" writes it.
 
 #include "cli/CliArgs.h"
 #include "cli/CliCommand.h"
 #include "cli/CliStore.h"
-#include "common/TimeStamp.h"
 #include "store/Database.h"
 #include "store/StoreTransfer.h"
 
@@ -21,20 +20,18 @@ int run(CliArgs& args, CliIo& io)
     const auto db = CliStore::open(data_dir, io, CliStore::Access::Read);
     if (!db)
         return 1;
-    db->get_templates();
-    db->get_records();
     std::string error;
-    if (!StoreTransfer::write(out_path, db->templates(), db->records(), TimeStamp::now_iso(), &error))
+    const std::optional<QString> saved = StoreTransfer::backup(*db, out_path, &error);
+    if (!saved)
         return io.fail(QStringLiteral("Failed to create backup: %1").arg(QString::fromStdString(error)));
-    io.out << "Backed up " << db->templates().size() << " template(s) and " << db->records().size()
-           << " patient record(s) to " << out_path << '\n';
+    io.out << "Backed up " << *saved << " to " << out_path << '\n';
     return 0;
 }
 
 const CliRegistration registration({
     "backup",
     "[--data DIR] --out FILE",
-    "Write every patient and claim to a backup file (it imports like an export).",
+    "Write every patient, claim, posting, custom code and other data file to a dated backup file (import restores it).",
     run,
 });
 

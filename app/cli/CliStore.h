@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/FolderLock.h"
+
 #include <QString>
 
 #include <memory>
@@ -22,6 +24,10 @@ public:
     static QString take_data_dir(CliArgs& args);
     // The store, or null after a message on io.err.
     static std::unique_ptr<Database> open(const QString& data_dir, CliIo& io, Access access);
-    // The message a writing command gives while another process holds the folder.
+    // The message a writing command gives while another process holds the folder: the
+    // application, another veradesk-cli, or some other process, as the lock file names it.
     static QString in_use_message(const QString& data_dir);
+    // Why a writing command cannot work on the folder: held (as above), read-only, its disk
+    // full, or the system's reason.
+    static QString refusal_message(const QString& data_dir, const FolderLock::Outcome& access);
 };

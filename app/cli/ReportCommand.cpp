@@ -26,12 +26,12 @@ std::optional<QDate> read_date(const QString& text)
 
 int run_report(CliArgs& args, CliIo& io)
 {
+    const QString data_dir = CliStore::take_data_dir(args); // --list names reports of any folder
     if (args.take_flag(QStringLiteral("--list"))) {
         for (const auto& entry : ReportCatalogue::entries())
             io.out << entry.key << '\n';
         return args.positionals().isEmpty() && !args.has_error() ? 0 : io.fail_in("report", QStringLiteral("--list takes nothing else"));
     }
-    const QString data_dir = CliStore::take_data_dir(args);
     const QString from_text = args.take_value(QStringLiteral("--from"));
     const QString to_text = args.take_value(QStringLiteral("--to"));
     const QString out = args.take_value(QStringLiteral("--out"));

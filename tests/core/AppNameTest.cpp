@@ -3,23 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
+#include <QFileInfo>
 
 namespace {
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void write_file(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // Keeps the process environment as it was around each test.
 class AppNameTest : public ::testing::Test {
@@ -39,9 +25,6 @@ protected:
         restore("APP_DISPLAY_NAME", m_had_title, m_saved_title);
     }
 
-    QTemporaryDir m_temp;
-    QTemporaryDir m_home;
-
 private:
     static void restore(const char* name, bool was_set, const QByteArray& value)
     {
@@ -57,45 +40,27 @@ private:
 
 } // namespace
 
-TEST_F(AppNameTest, HandOffWritesFourFilesAndTwoVariables)
+TEST_F(AppNameTest, HandOffSetsTwoVariablesAndWritesNoFile)
 {
     const QString name = QStringLiteral("Veradesk Medical Billing \u2013 Praxis M\u00fcller");
-    AppName::hand_off(name, m_temp.path(), m_home.path());
-    for (const QString& dir : {m_temp.path(), m_home.path()})
-        for (const char* file : {"cms1500_appname.txt", "app_display_title.txt"})
-            EXPECT_EQ(contents(QDir(dir).filePath(file)), name.toUtf8()) << dir.toStdString() << "/" << file;
+    const QStringList temp_before = QDir(QDir::tempPath()).entryList(QDir::Files | QDir::Hidden);
+    AppName::hand_off(name);
     EXPECT_EQ(qEnvironmentVariable("CMS1500_APP_NAME"), name);
     EXPECT_EQ(qEnvironmentVariable("APP_DISPLAY_NAME"), name);
-}
-
-TEST_F(AppNameTest, HandOffIgnoresAFolderItCannotWrite)
-{
-    const QString missing = QDir(m_temp.path()).filePath("no/such/folder");
-    AppName::hand_off("Name", missing, m_home.path());
-    EXPECT_EQ(contents(QDir(m_home.path()).filePath("app_display_title.txt")), "Name");
-    EXPECT_EQ(qEnvironmentVariable("CMS1500_APP_NAME"), "Name");
+    for (const char* file : {"cms1500_appname.txt", "app_display_title.txt"})
+        if (!temp_before.contains(QString::fromLatin1(file)))
+            EXPECT_FALSE(QFileInfo::exists(QDir(QDir::tempPath()).filePath(file))) << file;
 }
 
 TEST_F(AppNameTest, FirstNonBlankSourceWins)
 {
-    const QString temp = m_temp.path();
-    const QString file = QDir(temp).filePath("cms1500_appname.txt");
-
-    EXPECT_EQ(AppName::_get_app_name("__APP_NAME__", temp), "Veradesk Software");
-    EXPECT_EQ(AppName::_get_app_name("   ", temp), "Veradesk Software");
-
-    write_file(file, "  From File\n");
-    EXPECT_EQ(AppName::_get_app_name("__APP_NAME__", temp), "From File");
-
+    EXPECT_EQ(AppName::_get_app_name("__APP_NAME__"), "Veradesk Software");
+    EXPECT_EQ(AppName::_get_app_name("   "), "Veradesk Software");
     qputenv("CMS1500_APP_NAME", " \t ");
-    EXPECT_EQ(AppName::_get_app_name("__APP_NAME__", temp), "From File") << "a blank variable counts as missing";
+    EXPECT_EQ(AppName::_get_app_name("__APP_NAME__"), "Veradesk Software") << "a blank variable counts as missing";
     qputenv("CMS1500_APP_NAME", "From Env");
-    EXPECT_EQ(AppName::_get_app_name("__APP_NAME__", temp), "From Env");
-    EXPECT_EQ(AppName::_get_app_name(" Stage ", temp), "Stage");
-
-    write_file(file, "   ");
-    qunsetenv("CMS1500_APP_NAME");
-    EXPECT_EQ(AppName::_get_app_name("", temp), "Veradesk Software");
+    EXPECT_EQ(AppName::_get_app_name("__APP_NAME__"), "From Env");
+    EXPECT_EQ(AppName::_get_app_name(" Stage "), "Stage");
 }
 
 TEST_F(AppNameTest, TheBuildCarriesItsDisplayName)

@@ -200,7 +200,7 @@ TEST_F(CliTest, BackupImportsIntoAnotherFolderOnce)
 {
     const CliRun backup = run({"backup", "--data", path("data"), "--out", path("backup.json")});
     ASSERT_EQ(backup.status, 0) << backup.err.toStdString();
-    EXPECT_EQ(backup.out, QStringLiteral("Backed up 2 template(s) and 2 patient record(s) to %1\n").arg(path("backup.json")));
+    EXPECT_EQ(backup.out, QStringLiteral("Backed up 2 patients, 2 claims, 0 postings, 0 custom codes to %1\n").arg(path("backup.json")));
     const Json file = read_json(path("backup.json"));
     EXPECT_EQ(file.begin().key(), "backup_date");
     EXPECT_EQ(file["templates"].size(), 2u);

@@ -129,8 +129,8 @@ TEST_F(DatabaseTest, ReadsSeeChangesMadeOnDiskAndSkipUnchangedFiles)
     EXPECT_EQ(db.get_records()[0]["id"], "record_outside");
     EXPECT_TRUE(db.get_record("record_outside").has_value());
 
-    // Same size, same modification time, same file: not parsed again, so even garbage of the
-    // same length is not noticed.
+    // Same size, same modification time set back, same file: the change time still moved (no
+    // program can set it back), so the garbage is read and nothing of it is taken for claims.
     const QByteArray bytes = read_file(file("claims.json"));
     struct stat before {};
     ::stat(QFile::encodeName(file("claims.json")).constData(), &before);
@@ -140,8 +140,14 @@ TEST_F(DatabaseTest, ReadsSeeChangesMadeOnDiskAndSkipUnchangedFiles)
     f.close();
     struct timespec times[2] = {before.st_atim, before.st_mtim};
     ::utimensat(AT_FDCWD, QFile::encodeName(file("claims.json")).constData(), times, 0);
-    EXPECT_EQ(db.get_records().size(), 1u);
-    EXPECT_EQ(db.get_records()[0]["id"], "record_outside");
+    EXPECT_TRUE(db.get_records().empty());
+    const QByteArray garbage = read_file(file("claims.json"));
+    EXPECT_EQ(garbage, QByteArray(bytes.size(), '#')) << "reading never changes the file";
+
+    // Untouched since that read: not parsed again.
+    const std::uint64_t revision = db.records_revision();
+    db.get_records();
+    EXPECT_EQ(db.records_revision(), revision);
 }
 
 TEST_F(DatabaseTest, UnreadableFilesGiveDefaultsAndAreKeptAsideBeforeTheyAreReplaced)
@@ -177,7 +183,7 @@ TEST_F(DatabaseTest, UnreadableFilesGiveDefaultsAndAreKeptAsideBeforeTheyAreRepl
     }
 }
 
-TEST_F(DatabaseTest, AFailedWriteKeepsTheOldFileAndTheChangeInMemory)
+TEST_F(DatabaseTest, AFailedWriteKeepsTheOldFileAndTakesMemoryFromTheDisk)
 {
     Database db(dir());
     db.add_record(claim_of("template_a"));
@@ -192,9 +198,16 @@ TEST_F(DatabaseTest, AFailedWriteKeepsTheOldFileAndTheChangeInMemory)
     EXPECT_FALSE(saved.written.reason.empty());
     const Json& added = saved.value;
     EXPECT_TRUE(added.contains("id"));
-    EXPECT_EQ(db.get_record_count("template_a"), 2);
     EXPECT_NE(out.text().find("Error saving " + file("claims.json").toStdString() + ": "), std::string::npos);
     EXPECT_EQ(read_json(moved + "/claims.json").size(), 1u);
+    // Memory is what the disk shows: no readable claims file where the folder was.
+    EXPECT_EQ(db.get_record_count("template_a"), 0);
+
+    // The folder back: its one claim, and never the change that was not saved.
+    ASSERT_TRUE(QFile::remove(dir()));
+    ASSERT_TRUE(QDir().rename(moved, dir()));
+    ASSERT_EQ(db.get_records().size(), 1u);
+    EXPECT_NE(db.get_records()[0]["id"], added["id"]);
 }
 
 TEST_F(DatabaseTest, SavingRecreatesADataFolderRemovedWhileRunning)
@@ -413,7 +426,8 @@ TEST_F(StoreOnFile, TheFirstSaveAfterAStartWritesWhatTheLibraryWrites)
 }
 
 // Another program changes claims.json after the store read it and before the store saves: what
-// the store kept about the old file is not trusted, even when the size stays the same.
+// the store kept about the old file is not trusted, even when the size stays the same, and the
+// other program's claims are read again, the new claim going on top of them.
 TEST_F(StoreOnFile, AFileChangedByAnotherProgramIsNeverCopiedFrom)
 {
     const Json claims = sample_claims(30);
@@ -450,9 +464,11 @@ TEST_F(StoreOnFile, AFileChangedByAnotherProgramIsNeverCopiedFrom)
         change.change(folder + "/claims.json");
         ASSERT_TRUE(db.add_record(Json{{"name", "Added"}}).written) << change.what;
         const QByteArray on_disk = read_file(folder + "/claims.json");
-        Json expected = claims;
+        const QByteArray other = same_size_other_claims();
+        Json expected = Json::parse(other.constData(), other.constData() + other.size());
         expected.push_back(db.get_records().back());
         EXPECT_EQ(on_disk, library_text(expected)) << change.what;
-        EXPECT_FALSE(on_disk.contains("Other 1")) << change.what;
+        EXPECT_EQ(db.get_records(), expected) << change.what;
+        EXPECT_TRUE(on_disk.contains("Other 1")) << change.what;
     }
 }

@@ -194,7 +194,7 @@ TEST(FullDisk, EveryKindOfFileKeepsItsOldContentWhenTheKernelRefusesTheWrite)
     }
 }
 
-TEST(FullDisk, TheStoreKeepsAFailedChangeInMemoryAndTheNextSaveWritesIt)
+TEST(FullDisk, TheStoreDropsAFailedChangeSoTheNextSaveNeverWritesIt)
 {
     SmallDisk disk;
     if (!disk.mounted())
@@ -209,21 +209,26 @@ TEST(FullDisk, TheStoreKeepsAFailedChangeInMemoryAndTheNextSaveWritesIt)
     }
     EXPECT_FALSE(saved.written);
     EXPECT_EQ(saved.written.reason, "No space left on device");
-    EXPECT_EQ(db.get_record_count("template_a"), 2) << "the change stays in memory";
+    EXPECT_EQ(db.get_record_count("template_a"), 1) << "memory is as the disk is";
 
     disk.free();
     Saved<Json> third = db.add_record(Json{{"name", "Third"}, {"templateId", "template_a"}});
     EXPECT_TRUE(third.written) << third.written.reason;
-    EXPECT_EQ(read_json(QDir(disk.path()).filePath("claims.json")).size(), 3u);
+    const Json on_disk = read_json(QDir(disk.path()).filePath("claims.json"));
+    ASSERT_EQ(on_disk.size(), 2u) << "the user was told Second was not saved: it never is";
+    EXPECT_EQ(on_disk[0]["name"], "First");
+    EXPECT_EQ(on_disk[1]["name"], "Third");
 }
 
-TEST(FullDisk, AnAtomicWriteKeepsTheFilesPermissionsAndFollowsALink)
+TEST(FullDisk, AnAtomicWriteMakesTheFilePrivateAndFollowsALinkInTheUsersOwnFolder)
 {
     QTemporaryDir dir;
     const QString target = dir.filePath("real.json");
     ASSERT_TRUE(AtomicFile::replace(target, "old"));
-    ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-    const QFileDevice::Permissions kept = QFile::permissions(target);
+    ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                                  QFileDevice::ReadOther));
+    const QFileDevice::Permissions kept = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+        QFileDevice::WriteUser;
     ASSERT_TRUE(QFile::link(target, dir.filePath("link.json")));
     ASSERT_TRUE(AtomicFile::replace(dir.filePath("link.json"), "new"));
     EXPECT_TRUE(QFileInfo(dir.filePath("link.json")).isSymLink());

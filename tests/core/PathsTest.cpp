@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <vector>
+
 TEST(Paths, DevelopmentLayoutUsesTheSourceTree)
 {
     // The test binary is built inside the source tree or in a build folder of its own, so it
@@ -54,4 +56,25 @@ TEST(Paths, InstalledBuildsAreToldApartByWhereTheExecutableSits)
     for (const auto& c : cases)
         EXPECT_EQ(paths::is_installed_layout(r + "/" + c.executable, r + "/" + c.source, r + "/" + c.build), c.installed)
             << c.executable;
+}
+
+// --data wins over VERADESK_DATA, which wins over the layout's folder (empty: no choice made);
+// the folder named is made absolute and clean but a link in it is kept for the system to follow.
+TEST(PathsChosenDataDir, DataWinsOverTheVariable)
+{
+    const QString here = QDir::currentPath();
+    struct Case {
+        const char* given;
+        const char* variable;
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {"", "", QString()},
+        {"", "/srv/office", QStringLiteral("/srv/office")},
+        {"/mnt/backup/data", "/srv/office", QStringLiteral("/mnt/backup/data")},
+        {"relative//data/../data", "", QDir::cleanPath(here + QStringLiteral("/relative/data"))},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(paths::chosen_data_dir_for(QString::fromLatin1(c.given), QString::fromLatin1(c.variable)), c.expected)
+            << c.given << " / " << c.variable;
 }

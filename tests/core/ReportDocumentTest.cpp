@@ -179,8 +179,9 @@ TEST_F(ReportDocumentTest, AReportNeverReplacesAFileOfItsName)
         ASSERT_FALSE(doc.write(path(c.asked), nullptr, &written));
         EXPECT_EQ(written, path(c.lands));
         EXPECT_TRUE(pdf_text::text(written).contains(QStringLiteral("Report %1").arg(QLatin1String(c.text))));
-        // Readable by whoever may read any new file of the user's (a report is copied on from here).
-        EXPECT_EQ(QFileInfo(written).permissions(), QFileInfo(path("plain")).permissions());
+        // A report holds patients' data: the user's alone, whatever the umask.
+        EXPECT_EQ(QFileInfo(written).permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                        QFileDevice::ReadUser | QFileDevice::WriteUser);
     }
     QFile earlier(path("daily.pdf"));
     ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));

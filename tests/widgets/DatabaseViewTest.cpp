@@ -717,7 +717,7 @@ void DatabaseViewTest::a_backup_starts_with_its_date_and_imports_like_an_export(
     QCOMPARE(dialogs.shown.last().title, QString("Backup Complete"));
     QCOMPARE(dialogs.shown.last().text,
              "Database backup saved successfully!\n\nFile: BACKUP FILES - test.json\nLocation: " + b.temp.path() +
-                 "\n\nItems backed up:\n  • 1 template(s)\n  • 2 patient record(s)");
+                 "\n\nBacked up: 1 patient, 2 claims, 0 postings, 0 custom codes");
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray text = f.readAll();

@@ -627,10 +627,9 @@ private slots:
         QVERIFY(lock.open(QIODevice::ReadOnly));
         QCOMPARE(lock.readLine().trimmed().toLongLong(), static_cast<long long>(first.processId()));
 
-        // The start-up stage handed its display name over through the temporary folder.
-        QFile handoff(dir.filePath(QStringLiteral("tmp/cms1500_appname.txt")));
-        QVERIFY(handoff.open(QIODevice::ReadOnly));
-        QCOMPARE(QString::fromUtf8(handoff.readAll()), AppName::display_name());
+        // The start-up stage hands its display name over in the environment: nothing of fixed
+        // name is written into the shared temporary folder.
+        QVERIFY(QDir(dir.filePath(QStringLiteral("tmp"))).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty());
 
         first.terminate();
         if (!first.waitForFinished(10000)) {

@@ -113,6 +113,10 @@ private slots:
         QVERIFY(panel.report_ready_bar()->isVisible());
         const QString path = panel.report_ready_bar()->current_report_path();
         QVERIFY(QFileInfo(path).fileName().startsWith(QStringLiteral("Top_Payers_")));
+        // In the data folder's reports folder, private: never in the shared temporary folder.
+        QCOMPARE(QFileInfo(path).absolutePath(), QDir(store.dir.filePath(QStringLiteral("reports"))).absolutePath());
+        QCOMPARE(QFileInfo(path).permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                     QFileDevice::ReadUser | QFileDevice::WriteUser);
         const QString text = pdf_text(path);
         QVERIFY(text.contains(QStringLiteral("Payer Mix Analysis")));
         QVERIFY(text.contains(QStringLiteral("All Claims (7 total)"))); // claims of stored patients only
@@ -178,14 +182,11 @@ private slots:
 
         Store store;
         launcher.set_database(store.database.get());
-        const bool had_tmp = qEnvironmentVariableIsSet("TMPDIR");
-        const QByteArray old_tmp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", "/proc"); // a temporary folder that exists but takes no files
+        // A file where the reports folder would be: the report cannot be written.
+        QFile blocker(store.dir.filePath(QStringLiteral("reports")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
         launcher._run_report_and_close(QStringLiteral("Payment Analysis"), nullptr);
-        if (had_tmp)
-            qputenv("TMPDIR", old_tmp);
-        else
-            qunsetenv("TMPDIR");
         QCOMPARE(dialogs.shown.last().title, QStringLiteral("Error"));
         QVERIFY(dialogs.shown.last().text.startsWith(QStringLiteral("Failed to generate report:\n")));
         QCOMPARE(lines.size(), 0);
@@ -286,19 +287,17 @@ private slots:
 
         Store store;
         launcher.set_database(store.database.get());
-        const QByteArray old_tmp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", "/proc");
+        // A file where the reports folder would be: the report cannot be written.
+        QFile blocker(store.dir.filePath(QStringLiteral("reports")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
         launcher._run_report_and_close(QStringLiteral("Payment Analysis"), nullptr);
-        if (old_tmp.isNull())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", old_tmp);
         const ScriptedDialogs::Shown& failure = dialogs.shown.last();
         QCOMPARE(failure.title, QStringLiteral("Error"));
         QVERIFY(failure.details.contains(QStringLiteral("Report: Payment Analysis")));
-        QVERIFY(failure.details.contains(QStringLiteral("File: /proc/Payment_Analysis_")));
+        QVERIFY(failure.details.contains(QStringLiteral("File: ") + store.dir.filePath(QStringLiteral("reports/Payment_Analysis_"))));
         QVERIFY(failure.details.contains(QStringLiteral("Claims: 7")));
-        QVERIFY(failure.details.contains(QStringLiteral("Failure: Could not write")));
+        QVERIFY2(failure.details.contains(QStringLiteral("Failure: Could not create the folder ")), qPrintable(failure.details));
     }
 
 private:

@@ -1,4 +1,5 @@
 #include "WidgetTestRegistry.h"
+#include "widgets/common/PlainTextLabels.h"
 
 #include <QApplication>
 #include <QtTest>
@@ -12,6 +13,7 @@ int main(int argc, char* argv[])
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    PlainTextLabels::install(); // as the application does
     const char* only = argc > 1 ? argv[1] : nullptr;
     int failures = 0;
     int ran = 0;

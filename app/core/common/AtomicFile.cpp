@@ -1,5 +1,7 @@
 #include "common/AtomicFile.h"
 
+#include "common/PrivateFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -56,13 +58,9 @@ bool write_all(int fd, const char* data, std::size_t size)
     return true;
 }
 
-std::int64_t modified_ns(const struct stat& st)
+std::int64_t nanoseconds(const struct timespec& t)
 {
-#if defined(__APPLE__)
-    return std::int64_t(st.st_mtimespec.tv_sec) * 1000000000 + st.st_mtimespec.tv_nsec;
-#else
-    return std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-#endif
+    return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
 // Makes a finished rename durable. File systems that cannot flush a folder say so with EINVAL;
@@ -83,17 +81,40 @@ bool flush_folder(const QString& folder)
 }
 #endif
 
-// A symbolic link is followed, so the file it points to is replaced and the link stays.
-QString resolved_target(const QString& path)
+#ifndef _WIN32
+// A folder where someone other than this user (and the system) may create or rename entries:
+// a link found there may have been planted by them.
+bool others_can_write(const QString& folder)
 {
-    const QFileInfo info(path);
-    return info.isSymLink() ? info.symLinkTarget() : path;
+    struct stat st {};
+    if (::stat(native(folder).c_str(), &st) != 0)
+        return true;
+    return (st.st_mode & (S_IWGRP | S_IWOTH)) != 0 || (st.st_uid != ::geteuid() && st.st_uid != 0);
 }
+#endif
 
 } // namespace
 
+// A symbolic link in the user's own folder is followed, so the file it points to is replaced
+// and the link stays (the user's own choice). A link in a folder others can write is never
+// followed: it is refused, since whoever planted it would choose which file is replaced.
+QString AtomicFile::target_of(const QString& path, std::string* refusal)
+{
+    const QFileInfo info(path);
+    if (!info.isSymLink())
+        return path;
+#ifndef _WIN32
+    if (others_can_write(info.absolutePath())) {
+        if (refusal)
+            *refusal = "it is a symbolic link in a folder other users can write, and is not followed";
+        return QString();
+    }
+#endif
+    return info.symLinkTarget();
+}
+
 AtomicFile::AtomicFile(QString path)
-    : m_path(resolved_target(path))
+    : m_path(target_of(path, &m_refusal))
 {
 }
 
@@ -166,14 +187,14 @@ void AtomicFile::discard()
 WriteResult AtomicFile::open()
 {
     m_state = WriteResult::success();
+    if (m_path.isEmpty())
+        return fail(m_refusal);
     const QFileInfo target(m_path);
     const QString folder = target.absolutePath();
-    struct stat old_file {};
-    const bool replacing = ::stat(native(m_path).c_str(), &old_file) == 0;
     for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
         m_temp_path = QDir(folder).filePath(QLatin1Char('.') + target.fileName() + QStringLiteral(".tmp-") +
                                             QString::number(QRandomGenerator::global()->generate64(), 36));
-        m_fd = ::open(native(m_temp_path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        m_fd = ::open(native(m_temp_path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (m_fd < 0 && errno != EEXIST)
             break;
     }
@@ -183,9 +204,9 @@ WriteResult AtomicFile::open()
         return fail(reason);
     }
     m_open = true;
-    // The new file keeps the old one's permissions, as an edit in place would.
-    if (replacing)
-        (void)::fchmod(m_fd, old_file.st_mode & 07777);
+    // Whatever the umask or the old file's mode: what the program writes is the user's alone.
+    if (::fchmod(m_fd, PrivateFiles::kFileMode) != 0)
+        return fail(system_reason() + " (the file could not be made private)");
     return m_state;
 }
 
@@ -211,16 +232,29 @@ WriteResult AtomicFile::commit()
     while (rc != 0 && errno == EINTR);
     if (rc != 0)
         return fail(system_reason());
-    struct stat written {};
-    const bool described = ::fstat(m_fd, &written) == 0;
+    // A second descriptor outlives the checked close, so that the file put in place is described
+    // after the rename (which changes its change time) without looking it up by name, where
+    // another program's file could already stand.
+    const int kept = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
     rc = ::close(m_fd);
     m_fd = -1;
-    if (rc != 0 && errno != EINTR)
-        return fail(system_reason());
-    if (::rename(native(m_temp_path).c_str(), native(m_path).c_str()) != 0)
-        return fail(system_reason());
-    if (described)
-        m_committed = Status{std::int64_t(written.st_size), modified_ns(written), std::uint64_t(written.st_ino)};
+    if (rc != 0 && errno != EINTR) {
+        const std::string reason = system_reason();
+        if (kept >= 0)
+            ::close(kept);
+        return fail(reason);
+    }
+    if (::rename(native(m_temp_path).c_str(), native(m_path).c_str()) != 0) {
+        const std::string reason = system_reason();
+        if (kept >= 0)
+            ::close(kept);
+        return fail(reason);
+    }
+    struct stat written {};
+    if (kept >= 0 && ::fstat(kept, &written) == 0)
+        m_committed = status_of(written);
+    if (kept >= 0)
+        ::close(kept);
     m_temp_path.clear();
     m_open = false;
     if (!flush_folder(QFileInfo(m_path).absolutePath()))
@@ -323,6 +357,19 @@ WriteResult AtomicFile::write(const std::vector<std::string_view>& pieces)
     return m_state;
 #endif
 }
+
+#ifndef _WIN32
+AtomicFile::Status AtomicFile::status_of(const struct stat& st)
+{
+#if defined(__APPLE__)
+    return Status{std::int64_t(st.st_size), nanoseconds(st.st_mtimespec), nanoseconds(st.st_ctimespec),
+                  std::uint64_t(st.st_ino), std::uint64_t(st.st_dev)};
+#else
+    return Status{std::int64_t(st.st_size), nanoseconds(st.st_mtim), nanoseconds(st.st_ctim), std::uint64_t(st.st_ino),
+                  std::uint64_t(st.st_dev)};
+#endif
+}
+#endif
 
 WriteResult AtomicFile::replace(const QString& path, std::string_view bytes)
 {

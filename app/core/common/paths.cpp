@@ -132,9 +132,36 @@ QString data_local_dir_for(bool installed, const QString& app_dir, const QString
     return QDir(QDir(base).filePath(QLatin1String(kProductFolder))).filePath(QStringLiteral("data_local"));
 }
 
+namespace {
+
+QString& chosen_data_dir()
+{
+    static QString chosen;
+    return chosen;
+}
+
+} // namespace
+
+void choose_data_dir(const QString& dir)
+{
+    chosen_data_dir() = dir;
+}
+
+QString chosen_data_dir_for(const QString& given, const QString& env_value)
+{
+    const QString chosen = given.isEmpty() ? env_value : given;
+    if (chosen.isEmpty())
+        return QString();
+    // Absolute and clean, but not resolved: a link the user made is followed by the system.
+    return QDir::cleanPath(QDir::current().absoluteFilePath(chosen));
+}
+
 const QString& DATA_LOCAL_DIR()
 {
     static const QString dir = [] {
+        const QString chosen = chosen_data_dir_for(chosen_data_dir(), qEnvironmentVariable("VERADESK_DATA"));
+        if (!chosen.isEmpty())
+            return chosen;
 #if defined(Q_OS_MACOS)
         const bool macos = true;
 #else

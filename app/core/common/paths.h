@@ -11,7 +11,15 @@ const QString& BUNDLE_DIR();     // read-only resources shipped with the program
 const QString& ASSETS_DIR();     // BUNDLE_DIR/assets
 const QString& DATA_DIR();       // BUNDLE_DIR/data (code databases)
 const QString& STYLES_DIR();     // BUNDLE_DIR/styles
-const QString& DATA_LOCAL_DIR(); // per-user, writable data folder
+const QString& DATA_LOCAL_DIR(); // per-user, writable data folder: chosen (below), else the layout's
+
+// The data folder for this run: `--data DIR` of the command line, which wins over the variable
+// VERADESK_DATA, which wins over the layout's per-user folder. Called before DATA_LOCAL_DIR()
+// is first used (an empty dir leaves the choice to the variable).
+void choose_data_dir(const QString& dir);
+// The rule itself: the folder `given` or `env_value` names, absolute and clean (a symbolic link
+// is kept, so the system follows it), or empty when neither names one.
+QString chosen_data_dir_for(const QString& given, const QString& env_value);
 
 // True when the running executable is an installed build (is_installed_layout).
 bool is_installed_build();

@@ -1,5 +1,7 @@
 #include "reports/ReportGenerator.h"
 
+#include "common/PrivateFiles.h"
+
 #include "common/LogoData.h"
 #include "common/Money.h"
 #include "common/Text.h"
@@ -336,7 +338,7 @@ ReportOutcome ReportGenerator::write(const ReportDocument& story, const QString&
     ReportOutcome outcome;
     outcome.path = path;
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder)) {
+    if (!PrivateFiles::make_folder(folder)) {
         outcome.error = QStringLiteral("Could not create the folder %1").arg(folder);
         return outcome;
     }

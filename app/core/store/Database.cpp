@@ -1,11 +1,13 @@
 #include "store/Database.h"
 
+#include "common/PrivateFiles.h"
 #include "common/paths.h"
 #include "form/BlankForm.h"
 #include "store/ClaimQueries.h"
 #include "store/CustomCodeStore.h"
 #include "store/JsonFile.h"
 #include "billing/PostingsReader.h"
+#include "store/StoreTransfer.h"
 #include "common/TimeStamp.h"
 
 #include <QDateTime>
@@ -71,8 +73,10 @@ bool copy_keeping_times(const QString& from, const QString& to)
 Database::Database(const QString& data_dir, ClaimsReading reading)
     : m_data_dir(QDir::cleanPath(data_dir.isEmpty() ? paths::DATA_LOCAL_DIR() : data_dir))
 {
-    QDir().mkpath(m_data_dir);
-    QDir().mkpath(pdf_dir());
+    std::string folder_error;
+    if (!PrivateFiles::make_folder(m_data_dir, &folder_error))
+        std::cout << "Data folder " << local(m_data_dir) << ": " << folder_error << std::endl;
+    (void)PrivateFiles::make_folder(pdf_dir());
 
     const QDir dir(m_data_dir);
     m_patients_file = std::make_unique<JsonFile>(dir.filePath(QStringLiteral("patients.json")), JsonFile::Kind::List);
@@ -96,6 +100,12 @@ Database::Database(const QString& data_dir, ClaimsReading reading)
     if (m_lock->held()) {
         remove_unfinished_saves();
         ensure_cms1500_form();
+        // Files and folders from older versions, other tools or a restore are narrowed too.
+        const QString privacy = PrivateFiles::warning_for(m_data_dir, PrivateFiles::narrow_tree(m_data_dir));
+        if (!privacy.isEmpty()) {
+            std::cout << privacy.toStdString() << std::endl;
+            m_notices << privacy;
+        }
     }
     m_templates = m_patients_file->read();
     migrate_pdf_paths();
@@ -112,6 +122,30 @@ void Database::read_claims()
     m_claim_index_valid = false;
     ++m_records_revision;
     m_reading_claims = false;
+    for (const JsonFile* file : {m_patients_file.get(), m_claims_file.get(), m_codes_file.get()})
+        note_read_failure(*file);
+    // An import killed between its files left its journal: finish it before anyone works here.
+    if (m_lock->held())
+        if (const std::optional<QString> finished = StoreTransfer::finish_unfinished_import(*this)) {
+            std::cout << finished->toStdString() << std::endl;
+            m_notices << *finished;
+        }
+}
+
+void Database::note_read_failure(const JsonFile& file)
+{
+    if (file.read_failure().empty())
+        return;
+    m_notices << QStringLiteral("%1 could not be read (%2). Nothing will be saved to it until it can be read, so "
+                                "what it holds is not lost; what it holds is not shown meanwhile.")
+                     .arg(QDir::toNativeSeparators(file.path()), QString::fromStdString(file.read_failure()));
+}
+
+QStringList Database::take_notices()
+{
+    QStringList notices = m_notices;
+    m_notices.clear();
+    return notices;
 }
 
 Database::~Database() = default;
@@ -151,8 +185,10 @@ void Database::ensure_cms1500_form()
     };
     for (const QString& source : sources) {
         const QString absolute = QFileInfo(source).absoluteFilePath();
-        if (QFileInfo::exists(absolute) && copy_keeping_times(absolute, target))
+        if (QFileInfo::exists(absolute) && copy_keeping_times(absolute, target)) {
+            (void)PrivateFiles::make_private(target);
             return;
+        }
     }
     std::cout << "Warning: the blank CMS-1500 form could not be copied into " << local(pdf_dir()) << "; tried:"
               << std::endl;
@@ -272,13 +308,17 @@ Saved<Json> Database::add_template(Json patient)
     const std::string now = TimeStamp::now_iso();
     patient["createdAt"] = now;
     patient["updatedAt"] = now;
+    reload_templates(); // another program's change since the last read is kept: the patient goes on top
     m_templates.push_back(patient);
     WriteResult written = save_templates();
+    if (!written)
+        take_templates_from_disk();
     return {std::move(patient), std::move(written)};
 }
 
 WriteResult Database::delete_template(const std::string& id)
 {
+    const Json patients_before = m_templates;
     auto& patients = m_templates;
     for (auto it = patients.begin(); it != patients.end();)
         it = text_equals(*it, "id", id) ? patients.erase(it) : it + 1;
@@ -287,12 +327,21 @@ WriteResult Database::delete_template(const std::string& id)
     ++m_records_revision;
     WriteResult written = save_templates();
     if (!written) {
-        // The claims were taken out of memory but not off the disk: read them again rather
-        // than let a later save drop them.
-        m_claims_file->forget_sync();
+        // Neither file changed: memory takes both back from the disk.
+        take_templates_from_disk();
+        take_records_from_disk();
         return written;
     }
-    return save_records();
+    written = save_records();
+    if (!written) {
+        // The patient is gone from patients.json but its claims are still in claims.json: put
+        // the patient back, so the pair stays as it was, and take both from the disk.
+        m_templates = patients_before;
+        (void)save_templates();
+        take_templates_from_disk();
+        take_records_from_disk();
+    }
+    return written;
 }
 
 // ---- claims
@@ -341,10 +390,13 @@ Saved<Json> Database::add_record(Json record)
     const std::string now = TimeStamp::now_iso();
     record["createdAt"] = now;
     record["updatedAt"] = now;
+    reload_records(); // another program's change since the last read is kept: the claim goes on top
     m_records.push_back(record);
     m_claim_index_valid = false;
     ++m_records_revision;
     WriteResult written = save_records();
+    if (!written)
+        take_records_from_disk();
     return {std::move(record), std::move(written)};
 }
 
@@ -361,8 +413,11 @@ Saved<std::optional<Json>> Database::update_record(const std::string& id, const 
         m_claim_index_valid = false;
         ++m_records_revision;
         claim["updatedAt"] = TimeStamp::now_iso();
+        Json changed = claim;
         WriteResult written = save_records();
-        return {claim, std::move(written)};
+        if (!written)
+            take_records_from_disk();
+        return {std::move(changed), std::move(written)};
     }
     return {std::nullopt, WriteResult::success()};
 }
@@ -372,7 +427,10 @@ WriteResult Database::delete_record(const std::string& id)
     remove_claims_where([&](const Json& claim) { return text_equals(claim, "id", id); });
     m_claim_index_valid = false;
     ++m_records_revision;
-    return save_records();
+    WriteResult written = save_records();
+    if (!written)
+        take_records_from_disk();
+    return written;
 }
 
 // ---- form PDFs
@@ -393,8 +451,11 @@ QString Database::get_pdf_path(const QString& file_name)
             continue;
         if (!m_lock->held())
             return found; // the data folder is another process's to write
-        QDir().mkpath(pdf_dir());
-        return copy_keeping_times(found, in_pdfs) ? in_pdfs : found;
+        (void)PrivateFiles::make_folder(pdf_dir());
+        if (!copy_keeping_times(found, in_pdfs))
+            return found;
+        (void)PrivateFiles::make_private(in_pdfs);
+        return in_pdfs;
     }
     std::cout << "Warning: PDF not found: " << local(in_pdfs) << std::endl;
     return in_pdfs;
@@ -448,17 +509,17 @@ Json Database::get_custom_codes(const std::string& type) const
 Saved<Json> Database::add_custom_code(const std::string& code, const std::string& description, const std::string& type,
                                const std::string& category, double fee)
 {
-    return custom_code_store().add_custom_code(code, description, type, category, fee);
+    return codes_as_on_disk_unless_written(custom_code_store().add_custom_code(code, description, type, category, fee));
 }
 
 Saved<std::optional<Json>> Database::update_custom_code(const std::string& id, const Json& members)
 {
-    return custom_code_store().update_custom_code(id, members);
+    return codes_as_on_disk_unless_written(custom_code_store().update_custom_code(id, members));
 }
 
 Saved<bool> Database::delete_custom_code(const std::string& id)
 {
-    return custom_code_store().delete_custom_code(id);
+    return codes_as_on_disk_unless_written(custom_code_store().delete_custom_code(id));
 }
 
 Json Database::search_custom_codes(const std::string& query, const std::string& type) const
@@ -468,7 +529,7 @@ Json Database::search_custom_codes(const std::string& query, const std::string& 
 
 Saved<int> Database::import_custom_codes(const Json& entries, std::string* error)
 {
-    return custom_code_store().import_custom_codes(entries, error);
+    return codes_as_on_disk_unless_written(custom_code_store().import_custom_codes(entries, error));
 }
 
 Json Database::export_custom_codes(const std::string& type) const
@@ -551,10 +612,8 @@ WriteResult Database::change_claims(const std::function<bool(const std::string& 
     m_claim_index_valid = false;
     ++m_records_revision;
     WriteResult written = save_records();
-    if (!written) { // memory holds changes the disk does not: take the disk's
-        m_records = Json::array();
-        m_records = m_claims_file->read(&m_record_places);
-    }
+    if (!written) // memory holds changes the disk does not: take the disk's
+        take_records_from_disk();
     return written;
 }
 
@@ -616,4 +675,23 @@ WriteResult Database::restore_claim_members(const std::vector<std::pair<std::str
         }
         return true;
     });
+}
+
+// ---- after a failed write: memory as the disk is
+
+void Database::take_templates_from_disk()
+{
+    m_patients_file->forget_sync();
+    reload_templates();
+}
+
+void Database::take_records_from_disk()
+{
+    m_claims_file->forget_sync();
+    reload_records();
+}
+
+Json Database::codes_from_disk()
+{
+    return m_codes_file->read();
 }

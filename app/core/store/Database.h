@@ -6,6 +6,7 @@
 #include "store/Saved.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <cstdint>
@@ -42,6 +43,9 @@ public:
     const FolderLock::Outcome& folder_access() const { return m_lock->outcome(); }
     // Whether another process holds the data folder, found without reading any file.
     static bool folder_in_use(const QString& data_dir);
+    // What the user must be told once about the opening (files that could not be made private,
+    // a data file that could not be read); handed out once, then empty.
+    QStringList take_notices();
 
     // Reads claims.json (a store opened with ClaimsReading::Later). It may run on another thread
     // while nothing else calls this store; is_reading_claims() tells the others to wait.
@@ -52,7 +56,8 @@ public:
     const Json& get_templates();                                   // reloads
     std::optional<Json> get_template(const std::string& id) const; // in memory
     // Every change answers whether its file was written (Saved::written, WriteResult); after a
-    // failed write the change stays in memory until the next reload.
+    // failed write memory is taken back from the disk, so a change is on disk and in memory or
+    // in neither.
     Saved<Json> add_template(Json patient);
     // patients.json first; when it cannot be written, claims.json is left as it was too.
     WriteResult delete_template(const std::string& id);
@@ -127,6 +132,17 @@ public:
     WriteResult save_records();
 
 private:
+    void note_read_failure(const JsonFile& file);
+    void take_templates_from_disk();
+    void take_records_from_disk();
+    template <typename T>
+    Saved<T> codes_as_on_disk_unless_written(Saved<T> saved)
+    {
+        if (!saved.written)
+            m_custom_codes = codes_from_disk();
+        return saved;
+    }
+    Json codes_from_disk();
     void reload_templates();
     void reload_records();
     void ensure_cms1500_form();
@@ -142,6 +158,7 @@ private:
     WriteResult change_claims(const std::function<bool(const std::string& id, Json& claim)>& change);
 
     QString m_data_dir;
+    QStringList m_notices;
     std::unique_ptr<FolderLock> m_lock;
     std::unique_ptr<JsonFile> m_patients_file;
     std::unique_ptr<JsonFile> m_claims_file;

@@ -52,6 +52,22 @@ FolderLock::Outcome FolderLock::acquire()
     return m_outcome;
 }
 
+FolderLock::Holder FolderLock::holder(const QString& folder)
+{
+    Holder holder;
+    QFile file(QDir(folder).filePath(file_name()));
+    if (!file.open(QIODevice::ReadOnly))
+        return holder;
+    holder.pid = file.readLine().trimmed().toLongLong();
+    holder.host = QString::fromUtf8(file.readLine().trimmed());
+    if (holder.pid > 0 && holder.host == QSysInfo::machineHostName()) {
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(holder.pid));
+        if (comm.open(QIODevice::ReadOnly))
+            holder.program = QString::fromUtf8(comm.readAll().trimmed());
+    }
+    return holder;
+}
+
 FolderLock::Outcome FolderLock::probe(const QString& folder)
 {
     if (!QFileInfo::exists(folder))
@@ -155,7 +171,7 @@ FolderLock::Outcome FolderLock::take()
     // A holder that is leaving removes the file after we opened it: lock the file that the name
     // points to, or try again.
     for (int attempt = 0; attempt < 10; ++attempt) {
-        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (fd < 0)
             return outcome_of_errno(errno);
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -33,6 +33,15 @@ public:
     static Outcome probe(const QString& folder);
     static QString file_name();
 
+    // Who holds the folder, as its lock file names it: process id and host, and the program's
+    // name when that process runs on this machine ("veradesk", "veradesk-cli"; empty otherwise).
+    struct Holder {
+        qint64 pid = 0;
+        QString host;
+        QString program;
+    };
+    static Holder holder(const QString& folder);
+
 private:
     Outcome take();
 

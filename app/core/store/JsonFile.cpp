@@ -1,7 +1,9 @@
 #include "store/JsonFile.h"
 
 #include "common/AtomicFile.h"
+#include "common/ByteChecksum.h"
 #include "common/FileBytes.h"
+#include "common/PrivateFiles.h"
 
 #include "store/ListPlaces.h"
 #include "store/json/JsonReader.h"
@@ -12,7 +14,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <iostream>
 
@@ -34,22 +40,35 @@ std::string_view separator(std::size_t index)
     return index == 0 ? std::string_view("\n  ") : std::string_view(",\n  ");
 }
 
-// The old file's bytes, read a window at a time while the new file is written.
+// The old file's bytes, read a window at a time while the new file is written, through one
+// descriptor whose signature is checked: the bytes read are the file the places belong to.
 class OldText final {
 public:
     explicit OldText(const QString& path)
-        : m_file(path)
+        : m_path(local_path(path))
     {
     }
-    bool open() { return m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+    ~OldText()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    OldText(const OldText&) = delete;
+    OldText& operator=(const OldText&) = delete;
+    bool open()
+    {
+        m_fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+        return m_fd >= 0;
+    }
+    int fd() const { return m_fd; }
     // Bytes [offset, offset + size) into `into`; false when they cannot all be read.
     bool read(std::size_t offset, std::size_t size, std::string& into)
     {
         into.resize(size);
-        if (!m_file.seek(qint64(offset)))
-            return false;
         for (std::size_t done = 0; done < size;) {
-            const qint64 got = m_file.read(&into[done], qint64(size - done));
+            const ssize_t got = ::pread(m_fd, &into[done], size - done, off_t(offset + done));
+            if (got < 0 && errno == EINTR)
+                continue;
             if (got <= 0)
                 return false;
             done += std::size_t(got);
@@ -58,7 +77,8 @@ public:
     }
 
 private:
-    QFile m_file;
+    std::string m_path;
+    int m_fd = -1;
 };
 
 // Old-file bytes are read this many at a time: a few system calls for a year of claims, and
@@ -77,26 +97,22 @@ JsonFile::JsonFile(QString path, Kind kind, Escape escape)
 JsonFile::Signature JsonFile::current_signature() const
 {
     Signature s;
-#if defined(_WIN32)
-    const QFileInfo info(m_path);
-    if (!info.exists())
-        return s;
-    s.exists = true;
-    s.size = info.size();
-    s.mtime_ns = info.lastModified().toMSecsSinceEpoch() * 1000000;
-#else
     struct stat st {};
     if (::stat(local_path(m_path).c_str(), &st) != 0)
         return s;
     s.exists = true;
-    s.size = st.st_size;
-#if defined(__APPLE__)
-    s.mtime_ns = std::int64_t(st.st_mtimespec.tv_sec) * 1000000000 + st.st_mtimespec.tv_nsec;
-#else
-    s.mtime_ns = std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-#endif
-    s.inode = st.st_ino;
-#endif
+    s.status = AtomicFile::status_of(st);
+    return s;
+}
+
+JsonFile::Signature JsonFile::signature_of(int fd)
+{
+    Signature s;
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0)
+        return s;
+    s.exists = true;
+    s.status = AtomicFile::status_of(st);
     return s;
 }
 
@@ -114,13 +130,24 @@ Json JsonFile::read(ListPlaces* places)
 {
     const Signature before = current_signature();
     m_synced = true;
+    m_known = true;
     m_signature = before;
     m_unreadable = false;
+    m_read_failure.clear();
     ++m_generation;
     if (places)
         places->assign({}, m_generation);
-    if (!before.exists)
+    if (!before.exists) {
+        // Missing is an empty file; any other reason the name cannot be looked at (a loop of
+        // links, an input/output error) is a file that cannot be read.
+        struct stat st {};
+        if (::stat(local_path(m_path).c_str(), &st) != 0 && errno != ENOENT) {
+            m_read_failure = std::strerror(errno);
+            m_synced = false;
+            std::cout << "Error loading " << local_path(m_path) << ": " << m_read_failure << std::endl;
+        }
         return empty();
+    }
 
     const bool note_places = places && m_kind == Kind::List && m_escape == Escape::None;
     std::vector<JsonReader::Place> found;
@@ -130,6 +157,8 @@ Json JsonFile::read(ListPlaces* places)
     if (m_kind == Kind::List) {
         QFile file(m_path);
         if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+            // The signature of the file opened, not of whatever the name shows a moment later.
+            m_signature = signature_of(file.handle());
             const auto source = [&](char* into, std::size_t room) { return std::ptrdiff_t(file.read(into, qint64(room))); };
             if (auto list = JsonReader::parse_list(source, note_places ? &found : nullptr)) {
                 value = std::move(*list);
@@ -142,8 +171,10 @@ Json JsonFile::read(ListPlaces* places)
         std::string reason;
         if (!bytes.read(m_path, &reason)) {
             std::cout << "Error loading " << local_path(m_path) << ": " << reason << std::endl;
-            m_unreadable = true;
-            m_synced = false; // a passing failure (a file held by another program): try again next time
+            // Not bad content but a file that cannot be read: what it holds is unknown, so it is
+            // never replaced (a write would drop everything in it). Tried again at the next read.
+            m_read_failure = reason.empty() ? std::string("the file could not be read") : reason;
+            m_synced = false;
             return empty();
         }
         try {
@@ -205,6 +236,7 @@ bool JsonFile::copy_aside_unreadable()
         target = m_path + QStringLiteral(".unreadable-") + stamp + QLatin1Char('-') + QString::number(n);
     if (!QFile::copy(m_path, target))
         return false;
+    (void)PrivateFiles::make_private(target);
     std::cout << "Kept the unreadable " << local_path(m_path) << " as " << local_path(target) << std::endl;
     m_unreadable = false; // kept once: a write tried again does not keep it twice
     return true;
@@ -275,7 +307,7 @@ WriteResult JsonFile::produce_list(AtomicFile& file, const Json& list, const Lis
             const std::string text = JsonWriter::dump_nested(list[i], 2, ascii, 1);
             const std::string_view before = separator(i);
             at += before.size();
-            written.push_back({at, text.size(), true});
+            written.push_back({at, text.size(), true, ByteChecksum::of(text)});
             at += text.size();
             result = file.write(before);
             if (result)
@@ -285,7 +317,7 @@ WriteResult JsonFile::produce_list(AtomicFile& file, const Json& list, const Lis
         }
         if (!old_open) {
             // Opened, then checked: the file opened is the one the places belong to.
-            if (!old.open() || !(current_signature() == m_signature))
+            if (!old.open() || signature_of(old.fd()) != m_signature)
                 return old_is_gone("the file changed since it was read");
             old_open = true;
         }
@@ -302,11 +334,14 @@ WriteResult JsonFile::produce_list(AtomicFile& file, const Json& list, const Lis
         for (std::size_t k = i; k < end; ++k) {
             const JsonReader::Place& place = (*reuse)[k];
             const std::string_view element(window.data() + (place.offset - from), place.size);
-            if (element.empty() || element.front() != '{' || element.back() != '}')
+            // Only bytes proven to be the ones read or written are copied: an edit in place that
+            // kept the size and the times is caught here, and everything is serialised instead.
+            if (element.empty() || element.front() != '{' || element.back() != '}' ||
+                ByteChecksum::of(element) != place.checksum)
                 return old_is_gone("the file's claims are not where they were");
             const std::string_view before = separator(k);
             at += before.size();
-            written.push_back({at, element.size(), true});
+            written.push_back({at, element.size(), true, place.checksum});
             at += element.size();
             // Where the old file already holds this separator before the element, the two go
             // out with the previous element as one piece: a window is mostly one write.
@@ -325,7 +360,7 @@ WriteResult JsonFile::produce_list(AtomicFile& file, const Json& list, const Lis
     if (result)
         result = file.write(std::string_view("\n]"));
     // A change in place while the copy ran (the size or time moved) voids what was copied.
-    if (result && old_open && !(current_signature() == m_signature))
+    if (result && old_open && signature_of(old.fd()) != m_signature)
         return old_is_gone("the file changed while it was saved");
     return result;
 }
@@ -342,12 +377,19 @@ WriteResult JsonFile::try_replace(const Producer& produce)
 {
     if (!m_refusal.isEmpty())
         return WriteResult::failure(m_refusal.toStdString());
-    // Never replace a file that could not be read without keeping it first.
+    if (!m_read_failure.empty())
+        return WriteResult::failure("the file could not be read (" + m_read_failure +
+                                    "), so it is not replaced until it can be read");
+    // Another program's change since this object read or wrote the file is never overwritten.
+    if (m_known && current_signature() != m_signature)
+        return WriteResult::failure("another program changed the file since it was read; it was read again, "
+                                    "make the change once more");
+    // Never replace a file that could not be used without keeping it first.
     if (!copy_aside_unreadable())
         return WriteResult::failure("the unreadable file could not be kept aside");
 
     // The folder may have been removed while the program ran.
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    (void)PrivateFiles::make_folder(QFileInfo(m_path).absolutePath());
     AtomicFile file(m_path);
     WriteResult result = file.open();
     try {
@@ -362,8 +404,9 @@ WriteResult JsonFile::try_replace(const Producer& produce)
         return result;
     m_unreadable = false;
     m_synced = true;
+    m_known = true;
     if (const auto written = file.committed_status())
-        m_signature = Signature{true, written->size, written->mtime_ns, written->inode};
+        m_signature = Signature{true, *written};
     else
         m_signature = current_signature();
     ++m_generation;

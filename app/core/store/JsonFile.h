@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/AtomicFile.h"
 #include "common/Json.h"
 #include "common/WriteResult.h"
 #include "store/json/JsonReader.h"
@@ -11,14 +12,15 @@
 #include <string>
 #include <vector>
 
-class AtomicFile;
 class ListPlaces;
 
 // One JSON file of the store. Reads parse the file; writes replace it atomically (temporary
-// file, flush to disk, rename). The file's signature (size, modification time, inode) is
-// remembered at each successful read or write, so callers can skip parsing a file that has not
-// changed. A file that existed but could not be read is copied aside before the next write
-// replaces it.
+// file, flush to disk, rename). The file's signature (size, modification and change time, inode)
+// is remembered at each successful read or write, so callers can skip parsing a file that has not
+// changed. A file whose content could not be used is copied aside before the next write replaces
+// it; a file that could not be read at all (an input/output error) is never replaced: writes are
+// refused until a read succeeds. A file another program changed since it was read or written is
+// never overwritten: the write is refused with that reason.
 class JsonFile final {
 public:
     enum class Kind { List, Object };
@@ -49,6 +51,9 @@ public:
     void forget_sync() { m_synced = false; }
     // Refuses every write with this reason (the data folder belongs to another process).
     void refuse_writes(const QString& reason) { m_refusal = reason; }
+    // Why the last read could not read the file at all (empty when it could, or it was missing
+    // or only its content was bad). Writes are refused while it is set.
+    const std::string& read_failure() const { return m_read_failure; }
 
     // The serialised text as the store writes it.
     std::string serialise(const Json& value) const;
@@ -56,15 +61,12 @@ public:
 private:
     struct Signature {
         bool exists = false;
-        std::int64_t size = 0;
-        std::int64_t mtime_ns = 0;
-        std::uint64_t inode = 0;
-        bool operator==(const Signature& o) const
-        {
-            return exists == o.exists && size == o.size && mtime_ns == o.mtime_ns && inode == o.inode;
-        }
+        AtomicFile::Status status;
+        bool operator==(const Signature& o) const { return exists == o.exists && (!exists || status == o.status); }
+        bool operator!=(const Signature& o) const { return !(*this == o); }
     };
     Signature current_signature() const;
+    static Signature signature_of(int fd);
     Json empty() const;
     bool copy_aside_unreadable();
     WriteResult refuse(const std::string& reason);
@@ -83,6 +85,10 @@ private:
     QString m_refusal;
     bool m_synced = false;
     bool m_unreadable = false;
+    std::string m_read_failure;
+    // Whether m_signature describes a read or write of this object (a file never read is
+    // replaced as asked).
+    bool m_known = false;
     Signature m_signature;
     // Counts this object's reads and writes, so places noted at one are never used after another.
     std::uint64_t m_generation = 1;

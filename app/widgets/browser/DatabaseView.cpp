@@ -851,20 +851,15 @@ bool DatabaseView::_backup_data()
     if (path.isEmpty())
         return false;
     std::string error;
-    m_db->get_templates();
-    m_db->get_records();
-    const Json& patients = m_db->templates();
-    const Json& claims = m_db->records();
-    if (!StoreTransfer::write(path, patients, claims, TimeStamp::now_iso(), &error)) {
+    const std::optional<QString> saved = StoreTransfer::backup(*m_db, path, &error);
+    if (!saved) {
         UserDialogs::critical(this, QStringLiteral("Backup Error"), QStringLiteral("Failed to create backup: ") + qs(error));
         return false;
     }
     const QFileInfo written(path);
     UserDialogs::info(this, QStringLiteral("Backup Complete"),
                       QStringLiteral("Database backup saved successfully!\n\nFile: %1\nLocation: %2\n\n"
-                                     "Items backed up:\n  • %3 template(s)\n  • %4 patient record(s)")
-                          .arg(written.fileName(), QDir::toNativeSeparators(written.absolutePath()))
-                          .arg(patients.size())
-                          .arg(claims.size()));
+                                     "Backed up: %3")
+                          .arg(written.fileName(), QDir::toNativeSeparators(written.absolutePath()), *saved));
     return true;
 }

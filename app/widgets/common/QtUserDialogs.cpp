@@ -38,7 +38,9 @@ void UserDialogs::install(UserDialogs* dialogs)
 
 void QtUserDialogs::message(QWidget* parent, Icon icon, const QString& title, const QString& text)
 {
+    // Messages quote names and values as they are: never read as markup.
     QMessageBox box(to_qt(icon), title, text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
@@ -52,9 +54,10 @@ void QtUserDialogs::detailed_message(QWidget* parent, Icon icon, const QString& 
 
 bool QtUserDialogs::question(QWidget* parent, const QString& title, const QString& text, bool default_yes)
 {
-    const auto answer = QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No,
-                                              default_yes ? QMessageBox::Yes : QMessageBox::No);
-    return answer == QMessageBox::Yes;
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(default_yes ? QMessageBox::Yes : QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 std::optional<QString> QtUserDialogs::text_input(QWidget* parent, const QString& title, const QString& label,
@@ -109,6 +112,7 @@ std::optional<int> QtUserDialogs::choose(QWidget* parent, const QString& title, 
         return index < 0 ? std::nullopt : std::optional<int>(index);
     }
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
     QList<QAbstractButton*> buttons;
     for (const QString& option : options)
         buttons << box.addButton(option, QMessageBox::ActionRole);

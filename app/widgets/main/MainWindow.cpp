@@ -418,8 +418,9 @@ void MainWindow::_show_form_step()
     // Page 1 says what the clerk is doing: a saved claim open is being edited.
     const bool editing = m_form_view->current_record().is_object();
     m_form_tab_label->setText(editing ? QStringLiteral("Edit Record") : QStringLiteral("Create New Record"));
-    m_form_tab->setToolTip(editing ? QStringLiteral("Editing the saved claim '%1'")
-                                         .arg(text_member(m_form_view->current_record(), "name"))
+    // A tool tip is shown as markup when it looks like markup: the claim's name is escaped in one.
+    m_form_tab->setToolTip(editing ? QStringLiteral("<qt>Editing the saved claim '%1'</qt>")
+                                         .arg(text_member(m_form_view->current_record(), "name").toHtmlEscaped())
                                    : QStringLiteral("A new claim: saving adds it"));
 }
 

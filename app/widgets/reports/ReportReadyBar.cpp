@@ -1,5 +1,7 @@
 #include "widgets/reports/ReportReadyBar.h"
 
+#include "common/PrivateFiles.h"
+
 #include "widgets/common/Styles.h"
 #include "widgets/common/UserDialogs.h"
 
@@ -33,6 +35,7 @@ QString copy_keeping_times(const QString& from, const QString& to)
     QFile source(from);
     if (!source.copy(to))
         return source.errorString();
+    (void)PrivateFiles::make_private(to);
     QFile target(to);
     if (target.open(QIODevice::ReadWrite)) {
         const QFileInfo info(from);

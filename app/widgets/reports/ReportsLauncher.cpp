@@ -56,7 +56,9 @@ void ReportsLauncher::_run_report_and_close(const QString& key, ReportsDialog* d
     }
     const Json practice = ReportRunner::practice_details(m_settings ? m_settings->get("practice") : Json::object());
     const QDateTime now = QDateTime::currentDateTime();
-    const QString path = QDir(QDir::tempPath()).filePath(ReportRunner::file_name(QString::fromLatin1(entry->file_prefix), now));
+    // In the data folder, private like the claims it shows: never in the shared temporary folder.
+    const QString path = QDir(QDir(m_database->data_dir()).filePath(QStringLiteral("reports")))
+                             .filePath(ReportRunner::file_name(QString::fromLatin1(entry->file_prefix), now));
     const QString date_range = ReportRunner::date_range_text(range, claims.size());
     ReportOutcome outcome;
     try {

@@ -1,5 +1,7 @@
 #include "reports/document/ReportDocument.h"
 
+#include "common/PrivateFiles.h"
+
 #include <QDir>
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -60,7 +62,7 @@ struct PartFile {
                                                .arg(target.fileName())
                                                .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))));
             if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-                return true;
+                return PrivateFiles::make_private(file.fileName());
             if (!file.exists())
                 return false; // not a name taken by chance: the folder refuses the file
         }

@@ -1,5 +1,6 @@
 #include "store/json/JsonReader.h"
 
+#include "common/ByteChecksum.h"
 #include "common/Cpu.h"
 
 #include <algorithm>
@@ -102,7 +103,8 @@ private:
         const char* start = m_p;
         m_as_written = true;
         Json v = value(1);
-        m_places->push_back({m_base + std::size_t(start - m_begin), std::size_t(m_p - start), m_as_written});
+        m_places->push_back({m_base + std::size_t(start - m_begin), std::size_t(m_p - start), m_as_written,
+                             ByteChecksum::of(start, std::size_t(m_p - start))});
         m_as_written = false;
         return v;
     }

@@ -3,6 +3,7 @@
 #include "common/Json.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -27,6 +28,8 @@ public:
         std::size_t offset = 0;
         std::size_t size = 0;
         bool as_written = false;
+        // ByteChecksum of the element's text, so a writer copying it proves the bytes unchanged.
+        std::uint64_t checksum = 0;
     };
 
     // Throws JsonReader::Error with the byte offset of the fault.
