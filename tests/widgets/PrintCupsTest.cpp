@@ -92,15 +92,24 @@ QImage rasterise(const QString& pdf, const QString& prefix, int page = 1)
     return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_Grayscale8);
 }
 
+// The pages of a job's PDF; cups-pdf may still be writing a long job when the file appears, so
+// the count is asked for again until the file reads whole (-1 when it never does).
 int page_count(const QString& pdf)
 {
-    QProcess tool;
-    tool.start(QStringLiteral("pdfinfo"), {pdf});
-    if (!tool.waitForFinished(60000))
-        return -1;
-    const QRegularExpressionMatch pages =
-        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromLocal8Bit(tool.readAllStandardOutput()));
-    return pages.hasMatch() ? pages.captured(1).toInt() : -1;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 30000) {
+        QProcess tool;
+        tool.start(QStringLiteral("pdfinfo"), {pdf});
+        if (tool.waitForFinished(60000) && tool.exitCode() == 0) {
+            const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                                                      .match(QString::fromLocal8Bit(tool.readAllStandardOutput()));
+            if (pages.hasMatch())
+                return pages.captured(1).toInt();
+        }
+        QTest::qWait(300);
+    }
+    return -1;
 }
 
 bool is_dark(const QImage& page, int x, int y)

@@ -68,6 +68,7 @@ DenialsPage::DenialsPage(QWidget* parent)
     m_model = new DenialsTableModel(this);
     m_table = new BillingTableView(m_model, {65, 140, 75, 100, 55, 150, 70, 70}, "2px 1px", this);
     m_table->setWordWrap(false);
+    m_table->fit_columns_to_width({1, 3, 5}); // patient, payer and reason give way to the amounts
     m_table->verticalHeader()->setDefaultSectionSize(28);
     m_table->horizontalHeader()->setStyleSheet(m_table->horizontalHeader()->styleSheet() +
                                                Styles::header_without_sort_arrows());

@@ -1,4 +1,5 @@
 #include "widgets/billing/PaymentsPage.h"
+#include "widgets/billing/ShortDateDelegate.h"
 
 #include "billing/BillingOverview.h"
 #include "widgets/billing/BillingTableView.h"
@@ -39,7 +40,7 @@ PaymentsPage::PaymentsPage(QWidget* parent)
     setAttribute(Qt::WA_StyledBackground, true);
     setStyleSheet(Styles::dark_page(objectName()));
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(10, 10, 10, 10);
+    layout->setContentsMargins(4, 10, 4, 10); // the table's eight columns need the width
 
     auto* actions = new QHBoxLayout();
     m_post = new QPushButton(QStringLiteral("Post Payment"), this);
@@ -61,7 +62,9 @@ PaymentsPage::PaymentsPage(QWidget* parent)
     layout->addLayout(actions);
 
     m_model = new PaymentsTableModel(this);
-    m_table = new BillingTableView(m_model, {80, 90, 100, 140, 75, 70, 65, 55}, "8px", this);
+    m_table = new BillingTableView(m_model, {80, 90, 100, 140, 75, 70, 65, 55}, "2px 3px", this);
+    m_table->setItemDelegateForColumn(0, new ShortDateDelegate(m_table));
+    m_table->fit_columns_to_width({2, 3}); // payer and patient give way to the amounts
     layout->addWidget(m_table, 1);
     filter();
 

@@ -571,6 +571,18 @@ QString report_ready_close_button()
                           " border: none; padding: 4px 8px; } QPushButton:hover { color: white; }");
 }
 
+QString compact_panel_table()
+{
+    // The style keeps its own 3-pixel text margin either side inside a cell.
+    return QStringLiteral(" QTableView { font-size: 8pt; } QTableView::item { padding: 1px 0px; }");
+}
+
+QString compact_panel_header()
+{
+    return QStringLiteral(" QHeaderView::section { font-size: 8pt; padding: 2px 1px; }"
+                          " QHeaderView::up-arrow, QHeaderView::down-arrow { image: none; width: 0px; }");
+}
+
 QString header_without_sort_arrows()
 {
     return QStringLiteral(" QHeaderView::up-arrow, QHeaderView::down-arrow { image: none; width: 0px; }");

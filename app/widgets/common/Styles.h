@@ -105,6 +105,10 @@ QString config_delete_button();
 // Dialogs of the panel (835 import, payment posting).
 QString dark_dialog();
 // A table header that draws no sort arrows.
+// A billing table laid out to its panel's width: a point smaller, tighter cells, no room kept
+// for sort arrows in the header (appended to the table's and the header's own sheets).
+QString compact_panel_table();
+QString compact_panel_header();
 QString header_without_sort_arrows();
 // The 835 import dialog's summary line, and a warning shown in it (text already escaped).
 QString era_summary_label();
