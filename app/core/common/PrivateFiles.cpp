@@ -111,7 +111,11 @@ bool PrivateFiles::make_private(const QString& file, std::string* error)
     Q_UNUSED(error);
     return true;
 #else
-    const int fd = ::open(native(file).c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, kFileMode);
+    // An existing file is only looked at (it may be read-only to its owner); a missing one is
+    // created empty, never through a link.
+    int fd = ::open(native(file).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0 && errno == ENOENT)
+        fd = ::open(native(file).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kFileMode);
     if (fd < 0)
         return fail(error, std::strerror(errno));
     const int rc = ::fchmod(fd, kFileMode);
