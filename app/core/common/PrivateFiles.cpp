@@ -98,8 +98,6 @@ bool PrivateFiles::make_folder(const QString& folder, std::string* error)
         return fail(error, std::strerror(errno));
     if (!S_ISDIR(st.st_mode))
         return fail(error, "it is not a folder");
-    if ((st.st_mode & 07777) != (st.st_mode & kFolderMode) && ::chmod(native(absolute).c_str(), st.st_mode & kFolderMode) != 0)
-        return fail(error, std::strerror(errno));
     return true;
 #endif
 }
