@@ -4,6 +4,7 @@
 // cores the process may use, then two (an office PC); the last line is the two-core one.
 #include "BenchSupport.h"
 #include "common/AtomicFile.h"
+#include "common/ByteChecksum.h"
 #include "common/FileBytes.h"
 #include "store/Database.h"
 #include "store/JsonFile.h"
@@ -90,7 +91,7 @@ void touch_from_outside(const QString& path)
 
 struct Figures {
     double first_save_ms, first_copy_ms, save_ms, edit_ms, copy_ms, whole_save_ms, unchanged_ms, changed_ms, refresh500_ms,
-        read_one_ms, read_two_ms, read_default_ms;
+        read_one_ms, read_two_ms, read_default_ms, checksum_ms;
     double peak_rss_mb; // after opening, saving and editing, before the reads from outside
 };
 
@@ -177,6 +178,27 @@ Figures measure(const QString& dir, int claim_count)
     f.read_one_ms = median_ms(3, [&] { (void)JsonReader::parse(claims_bytes.begin(), claims_bytes.end(), 1).size(); });
     f.read_two_ms = median_ms(3, [&] { (void)JsonReader::parse(claims_bytes.begin(), claims_bytes.end(), 2).size(); });
     f.read_default_ms = median_ms(3, [&] { (void)JsonReader::parse(claims_bytes.begin(), claims_bytes.end()).size(); });
+    // What a save spends proving the claims it copies: the checksum of each claim's text over a
+    // 4 MB window just read (so in the cache, as in the save), timed apart from the reading.
+    {
+        const std::size_t claim_bytes = claims_bytes.size() / std::size_t(std::max(claim_count, 1));
+        std::string window;
+        std::vector<double> runs;
+        for (int run = 0; run < 3; ++run) {
+            double hashing = 0;
+            std::uint64_t sink = 0;
+            for (std::size_t at = 0; at < claims_bytes.size(); at += std::size_t(4) << 20) {
+                window.assign(claims_bytes.begin() + at, std::min<std::size_t>(std::size_t(4) << 20, claims_bytes.size() - at));
+                const auto start = std::chrono::steady_clock::now();
+                for (std::size_t piece = 0; piece < window.size(); piece += claim_bytes)
+                    sink += ByteChecksum::of(window.data() + piece, std::min(claim_bytes, window.size() - piece));
+                hashing += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            }
+            runs.push_back(hashing + double(sink & 1) * 1e-9);
+        }
+        std::sort(runs.begin(), runs.end());
+        f.checksum_ms = runs[1];
+    }
     return f;
 }
 
@@ -195,6 +217,8 @@ void print(const Figures& f, unsigned cores)
     std::printf("parse claims.json, 1 thread:   %8.1f ms\n", f.read_one_ms);
     std::printf("parse claims.json, 2 threads:  %8.1f ms\n", f.read_two_ms);
     std::printf("parse claims.json, default:    %8.1f ms (threads from 4 cores)\n", f.read_default_ms);
+    std::printf("checksums a save verifies:     %8.1f ms (%.1f %% of saving one new claim)\n", f.checksum_ms,
+                100.0 * f.checksum_ms / f.save_ms);
 }
 
 std::string summary(const Figures& f, unsigned cores)

@@ -98,8 +98,6 @@ bool PrivateFiles::make_folder(const QString& folder, std::string* error)
         return fail(error, std::strerror(errno));
     if (!S_ISDIR(st.st_mode))
         return fail(error, "it is not a folder");
-    if ((st.st_mode & 07777) != (st.st_mode & kFolderMode) && ::chmod(native(absolute).c_str(), st.st_mode & kFolderMode) != 0)
-        return fail(error, std::strerror(errno));
     return true;
 #endif
 }
@@ -111,7 +109,11 @@ bool PrivateFiles::make_private(const QString& file, std::string* error)
     Q_UNUSED(error);
     return true;
 #else
-    const int fd = ::open(native(file).c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, kFileMode);
+    // An existing file is only looked at (it may be read-only to its owner); a missing one is
+    // created empty, never through a link.
+    int fd = ::open(native(file).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0 && errno == ENOENT)
+        fd = ::open(native(file).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kFileMode);
     if (fd < 0)
         return fail(error, std::strerror(errno));
     const int rc = ::fchmod(fd, kFileMode);

@@ -15,8 +15,9 @@ public:
     static constexpr unsigned kFileMode = 0600;
     static constexpr unsigned kFolderMode = 0700;
 
-    // Creates the folder and any missing parents; the folders created, and `folder` itself, are
-    // 0700. False and *error when it cannot be made or narrowed.
+    // Creates the folder and any missing parents, each of them 0700. A folder that exists is left
+    // as it is (it may be the user's own, such as Documents: the data folder is narrowed by
+    // narrow_tree() at its opening). False and *error when it cannot be made.
     static bool make_folder(const QString& folder, std::string* error = nullptr);
     // Narrows a file (never following a symbolic link) to 0600; a missing file is created empty
     // with that mode first, so that a writer that opens it by name (a PDF printer) fills a file

@@ -5,6 +5,7 @@
 #include "common/FileBytes.h"
 #include "common/PrivateFiles.h"
 
+#include "store/CopyCheck.h"
 #include "store/ListPlaces.h"
 #include "store/json/JsonReader.h"
 #include "store/json/JsonWriter.h"
@@ -300,7 +301,10 @@ WriteResult JsonFile::produce_list(AtomicFile& file, const Json& list, const Lis
         *stale = true;
         return WriteResult::failure(why);
     };
-    std::string window;
+    // Two windows: the checker reads one while the next is read into the other.
+    std::string windows[2];
+    std::size_t window_count = 0;
+    CopyCheck checks;
     std::vector<std::string_view> pieces;
     for (std::size_t i = 0; i < n && result;) {
         if (!reuse || !reuse->reusable(i)) {
@@ -328,17 +332,23 @@ WriteResult JsonFile::produce_list(AtomicFile& file, const Json& list, const Lis
                (*reuse)[end].offset + (*reuse)[end].size - from <= kWindowBytes)
             ++end;
         const std::size_t to = (*reuse)[end - 1].offset + (*reuse)[end - 1].size;
+        std::string& window = windows[window_count % 2];
+        if (window_count >= 2)
+            checks.wait_for(window_count - 2); // the checker is done with this window's last bytes
         if (!old.read(from, to - from, window))
             return old_is_gone("the file could not be read again");
         pieces.clear();
+        std::vector<CopyCheck::Piece> to_check;
+        to_check.reserve(end - i);
         for (std::size_t k = i; k < end; ++k) {
             const JsonReader::Place& place = (*reuse)[k];
             const std::string_view element(window.data() + (place.offset - from), place.size);
-            // Only bytes proven to be the ones read or written are copied: an edit in place that
-            // kept the size and the times is caught here, and everything is serialised instead.
-            if (element.empty() || element.front() != '{' || element.back() != '}' ||
-                ByteChecksum::of(element) != place.checksum)
+            // Only bytes proven to be the ones read or written are kept: an edit in place that
+            // kept the size and the times is caught here (the separators at once, the checksum
+            // before the commit), and everything is serialised instead.
+            if (element.empty() || element.front() != '{' || element.back() != '}')
                 return old_is_gone("the file's claims are not where they were");
+            to_check.push_back({place.offset - from, place.size, place.checksum});
             const std::string_view before = separator(k);
             at += before.size();
             written.push_back({at, element.size(), true, place.checksum});
@@ -354,9 +364,13 @@ WriteResult JsonFile::produce_list(AtomicFile& file, const Json& list, const Lis
             pieces.push_back(before);
             pieces.push_back(element);
         }
+        checks.check(window.data(), std::move(to_check));
+        ++window_count;
         result = file.write(pieces);
         i = end;
     }
+    if (result && window_count > 0 && !checks.all_matched())
+        return old_is_gone("the file's claims are not the ones it held");
     if (result)
         result = file.write(std::string_view("\n]"));
     // A change in place while the copy ran (the size or time moved) voids what was copied.
