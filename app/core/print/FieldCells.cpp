@@ -97,26 +97,26 @@ bool FieldCells::has_cells(const std::string& form_id)
 
 std::vector<QRectF> FieldCells::cells(const std::string& form_id)
 {
-    const CellSpec* spec = spec_of(form_id);
+    const CellSpec* layout = spec_of(form_id);
     const PdfFieldPosition* row = PdfFieldMap::find(form_id);
-    if (!spec || !row)
+    if (!layout || !row)
         return {};
-    if (spec->kind == Kind::AreaCode)
+    if (layout->kind == Kind::AreaCode)
         return {QRectF(row->x, row->y, row->width, row->height)};
-    return {QRectF(spec->month_x, row->y, spec->width, row->height),
-            QRectF(spec->day_x, row->y, spec->width, row->height),
-            QRectF(spec->year_x, row->y, spec->year_width, row->height)};
+    return {QRectF(layout->month_x, row->y, layout->width, row->height),
+            QRectF(layout->day_x, row->y, layout->width, row->height),
+            QRectF(layout->year_x, row->y, layout->year_width, row->height)};
 }
 
 std::vector<FieldCells::Part> FieldCells::parts(const std::string& form_id, const QString& value)
 {
-    const CellSpec* spec = spec_of(form_id);
-    if (!spec)
+    const CellSpec* layout = spec_of(form_id);
+    if (!layout)
         return {};
     const std::vector<QRectF> boxes = cells(form_id);
     if (boxes.empty())
         return {};
-    if (spec->kind == Kind::AreaCode) {
+    if (layout->kind == Kind::AreaCode) {
         static const QRegularExpression area(QStringLiteral("^\\s*\\(?\\s*(\\d{3})\\s*\\)?\\s*$"));
         const QRegularExpressionMatch match = area.match(value);
         if (!match.hasMatch())
@@ -126,8 +126,8 @@ std::vector<FieldCells::Part> FieldCells::parts(const std::string& form_id, cons
     const std::optional<CalendarDate::Parts> date = CalendarDate::parts(value);
     if (!date)
         return {};
-    const int year_digits = spec->kind == Kind::BirthDate ? 4 : 2;
+    const int year_digits = layout->kind == Kind::BirthDate ? 4 : 2;
     return {{two_digits(date->month), boxes[0]},
             {two_digits(date->day), boxes[1]},
-            {year_for(date->year, year_digits, spec->kind == Kind::BirthDate), boxes[2]}};
+            {year_for(date->year, year_digits, layout->kind == Kind::BirthDate), boxes[2]}};
 }
