@@ -139,11 +139,19 @@ QFrame* BillingPanel::_create_tab_bar()
 {
     m_tab_bar = new QFrame(this);
     m_tab_bar->setObjectName(QStringLiteral("billingTabBar"));
-    m_tab_bar->setFixedHeight(44);
+    // Two rows: the money and work pages above, the assistant, setup and refresh below, so
+    // every label reads whole at the panel's default width.
+    m_tab_bar->setFixedHeight(78);
     m_tab_bar->setStyleSheet(Styles::dark_panel_tab_bar());
-    auto* layout = new QHBoxLayout(m_tab_bar);
-    layout->setContentsMargins(8, 6, 8, 6);
+    auto* rows = new QVBoxLayout(m_tab_bar);
+    rows->setContentsMargins(8, 6, 8, 6);
+    rows->setSpacing(6);
+    auto* layout = new QHBoxLayout;
     layout->setSpacing(6);
+    auto* lower = new QHBoxLayout;
+    lower->setSpacing(6);
+    rows->addLayout(layout);
+    rows->addLayout(lower);
 
     m_tab_group = new QButtonGroup(this);
     m_tab_group->setExclusive(true);
@@ -153,15 +161,16 @@ QFrame* BillingPanel::_create_tab_bar()
     layout->addWidget(_add_tab_button(QStringLiteral("A/R"), tab_style, Receivables));
     layout->addWidget(_add_tab_button(QStringLiteral("Payments"), tab_style, Payments));
     layout->addWidget(_add_tab_button(QStringLiteral("Denials"), tab_style, Denials));
-    layout->addStretch();
+    lower->addStretch();
     QPushButton* agent = _add_tab_button(QStringLiteral("AI Agent"), Styles::dark_panel_agent_tab(), Assistant);
     agent->setMinimumWidth(100);
-    layout->addWidget(agent);
-    layout->addWidget(_add_tab_button(QStringLiteral("Setup"), tab_style, Setup));
+    lower->addWidget(agent);
+    lower->addWidget(_add_tab_button(QStringLiteral("Setup"), tab_style, Setup));
     // Last in page order, shown beside the denials.
     QPushButton* queue = _add_tab_button(QStringLiteral("Queue"), tab_style, WorkQueue);
     queue->setToolTip(QStringLiteral("Claims rejected, denied or unanswered"));
-    layout->insertWidget(layout->indexOf(m_tab_buttons[Denials]) + 1, queue);
+    layout->addWidget(queue);
+    layout->addStretch();
 
     m_refresh_button = new QPushButton(QStringLiteral("Refresh"), m_tab_bar);
     m_refresh_button->setCheckable(false);
@@ -170,7 +179,7 @@ QFrame* BillingPanel::_create_tab_bar()
     m_refresh_button->setStyleSheet(Styles::dark_panel_refresh_button());
     m_refresh_button->setMinimumWidth(1);
     connect(m_refresh_button, &QPushButton::clicked, this, &BillingPanel::_refresh_data);
-    layout->addWidget(m_refresh_button);
+    lower->addWidget(m_refresh_button);
     return m_tab_bar;
 }
 
