@@ -7,6 +7,8 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include "widgets/billing/ImportDialogTop.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,26 +24,12 @@ AckImportDialog::AckImportDialog(const QString& data_dir, QWidget* parent)
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(12);
 
-    auto* title = new QLabel(QStringLiteral("Import 999 / 277CA Acknowledgement"), this);
-    title->setStyleSheet(Styles::dark_text("white", 16, true));
-    layout->addWidget(title);
-    auto* intro = new QLabel(QStringLiteral("Select the clearinghouse's 999 or the payer's 277CA. What it says about "
-                                            "each claim is shown here and reaches the claims only when you apply it."),
-                             this);
-    intro->setWordWrap(true);
-    intro->setStyleSheet(Styles::dark_text("#AAAAAA", 10));
-    layout->addWidget(intro);
-
-    auto* file_row = new QHBoxLayout();
-    m_path_field = new QLineEdit(this);
-    m_path_field->setReadOnly(true);
-    m_path_field->setPlaceholderText(QStringLiteral("No file selected"));
-    m_path_field->setStyleSheet(Styles::dark_path_field());
-    file_row->addWidget(m_path_field, 1);
-    auto* browse_button = new QPushButton(QStringLiteral("Browse"), this);
-    browse_button->setStyleSheet(Styles::dark_panel_button());
-    file_row->addWidget(browse_button);
-    layout->addLayout(file_row);
+    const ImportDialogTop::Parts top = ImportDialogTop::add(
+        layout, this, QStringLiteral("Import 999 / 277CA Acknowledgement"),
+        QStringLiteral("Select the clearinghouse's 999 or the payer's 277CA. What it says about "
+                       "each claim is shown here and reaches the claims only when you apply it."));
+    m_path_field = top.path_field;
+    auto* browse_button = top.browse_button;
 
     m_summary = new QLabel(this);
     m_summary->setTextFormat(Qt::PlainText);

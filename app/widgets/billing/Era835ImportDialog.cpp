@@ -15,6 +15,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include "widgets/billing/ImportDialogTop.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -58,26 +60,12 @@ Era835ImportDialog::Era835ImportDialog(Database* database, QWidget* parent)
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(15);
 
-    auto* title = new QLabel(QStringLiteral("Import ERA/835 Remittance File"), this);
-    title->setStyleSheet(Styles::dark_text("white", 16, true));
-    layout->addWidget(title);
-    auto* intro = new QLabel(QStringLiteral("Select an ANSI X12 835 file to import payment information. The system "
-                                            "will parse the file and display payments for review before posting."),
-                             this);
-    intro->setWordWrap(true);
-    intro->setStyleSheet(Styles::dark_text("#AAAAAA", 10));
-    layout->addWidget(intro);
-
-    auto* file_row = new QHBoxLayout();
-    m_path_field = new QLineEdit(this);
-    m_path_field->setReadOnly(true);
-    m_path_field->setPlaceholderText(QStringLiteral("No file selected"));
-    m_path_field->setStyleSheet(Styles::dark_path_field());
-    file_row->addWidget(m_path_field, 1);
-    auto* browse = new QPushButton(QStringLiteral("Browse"), this);
-    browse->setStyleSheet(Styles::dark_panel_button());
-    file_row->addWidget(browse);
-    layout->addLayout(file_row);
+    const ImportDialogTop::Parts top = ImportDialogTop::add(
+        layout, this, QStringLiteral("Import ERA/835 Remittance File"),
+        QStringLiteral("Select an ANSI X12 835 file to import payment information. The system "
+                       "will parse the file and display payments for review before posting."));
+    m_path_field = top.path_field;
+    auto* browse = top.browse_button;
 
     auto* group = new QGroupBox(QStringLiteral("Remittance Details"), this);
     group->setStyleSheet(Styles::dark_group_box());
